@@ -9,10 +9,12 @@
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
+#include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
 #include "model/bridge/sequence_bridge.hpp"
+#include "model/bridge/state_export.hpp"
 #include "model/dumps/document_dump.hpp"
 
 namespace app {
@@ -112,6 +114,9 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
                                                           {}, dialect);
             break;
         }
+        case model::ViewType::StateDiagram:
+            plan = diagram::statediag::build_mermaid_state_text(model_bridge::view_to_state_diagram(resolved), trivia);
+            break;
         default:
             return std::nullopt;
     }

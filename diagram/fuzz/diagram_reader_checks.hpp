@@ -18,6 +18,7 @@
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
+#include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/statediag/state_lexer.hpp"
 #include "diagram/statediag/state_reader.hpp"
 #include "diagram/statediag/state_tokens.hpp"
@@ -578,12 +579,48 @@ inline Findings check_state_reader(std::string_view text) {
     return f;
 }
 
+// What a state reading says of the diagram itself, without lines.
+inline bool same_state_diagram(const statediag::StateDiagramModel& a, const statediag::StateDiagramModel& b) {
+    if (a.states != b.states || a.transitions != b.transitions || a.notes != b.notes || a.direction != b.direction ||
+        a.acc_title != b.acc_title || a.acc_description != b.acc_description ||
+        a.composites.size() != b.composites.size() || a.class_defs.size() != b.class_defs.size())
+        return false;
+    for (std::size_t i = 0; i < a.composites.size(); ++i) {
+        const statediag::CompositeInfo& x = a.composites[i];
+        const statediag::CompositeInfo& y = b.composites[i];
+        if (x.id != y.id || x.regions != y.regions || x.members != y.members || x.direction != y.direction) return false;
+    }
+    for (const auto& [name, def] : a.class_defs) {
+        auto found = b.class_defs.find(name);
+        if (found == b.class_defs.end() || !(found->second.style == def.style)) return false;
+    }
+    return true;
+}
+
+// A state reading written as Mermaid and read again: no error, and the same
+// diagram unless the writer noted something it left out; two writes agree.
+inline Findings check_state_round_trip(std::string_view text) {
+    Findings f;
+    const statediag::StateDiagramModel m = parser::statediag::parse_state_diagram(text, 0, {});
+    if (!m.read_without_errors()) return f;
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
+    const text::TextWriteResult rendered =
+        text::render_document_text(statediag::build_mermaid_state_text(m, {}), profile, {});
+    const statediag::StateDiagramModel again = parser::statediag::parse_state_diagram(rendered.text, 0, {});
+    f.expect(again.read_without_errors(), "the written text does not read");
+    if (rendered.notes.empty()) f.expect(same_state_diagram(m, again), "the written text reads as another diagram");
+    const std::string twice =
+        text::render_document_text(statediag::build_mermaid_state_text(m, {}), profile, {}).text;
+    f.expect(twice == rendered.text, "two writes of one diagram differ");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 18> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 19> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -602,6 +639,7 @@ inline constexpr std::array<ReaderCheck, 18> kReaderChecks{{
     {"sequence_int", &check_sequence_int},
     {"sequence_round_trip", &check_sequence_round_trip},
     {"state_reader", &check_state_reader},
+    {"state_round_trip", &check_state_round_trip},
 }};
 
 }  // namespace diagram::fuzz

@@ -295,4 +295,47 @@ std::string decode_state_text(std::string_view text, bool decoded) {
     return mermaid::unescape_label_text(text, LabelTextMode::markdown).text;
 }
 
+namespace {
+
+bool has_space_or_newline(std::string_view text) noexcept {
+    for (std::size_t pos = 0; pos < text.size(); ++pos)
+        if (space_at(text, pos) > 0) return true;
+    return false;
+}
+
+bool has_marker(std::string_view text) noexcept {
+    for (const Marker& marker : kMarkers)
+        if (rfind_ci(text, marker.text) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+bool is_bare_state_id(std::string_view text) noexcept {
+    if (text.empty() || has_space_or_newline(text)) return false;
+    if (text.find_first_of(":-{") != std::string_view::npos) return false;
+    if (comment_start_at(text, 0, true) || comment_start_at(text, 0, false)) return false;
+    if (text[0] == '}' || text[0] == '"' || text.starts_with("[*]")) return false;
+    if (is_state_keyword(text, false) || parser::iequals_ascii(text, "acctitle") ||
+        parser::iequals_ascii(text, "accdescr"))
+        return false;
+    return !starts_with_link_keyword(text);
+}
+
+bool is_bare_note_target(std::string_view text) noexcept {
+    return !text.empty() && !has_space_or_newline(text) && text.find_first_of(":-") == std::string_view::npos;
+}
+
+bool is_bare_declared_name(std::string_view text) noexcept {
+    if (text.empty() || has_space_or_newline(text) || text.find('{') != std::string_view::npos) return false;
+    if (text[0] == '"' || text[0] == '#' || parser::iequals_ascii(text, "as")) return false;
+    return !has_marker(text);
+}
+
+bool is_bare_pseudo_state_name(std::string_view text) noexcept {
+    if (text.empty() || trim_space(text) != text || text.find('\n') != std::string_view::npos) return false;
+    if (text[0] == '"' || text[0] == '#' || has_marker(text)) return false;
+    return !find_direction_phrase(text);
+}
+
 }  // namespace diagram::statediag

@@ -158,6 +158,43 @@ TEST_F(Canonicalize, SequenceSamplesKeepCommentsAndOrder) {
     }
 }
 
+TEST_F(Canonicalize, StateKeepsCommentsAndOrder) {
+    const std::string loose =
+        "stateDiagram-v2\n"
+        "%% where it starts\n"
+        "[*] --> Idle\n"
+        "  state Busy {\n"
+        "  %% inside\n"
+        "  [*] --> Working\n"
+        "  --\n"
+        "  [*] --> Waiting\n"
+        "  }\n"
+        "Idle --> Busy : go\n"
+        "%% a note\n"
+        "note right of Idle : rests\n";
+    write("m.mmd", loose);
+    const ProgramRun rewrite = run({"canonicalize", "m.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    const std::string canonical = read("m.mmd");
+    std::size_t at = 0;
+    for (const char* line : {"%% where it starts", "[*] --> Idle", "state Busy {",
+                             "%% inside", "[*] --> Working",
+                             "--", "[*] --> Waiting", "}"}) {
+        const std::size_t found = canonical.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << canonical;
+        at = found;
+    }
+    // A note keeps its comment; its place among transitions is the planner's.
+    EXPECT_NE(canonical.find("}\n", at), std::string::npos);
+    EXPECT_NE(canonical.find("    Idle --> Busy : go\n", at), std::string::npos) << canonical;
+    EXPECT_NE(canonical.find("    %% a note\n    note right of Idle : rests\n", at), std::string::npos) << canonical;
+    const ProgramRun again = run({"canonicalize", "m.mmd"});
+    EXPECT_EQ(again.exit_code, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(read("m.mmd"), canonical);
+    EXPECT_EQ(run({"canonicalize", "--check", "m.mmd"}).exit_code, 0);
+}
+
 TEST_F(Canonicalize, RefusalsAndErrors) {
     write("notes.txt", "hello\n");
     const ProgramRun refused = run({"canonicalize", "notes.txt"});

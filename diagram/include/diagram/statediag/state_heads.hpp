@@ -85,6 +85,14 @@ bool is_state_keyword(std::string_view text, bool statements_only) noexcept;
 // "click", "href" or "default" as a whole word at the start.
 bool starts_with_link_keyword(std::string_view text) noexcept;
 
+// Whether the writer can put a name in that place as it stands: a state id
+// (transition ends, state lines, clicks), a note target, the name before
+// "{" and the name before a fork, join or choice marker.
+bool is_bare_state_id(std::string_view text) noexcept;
+bool is_bare_note_target(std::string_view text) noexcept;
+bool is_bare_declared_name(std::string_view text) noexcept;
+bool is_bare_pseudo_state_name(std::string_view text) noexcept;
+
 // The display text an id stands for: entity-decoded when `decoded` (a state
 // with a description, or a composite), else unescaped as a description.
 std::string decode_state_text(std::string_view text, bool decoded);

@@ -1,0 +1,382 @@
+#include "diagram/statediag/mermaid_state_writer.hpp"
+
+#include "diagram/statediag/state_heads.hpp"
+#include "diagram/statediag/state_reader.hpp"
+#include "diagram/text/body_plan.hpp"
+#include "diagram/text/placement.hpp"
+#include "diagram/text/writer_core.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace diagram::statediag {
+namespace {
+
+using text::Statement;
+using NameTest = bool (*)(std::string_view) noexcept;
+
+StateDiagramModel read(std::string_view text) { return parser::statediag::parse_state_diagram(text, 0, ""); }
+
+std::string rewrite(std::string_view source) {
+    const StateDiagramModel model = read(source);
+    text::TriviaReading kept;
+    kept.text = source;
+    kept.kept_lines = model.comments;
+    kept.spans = &model.statement_lines;
+    const text::Trivia trivia = text::place_trivia(kept);
+    return text::render_document_text(build_mermaid_state_text(model, trivia),
+                                      text::dialect_profile(text::Dialect::mermaid), trivia)
+        .text;
+}
+
+// What a reading holds of the diagram itself, without lines and diagnostics.
+void expect_same_diagram(const StateDiagramModel& a, const StateDiagramModel& b) {
+    EXPECT_EQ(a.states, b.states);
+    EXPECT_EQ(a.transitions, b.transitions);
+    EXPECT_EQ(a.notes, b.notes);
+    EXPECT_EQ(a.direction, b.direction);
+    EXPECT_EQ(a.acc_title, b.acc_title);
+    EXPECT_EQ(a.acc_description, b.acc_description);
+    ASSERT_EQ(a.composites.size(), b.composites.size());
+    for (std::size_t i = 0; i < a.composites.size(); ++i) {
+        EXPECT_EQ(a.composites[i].id, b.composites[i].id);
+        EXPECT_EQ(a.composites[i].regions, b.composites[i].regions);
+        EXPECT_EQ(a.composites[i].direction, b.composites[i].direction);
+    }
+    ASSERT_EQ(a.class_defs.size(), b.class_defs.size());
+    for (const auto& [name, def] : a.class_defs) {
+        ASSERT_TRUE(b.class_defs.count(name)) << name;
+        EXPECT_EQ(def.style, b.class_defs.at(name).style);
+    }
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* text;
+};
+
+class MermaidStateRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(MermaidStateRoundTrip, ReadsBackTheSameModelAndSettles) {
+    const std::string source = "stateDiagram-v2\n" + std::string(GetParam().text);
+    const std::string once = rewrite(source);
+    SCOPED_TRACE(once);
+    const StateDiagramModel first = read(source);
+    const StateDiagramModel second = read(once);
+    EXPECT_TRUE(second.read_without_errors());
+    expect_same_diagram(first, second);
+    EXPECT_EQ(rewrite(once), once);
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"transitions", "[*] --> Idle\nIdle --> Busy : start\nBusy --> [*]\n"},
+    {"labels_with_entities", "A --> B : go; now\nB : wait::\n"},
+    {"composite_with_regions",
+     "state Active {\n    [*] --> Left\n    Left --> [*]\n    --\n    [*] --> Right\n}\nIdle --> Active\n"},
+    {"nested_composites", "state Outer {\n    state Inner {\n        a --> b\n    }\n}\n"},
+    {"composite_direction", "state Box {\n    direction LR\n    a --> b\n}\n"},
+    {"composite_keeps_top_down_in_a_side_ways_diagram",
+     "direction LR\nstate Box {\n    direction TB\n    a --> b\n}\nstate Same {\n    c --> d\n}\n"},
+    {"notes", "A --> B\nnote right of A : one line\nnote left of B\n    first\n    second\nend note\n"},
+    {"floating_note", "A --> B\nnote \"free text\" as N1\n"},
+    {"described_state", "A : Waiting\nA --> B\n"},
+    {"fork_join_choice",
+     "state f <<fork>>\nstate j <<join>>\nstate c <<choice>>\n[*] --> f\nf --> a\nf --> b\na --> j\nb --> j\nj --> c\n"},
+    {"classes_styles_clicks",
+     "A --> B\nclassDef hot fill:#f00\nclass A hot\nstyle B fill:#0f0\nclick A \"https://example.test\" \"tip\"\n"},
+    {"direction_and_accessibility", "direction LR\naccTitle: Machine\naccDescr: The states\nA --> B\n"},
+    {"comments_kept", "%% first\nA --> B\n%% between\nB --> C\n"},
+    {"comments_in_composite", "state S {\n    %% inside\n    a --> b\n    %% before the end\n}\n"},
+    {"composite_label", "state \"Long name\" as S {\n    a --> b\n}\n"},
+    {"note_in_composite", "state S {\n    a --> b\n    note right of a : inside\n    note left of b : too\n}\n"},
+    {"lone_states_first", "A\nB : described\nA --> B\n"},
+    {"every_statement", "direction LR\naccTitle: T\n[*] --> A\nstate A {\n  [*] --> a1\n  --\n  [*] --> a2\n}\nA --> B : go::\nstate c <<choice>>\nB --> c\nnote right of B\n  one\n  two\nend note\nnote \"free\" as N\nclassDef hot fill:#f00\nclass B hot\nstyle A fill:#0f0\nclick B \"u\" \"t\"\n%% kept\n"},
+    {"history", "state S {\n    [H] --> a\n}\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Text already in the writer's own form is written back unchanged: the
+// statements keep their order and the comments their places.
+class MermaidStateCanonicalText : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(MermaidStateCanonicalText, IsWrittenUnchanged) {
+    const std::string source = "stateDiagram-v2\n" + std::string(GetParam().text);
+    EXPECT_EQ(rewrite(source), source);
+}
+
+const RoundTripCase kCanonicalTexts[] = {
+    {"order", "    B\n    A --> B\n    C --> A : back\n"},
+    {"comments", "    %% first\n    A --> B\n    %% between\n    B --> C\n"},
+    {"regions", "    state S {\n        [*] --> a\n        --\n        %% second\n        [*] --> b\n    }\n"},
+    {"notes", "    A --> B\n    note right of A : one\n    note left of A\n        one\n        two\n    end note\n"},
+    {"styles", "    A --> B\n\n    classDef hot fill:#ff0000\n    class A,B hot\n\n    click A \"u\"\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateCanonicalText, ::testing::ValuesIn(kCanonicalTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MermaidStateWriter, KeepsCommentsInPlace) {
+    const std::string source = "stateDiagram-v2\n    %% first\n    A --> B\n    %% between\n    B --> C\n";
+    EXPECT_EQ(rewrite(source), source);
+}
+
+TEST(MermaidStateWriter, EmptyModelWritesOnlyTheHeader) {
+    const text::TextDocument document = build_mermaid_state_text(StateDiagramModel{}, {});
+    const auto& header = text::statements_of_part(document.parts, text::document_part::header);
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(header.front().text, "stateDiagram-v2");
+    for (text::DocumentPart part = 1; part <= 6; ++part)
+        EXPECT_TRUE(text::statements_of_part(document.parts, part).empty()) << int(part);
+    EXPECT_TRUE(document.notes.empty());
+}
+
+TEST(MermaidStateWriter, NotesWhatMermaidCannotSay) {
+    StateDiagramModel model;
+    for (const char* id : {"A", "B", "note"}) {
+        StateInfo s;
+        s.id = id;
+        model.states.push_back(s);
+    }
+    model.states[0].framed = true;
+    model.states[1].framed = true;
+    for (int i = 0; i < 3; ++i) {
+        Transition t;
+        t.from = "A";
+        t.to = "note";
+        t.note = LinkNote{};
+        model.transitions.push_back(t);
+    }
+    ClassDef bad;
+    bad.name = "a-b";
+    model.class_defs.emplace(bad.name, bad);
+    std::vector<std::string> messages;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) messages.push_back(n.message);
+    const std::vector<std::string> expected{
+        "2 frames become plain composite states in Mermaid (A, B)",
+        "3 notes on links are dropped",
+        "1 state name reads as another statement in Mermaid (note)",
+        "1 class definition with a name Mermaid cannot write is dropped (a-b)",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+TEST(MermaidStateNameTests, Table) {
+    struct Case {
+        NameTest test;
+        const char* text;
+        bool bare;
+    };
+    const Case cases[] = {
+        {is_bare_state_id, "a-b", false},      {is_bare_state_id, "a b", false},
+        {is_bare_state_id, "State", false},    {is_bare_state_id, "Click", false},
+        {is_bare_state_id, "[*]", false},      {is_bare_state_id, "acctitle", false},
+        {is_bare_state_id, "%%x", false},      {is_bare_state_id, "", false},
+        {is_bare_state_id, "clicked", true},   {is_bare_state_id, "a_b", true},
+        {is_bare_state_id, "\xc3\x9c" "ber", true},
+        {is_bare_note_target, "a:b", false},   {is_bare_note_target, "note", true},
+        {is_bare_declared_name, "as", false},  {is_bare_declared_name, "AS", false},
+        {is_bare_declared_name, "x<<Fork>>", false}, {is_bare_declared_name, "a-b", true},
+        {is_bare_pseudo_state_name, " f", false}, {is_bare_pseudo_state_name, "direction lr", false},
+        {is_bare_pseudo_state_name, "f", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.test(c.text), c.bare) << c.text;
+}
+
+// One statement of the written body, found by its key.
+std::string body_line(const StateDiagramModel& model, std::string_view key) {
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    const Statement* s =
+        text::find_statement_by_key(text::statements_of_part(document.parts, text::document_part::body), key);
+    return s == nullptr ? std::string("<none>") : s->text;
+}
+
+StateInfo state_named(const char* id) {
+    StateInfo s;
+    s.id = id;
+    return s;
+}
+
+TEST(MermaidStateWriter, LabelsEncodeSemicolonsAndFinalColons) {
+    StateDiagramModel model;
+    model.states = {state_named("A"), state_named("B")};
+    model.states[0].label = "a;b: c::d:";
+    Transition t;
+    t.from = "A";
+    t.to = "B";
+    t.label = "x;y";
+    model.transitions.push_back(t);
+    EXPECT_EQ(body_line(model, "A"), "A : a#59;b: c#58;:d#58;");
+    EXPECT_EQ(body_line(model, "@relation:0"), "A --> B : x#59;y");
+}
+
+TEST(MermaidStateWriter, NotesOnStates) {
+    StateDiagramModel model;
+    model.states = {state_named("A")};
+    StateNote top;
+    top.target = "A";
+    top.position = NoteSide::Top;
+    top.text = "a: b;";
+    StateNote on_note;
+    on_note.anchor = 0;
+    on_note.position = NoteSide::Left;
+    on_note.text = "x";
+    model.notes = {top, on_note};
+    EXPECT_EQ(body_line(model, "__note_0"), "note right of A : a#58; b#59;");
+    EXPECT_EQ(body_line(model, "__note_1"), "note left of A : x");
+    std::vector<std::string> messages;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) messages.push_back(n.subject + "|" + n.message);
+    const std::vector<std::string> expected{
+        "|1 note on a note hangs on its state in Mermaid",
+        "__note_0|a note above or below a state stands on its right in Mermaid",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+TEST(MermaidStateWriter, ClassesGroupOnlyWhenOrdersAgree) {
+    auto classes = [](std::vector<std::vector<std::string>> lists) {
+        StateDiagramModel model;
+        const char* ids[] = {"A", "B", "C"};
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            model.states.push_back(state_named(ids[i]));
+            model.states.back().css_classes = lists[i];
+        }
+        std::vector<std::string> lines;
+        const text::TextDocument document = build_mermaid_state_text(model, {});
+        for (const Statement& s : text::statements_of_part(document.parts, text::document_part::styles))
+            lines.push_back(s.key + "|" + s.text);
+        return lines;
+    };
+    EXPECT_EQ(classes({{"a"}, {"a", "b"}}),
+              (std::vector<std::string>{"@class:A/a|class A,B a", "@class:B/b|class B b"}));
+    EXPECT_EQ(classes({{"a", "b"}, {"b", "a"}}),
+              (std::vector<std::string>{"@class:A/a|class A a", "@class:A/b|class A b", "@class:B/b|class B b",
+                                        "@class:B/a|class B a"}));
+    EXPECT_EQ(classes({{"a"}, {"has space"}}), (std::vector<std::string>{"@class:A/a|class A a"}));
+}
+
+TEST(MermaidStateWriter, ClicksQuoteTheirTextsAndNoteWhatIsLeftOut) {
+    StateDiagramModel model;
+    model.states = {state_named("A"), state_named("B")};
+    model.states[0].link_url = "https://x.test/?q=\"a\"";
+    model.states[1].link_url = "u";
+    model.states[1].link_tooltip = "tip";
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    std::vector<std::string> lines;
+    for (const Statement& s : text::statements_of_part(document.parts, text::document_part::interactions))
+        lines.push_back(s.key + "|" + s.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"@click:A|click A \"https://x.test/?q=a\"",
+                                               "@click:B|click B \"u\" \"tip\""}));
+    ASSERT_EQ(document.notes.size(), 1u);
+    EXPECT_EQ(document.notes[0].subject, "@click:A");
+}
+
+// Each row changes one thing of a small model and expects the one note it
+// gives, word for word.
+TEST(MermaidStateWriter, FidelityNoteTexts) {
+    struct Case {
+        const char* name;
+        void (*change)(StateDiagramModel&);
+        const char* subject;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"border", [](StateDiagramModel& m) { m.states[0].border_bold = true; }, "",
+         "1 state border style is not expressible in Mermaid (A)"},
+        {"arrow_length", [](StateDiagramModel& m) { m.transitions[0].min_length = 2; }, "",
+         "1 arrow loses its length or direction in Mermaid"},
+        {"crossed_end", [](StateDiagramModel& m) { m.transitions[0].circled_target = true; }, "",
+         "1 arrow loses its crossed or circled end in Mermaid"},
+        {"note_colour_by_alias",
+         [](StateDiagramModel& m) {
+             m.notes.push_back({});
+             m.notes[0].color = "red";
+             m.notes[0].alias = "N1";
+         },
+         "", "1 note colour is not expressible in Mermaid (N1)"},
+        {"chrome", [](StateDiagramModel& m) { m.chrome.footer = "f"; }, "",
+         "header, footer, caption and legend are dropped in Mermaid"},
+        {"plain_start", [](StateDiagramModel& m) { m.states[0].kind = StateKind::Start; }, "",
+         "1 history, entry, exit, start or end state becomes a plain state in Mermaid (A)"},
+        {"choice_label",
+         [](StateDiagramModel& m) {
+             m.states[0].kind = StateKind::Choice;
+             m.states[0].label = "pick";
+         },
+         "", "1 label of a fork, join or choice is not drawn in Mermaid (A)"},
+        {"class_of_unnamable_state",
+         [](StateDiagramModel& m) {
+             m.states[1].id = "\xc3\x9c" "ber";
+             m.states[1].css_classes = {"k"};
+         },
+         "", "1 class of a state a Mermaid `class` statement cannot name is dropped (\xc3\x9c" "ber)"},
+        {"composite_description",
+         [](StateDiagramModel& m) {
+             m.states[0].description = "d";
+             CompositeInfo c;
+             c.id = "A";
+             m.composites.push_back(c);
+         },
+         "A", "mermaid.js draws no description of a composite state"},
+        {"region_axis",
+         [](StateDiagramModel& m) {
+             CompositeInfo c;
+             c.id = "A";
+             c.regions = {{}, {}};
+             c.region_axis = RegionAxis::Stacked;
+             m.composites.push_back(c);
+         },
+         "", "1 region axis is not expressible in Mermaid (A)"},
+    };
+    for (const Case& c : cases) {
+        StateDiagramModel model;
+        model.states = {state_named("A"), state_named("B")};
+        Transition t;
+        t.from = "A";
+        t.to = "B";
+        model.transitions.push_back(t);
+        c.change(model);
+        const text::TextDocument document = build_mermaid_state_text(model, {});
+        std::vector<std::string> notes;
+        for (const text::WriteNote& n : document.notes) notes.push_back(n.subject + "|" + n.message);
+        EXPECT_EQ(notes, std::vector<std::string>{std::string(c.subject) + "|" + c.message}) << c.name;
+    }
+}
+
+TEST(MermaidStateWriter, TransitionToAStateTheModelLacksIsWritten) {
+    StateDiagramModel model;
+    model.states = {state_named("A")};
+    Transition t;
+    t.from = "A";
+    t.to = "X";
+    model.transitions.push_back(t);
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    EXPECT_FALSE(text::write_is_refused(document.notes));
+    EXPECT_EQ(body_line(model, "@relation:0"), "A --> X");
+}
+
+TEST(MermaidStateWriter, ListedNotesShowThreeNames) {
+    StateDiagramModel model;
+    for (const char* id : {"A", "B", "C", "D", "E"}) {
+        model.states.push_back(state_named(id));
+        model.states.back().stroke = "red";
+    }
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    ASSERT_EQ(document.notes.size(), 1u);
+    EXPECT_EQ(document.notes[0].message, "5 state border styles are not expressible in Mermaid (A, B, C)");
+}
+
+TEST(MermaidStateWriter, DirectionLinesAreNoted) {
+    StateDiagramModel model;
+    model.direction = Direction::left_right;
+    model.states = {state_named("A")};
+    model.states[0].label = "go direction  lr";
+    std::vector<std::string> subjects;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) subjects.push_back(n.subject);
+    EXPECT_EQ(subjects, std::vector<std::string>{"A"});
+}
+
+}  // namespace
+}  // namespace diagram::statediag
