@@ -255,7 +255,10 @@ bool declaration_reads_back(const ParticipantInfo& participant) {
     const parser::sequence::SequenceParseResult read = parser::parse_mermaid_sequence(text, 0, {});
     if (read.model.participants.size() != 1) return false;
     const ParticipantInfo& back = read.model.participants.front();
-    if (back.id != strip_line_breaks(participant.id) || back.kind != participant.kind) return false;
+    if (back.id != strip_line_breaks(participant.id)) return false;
+    // The type after a spaced id has a note of its own.
+    const bool spaced = participant.id.find_first_of(" \t") != std::string::npos;
+    if (!spaced && back.kind != participant.kind) return false;
     if (back.color != strip_line_breaks(participant.color)) return false;
     return name_adds_nothing(participant) || back.name == participant.name;
 }
