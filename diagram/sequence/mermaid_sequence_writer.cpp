@@ -3,6 +3,7 @@
 #include "diagram/css_color.hpp"
 #include "diagram/sequence/mermaid_arrows.hpp"
 #include "diagram/sequence/mermaid_boxes.hpp"
+#include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/document_parts.hpp"
 #include "diagram/text/label_text.hpp"
@@ -245,6 +246,25 @@ std::string mermaid_participant_line(const ParticipantInfo& participant) {
     return "participant " + tail;
 }
 
+namespace {
+
+// The reader's Mermaid ids have no quoting, and a '#' in an alias starts a
+// colour: what such a declaration names comes back otherwise.
+bool declaration_reads_back(const ParticipantInfo& participant) {
+    const std::string text = "sequenceDiagram\n" + mermaid_participant_line(participant) + "\n";
+    const parser::sequence::SequenceParseResult read = parser::parse_mermaid_sequence(text, 0, {});
+    if (read.model.participants.size() != 1) return false;
+    const ParticipantInfo& back = read.model.participants.front();
+    if (back.id != strip_line_breaks(participant.id)) return false;
+    // The type after a spaced id has a note of its own.
+    const bool spaced = participant.id.find_first_of(" \t") != std::string::npos;
+    if (!spaced && back.kind != participant.kind) return false;
+    if (back.color != strip_line_breaks(participant.color)) return false;
+    return name_adds_nothing(participant) || back.name == participant.name;
+}
+
+}  // namespace
+
 Statement mermaid_participant_statement(const ParticipantInfo& participant) {
     return Statement(1, text::escape_leading_marker(participant.id), mermaid_participant_line(participant));
 }
@@ -402,6 +422,9 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     header.directives = directives;
     header.keyword = "sequenceDiagram";
     text::statements_of_part(document.parts, text::document_part::header) = text::mermaid_header_statements(header);
+    if (!text::front_matter_gives_title(model.front_matter_config, model.title)) {
+        document.notes.push_back(loss_note("@title", text::kTitleLossMessage));
+    }
     if (std::optional<Statement> acc = text::accessibility_statements(model.acc_title, model.acc_descr)) {
         text::statements_of_part(document.parts, text::document_part::title).push_back(std::move(*acc));
     }
@@ -410,6 +433,11 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     ParticipantIntroductions introductions =
         plan_participant_introductions(model, true, events.data(), events.size(), trivia);
     leave_out_unnamed(model, introductions, document.notes);
+    for (const ParticipantInfo& p : model.participants) {
+        if (!unnamed(p.id) && !declaration_reads_back(p)) {
+            document.notes.push_back(loss_note(text::escape_leading_marker(p.id), kDeclarationMessage));
+        }
+    }
     std::vector<Statement>& body = text::statements_of_part(document.parts, text::document_part::body);
     const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
     emit_declarations(body, model, style, introductions);

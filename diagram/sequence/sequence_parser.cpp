@@ -88,6 +88,9 @@ void SequenceParser::run(std::string_view fallback_title) {
             front.body.empty() ? std::string() : set_front_matter_title(front.body, "");
         result.diagnostics.insert(result.diagnostics.end(), front.diagnostics.begin(), front.diagnostics.end());
         result.statement_keys.spans = text::collect_front_matter_spans(lines_);
+        // The block's lines are YAML, not statements: a "%%" in them is no directive.
+        const std::int64_t first_after = static_cast<std::int64_t>(front.line_offset()) + 1;
+        if (cursor.line < first_after) SequenceLexer::skip_lines(static_cast<int>(first_after - cursor.line));
     }
     if (read_header()) {
         read_statements();

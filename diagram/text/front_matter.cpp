@@ -662,6 +662,25 @@ int json_nesting(std::string_view text) {
     return deepest;
 }
 
+// YAML ignores blanks at a line's end and the Mermaid writers drop them, so
+// the written form holds none and reads back as itself.
+std::string without_trailing_blanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        const std::size_t stop = nl == std::string_view::npos ? text.size() : nl;
+        std::size_t end = stop;
+        while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+        out.append(text.substr(start, end - start));
+        if (nl == std::string_view::npos) break;
+        out.push_back('\n');
+        start = nl + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 FrontMatterDocument parse_front_matter(std::string_view text) {
@@ -772,7 +791,7 @@ std::string write_front_matter(FrontMatterDocument& document) {
     write_yaml_comments(out, {}, document.leading_comments);
     for (FrontMatterNode& n : document.entries) write_front_matter_node(n, 0, out);
     write_yaml_comments(out, {}, document.trailing_comments);
-    return out;
+    return without_trailing_blanks(out);
 }
 
 std::string normalize_front_matter(std::string_view text) {

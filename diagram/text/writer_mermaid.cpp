@@ -2,6 +2,7 @@
 
 #include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/text/front_matter.hpp"
+#include "diagram/text/front_matter_read.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/parser/line_index.hpp"
@@ -65,6 +66,15 @@ void append_click_href(std::string& out, std::string_view url, std::string_view 
                                             kClickTargetLossMessage.size()));
         out += strip_line_breaks(target);
     }
+}
+
+bool front_matter_gives_title(std::string_view front_matter, std::string_view title) {
+    const std::string front = parser::set_front_matter_title(front_matter, title);
+    std::string block = "---\n";
+    block += front;
+    if (!front.empty() && front.back() != '\n') block.push_back('\n');
+    block += "---\n";
+    return parser::read_front_matter(block).title_text() == title;
 }
 
 std::vector<Statement> mermaid_header_statements(const MermaidHeader& header) {

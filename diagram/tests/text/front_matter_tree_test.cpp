@@ -126,6 +126,8 @@ TEST(FrontMatterTree, NormalizingAgainChangesNothing) {
         {"a:\n    w:\n  -\n  k: \"x\n\n", "a:\n  -\n  w:\n  k: \"x\n"},
         {":x\na:b\n'q\ntitle: T\n", "title: T\n:x\na:b\n'q\n"},
         {"\"\":\n'': 1\na: 2\n", "\"\":\n'': 1\na: 2\n"},
+        // Blanks at a line's end are dropped: the text writers drop them too.
+        {"a: b\n    more \t\nx \n# c \n", "x\na: b\n  more\n# c\n"},
     };
     for (const Case& c : cases) {
         const std::string once = normalize_front_matter(c.text);

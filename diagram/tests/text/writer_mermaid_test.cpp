@@ -162,6 +162,30 @@ TEST(FrontMatterTitle, SetReplaceAndRemove) {
     for (const Case& c : cases) EXPECT_EQ(parser::set_front_matter_title(c.text, c.title), c.expected) << c.text;
 }
 
+// The title comes back through the front matter's quick title lookup, which
+// reads no escapes.
+TEST(FrontMatterTitle, GivenBackByTheFrontMatter) {
+    struct Case {
+        std::string_view front_matter, title;
+        bool given_back;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"", "Plain title", true},
+        {"config:\n  theme: dark", "Two\nlines", true},
+        {"", "it's \"quoted\"", true},
+        {"", "'a' b", true},
+        {"", "\"a\" 'b'", false},
+        {"", "a\tb", false},
+        {"", "'x' \\", false},
+        {"title:x\n", "", false},
+        {"title: x\n", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(front_matter_gives_title(c.front_matter, c.title), c.given_back) << c.front_matter << "|" << c.title;
+    }
+}
+
 TEST(Accessibility, StatementForms) {
     EXPECT_FALSE(accessibility_statements("", "").has_value());
 

@@ -35,6 +35,7 @@ inline constexpr std::string_view kUnnamedParticipantMessage = "a participant wi
 inline constexpr std::string_view kTypeOfSpacedIdMessage =
     "the type of a participant whose id holds a blank is dropped";
 inline constexpr std::string_view kIdLineBreakMessage = "the line break of a participant id is dropped";
+inline constexpr std::string_view kDeclarationMessage = "a participant declaration reads back otherwise";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
 // What PlantUML holds and Mermaid has no statement for.
 inline constexpr std::string_view kDelayMessage = "a delay is dropped";

@@ -51,6 +51,14 @@ struct MermaidHeader {
     std::string_view keyword;  // "classDiagram", "flowchart LR", ...
 };
 
+// Whether the front matter written for `title` gives a reader that very
+// title back. Its quick title lookup reads no escapes, so a title with both
+// kinds of quote, a backslash or a control byte does not come back, and a
+// keyless "title:x" line left in the front matter gives a title of its own.
+bool front_matter_gives_title(std::string_view front_matter, std::string_view title);
+
+inline constexpr std::string_view kTitleLossMessage = "the title reads back otherwise from the front matter";
+
 // The "@prologue" front matter block, the directives that were not folded
 // into it, and the "@header" keyword line, for document part 0.
 std::vector<Statement> mermaid_header_statements(const MermaidHeader& header);
