@@ -405,6 +405,14 @@ void note_unwritable_parts(const SequenceModel& model, std::vector<text::WriteNo
     note_if(!model.mainframe.empty(), kMainframeMessage);
     note_if(model.hide_footbox, kHideFootboxMessage);
     note_if(model.hide_unlinked, kHideUnlinkedMessage);
+    // A rect's text goes out as written, to the line's end.
+    note_if(std::any_of(model.fragments.begin(), model.fragments.end(),
+                        [](const FragmentInfo& f) {
+                            return f.kind == FragmentKind::rect &&
+                                   f.condition.find_first_of("\r\n") != std::string::npos &&
+                                   !parse_css_color(f.condition, CssColorMode::Css);
+                        }),
+            kRectLineBreakMessage);
 }
 
 }  // namespace sequence_text_detail

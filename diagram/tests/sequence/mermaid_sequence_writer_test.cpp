@@ -403,6 +403,29 @@ TEST(MermaidSequenceWriter, LeftOutContentIsNoted) {
 
 // What a PlantUML reading holds and Mermaid has no words for: each thing is
 // left out of the text and named once among the notes.
+// A rect's text is written to the line's end: a line break in it cannot be
+// kept, and the note says so; a colour is written as a colour.
+TEST(MermaidSequenceWriter, ARectTextLosesItsLineBreaksWithANote) {
+    struct Case {
+        const char* condition;
+        bool noted;
+    };
+    const Case cases[] = {{"calm", false}, {"a\rb", true}, {"a\nb", true}, {"#ff0000", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        SequenceModel model = pair_model();
+        FragmentInfo rect;
+        rect.kind = FragmentKind::rect;
+        rect.condition = c.condition;
+        rect.sections = {{"", 0, 0, "", 0}};
+        model.fragments = {rect};
+        const TextDocument document = build_mermaid_sequence_text(model, {});
+        EXPECT_EQ(notes_of(document), c.noted ? " " + std::string(kRectLineBreakMessage) + "\n" : "");
+        const std::string text = render(document);
+        EXPECT_TRUE(parser::parse_mermaid_sequence(text, 0, {}).ok()) << text;
+    }
+}
+
 TEST(MermaidSequenceWriter, PlantUmlWrittenAsMermaidListsItsLosses) {
     struct LossCase {
         std::string_view message;

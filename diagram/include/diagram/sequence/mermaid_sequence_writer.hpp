@@ -37,6 +37,7 @@ inline constexpr std::string_view kTypeOfSpacedIdMessage =
 inline constexpr std::string_view kIdLineBreakMessage = "the line break of a participant id is dropped";
 inline constexpr std::string_view kDeclarationMessage = "a participant declaration reads back otherwise";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
+inline constexpr std::string_view kRectLineBreakMessage = "the line break of a rect's text is dropped";
 // What PlantUML holds and Mermaid has no statement for.
 inline constexpr std::string_view kDelayMessage = "a delay is dropped";
 inline constexpr std::string_view kRefMessage = "a ref over participants is dropped";
