@@ -135,6 +135,7 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     write("a.mmd", kFlowchart);
     write("empty.mmd", "");
     write("seq.mmd", "sequenceDiagram\n  A->>B: hi\n");
+    write("door.mmd", "%% a door\nstateDiagram-v2\n  [*] --> Closed\n");
     write("er.mmd", "---\ntitle: Shop\n---\n%% orders\nerDiagram\n  CUSTOMER ||--o{ ORDER : places\n");
     write("notes.md", "\n# Notes\n\n```mermaid\nflowchart TD\n  A --> B\n```\n");
     const std::string elk_refusal =
@@ -156,6 +157,8 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         // Read, but without a layout yet: one error at the first content line.
         {{"export", "seq.mmd", "-o", "out.svg"}, "seq.mmd:1: error: Sequence diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
+        {{"export", "door.mmd", "-o", "out.svg"},
+         "door.mmd:2: error: State diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
