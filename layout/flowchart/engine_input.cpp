@@ -8,9 +8,9 @@
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/state_labels.hpp"
 #include "diagram/layout/text_metrics.hpp"
-#include "layout/engines/note_link.hpp"
+#include "diagram/layout/note_link.hpp"
 #include "layout/flowchart/node_size.hpp"
-#include "layout/pipeline/note_placement.hpp"
+#include "diagram/layout/note_placement.hpp"
 
 namespace diagram::layout::flowchart {
 namespace {

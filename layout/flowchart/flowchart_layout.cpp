@@ -14,7 +14,7 @@
 #include "layout/flowchart/node_size.hpp"
 #include "layout/pipeline/box_routing.hpp"
 #include "layout/pipeline/label_measure.hpp"
-#include "layout/pipeline/note_placement.hpp"
+#include "diagram/layout/note_placement.hpp"
 #include "layout/pipeline/route_fallback.hpp"
 #include "layout/pipeline/self_loops.hpp"
 #include "layout/routing/channel_routes.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/engines/note_link.hpp"
+#include "diagram/layout/note_link.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "layout/engines/note_link.hpp"
+#include "diagram/layout/note_link.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "layout/pipeline/note_nodes.hpp"
+#include "diagram/layout/note_nodes.hpp"
 
 #include <gtest/gtest.h>
 

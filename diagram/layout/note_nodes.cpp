@@ -1,10 +1,10 @@
-#include "layout/pipeline/note_nodes.hpp"
+#include "diagram/layout/note_nodes.hpp"
 
 #include <algorithm>
 
 #include "diagram/graph.hpp"
 #include "diagram/layout/state_labels.hpp"
-#include "layout/engines/note_link.hpp"
+#include "diagram/layout/note_link.hpp"
 
 namespace diagram::layout {
 

@@ -1,4 +1,4 @@
-#include "layout/pipeline/note_placement.hpp"
+#include "diagram/layout/note_placement.hpp"
 
 #include <algorithm>
 
