@@ -66,6 +66,12 @@ LabelTextFormat build_class_title(std::string& out, const ClassInfo& info, Label
     return LabelTextFormat::Plain;
 }
 
+std::string class_title(const ClassInfo& info) {
+    std::string out;
+    build_class_title(out, info, LabelTextFormat::Plain);
+    return out;
+}
+
 namespace {
 
 template <std::size_t N>

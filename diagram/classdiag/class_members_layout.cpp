@@ -1,7 +1,10 @@
 #include "diagram/classdiag/class_members_layout.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "diagram/classdiag/class_drawing_queries.hpp"
+#include "diagram/classdiag/class_model.hpp"
 #include "diagram/classdiag/label_spelling_tildes.hpp"
 #include "diagram/label_text_format.hpp"
 
@@ -110,6 +113,26 @@ void layout_members(const std::vector<ClassMember>& members, const MemberMetrics
     if (has_divider) return;
     out.lines.push_back(end);
     out.height = add_rows(members, Take::Methods, end, metrics, out);
+}
+
+std::vector<MemberAnchorRow> member_anchor_rows(const ClassInfo& info, const MemberMetrics& metrics) {
+    std::vector<MemberAnchorRow> out;
+    if (info.figure != ClassFigure::None) return out;
+    std::unordered_map<std::string_view, std::size_t> uses;
+    for (const ClassMember& member : info.members)
+        if (const auto* s = std::get_if<ClassMemberStructured>(&member)) ++uses[s->name];
+    MemberLayout layout;
+    layout_members(info.members, metrics, layout);
+    float body_top = metrics.header_height;
+    if (!class_stereotype_text(info).empty()) body_top += metrics.stereotype_line_height;
+    std::vector<const MemberRow*> row_of(info.members.size(), nullptr);
+    for (const MemberRow& row : layout.rows) row_of[row.member] = &row;
+    for (std::size_t i = 0; i < info.members.size(); ++i) {
+        const auto* s = std::get_if<ClassMemberStructured>(&info.members[i]);
+        if (s == nullptr || s->name.empty() || uses[s->name] != 1 || row_of[i] == nullptr) continue;
+        out.push_back({s->name, body_top + row_of[i]->top + row_of[i]->height * 0.5f});
+    }
+    return out;
 }
 
 MemberSeparator member_separator(const ClassMemberDivider& member) noexcept {

@@ -37,6 +37,8 @@ std::string_view badge_letter(const ClassInfo& info) noexcept;
 // draw it in: the Mermaid formats escaped in their own format, creole without
 // angle brackets as creole, the rest plain.
 LabelTextFormat build_class_title(std::string& out, const ClassInfo& info, LabelTextFormat label_format);
+// The header title as plain text.
+std::string class_title(const ClassInfo& info);
 
 // Group keywords with a box title style of their own.
 bool is_container_keyword(std::string_view keyword) noexcept;

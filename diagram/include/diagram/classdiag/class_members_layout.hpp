@@ -50,6 +50,18 @@ struct MemberLayout {
 void layout_members(const std::vector<structure::ClassMember>& members, const MemberMetrics& metrics,
                     MemberLayout& out);
 
+// Where a relation or note that names a member of a class meets its box.
+struct MemberAnchorRow {
+    std::string key;      // the member's name
+    float offset = 0.0f;  // from the box top to the middle of the row
+};
+
+struct ClassInfo;
+
+// Rows of the structured members whose name is non-empty and unique among
+// them, in member order; none for a class drawn as a figure.
+std::vector<MemberAnchorRow> member_anchor_rows(const ClassInfo& info, const MemberMetrics& metrics);
+
 // Drawn by the first character of a divider: "-", "_", "=", ".".
 enum class SeparatorStyle : std::uint8_t { Solid = 0, Thin = 1, Double = 2, Dotted = 3 };
 
