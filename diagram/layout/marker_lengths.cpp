@@ -51,10 +51,13 @@ void set_er_source_marker_lengths(const erdiag::ErDiagramModel& model, DiagramGr
     }
 }
 
-void set_class_source_marker_lengths(const classdiag::ClassDiagramModel& model, DiagramGraph& graph) noexcept {
-    const std::size_t count = std::min(model.relations.size(), graph.edges.size());
-    for (std::size_t i = 0; i < count; ++i)
-        graph.edges[i].source_marker_length = relation_source_marker_length(model.relations[i]);
+void set_class_source_marker_lengths(const classdiag::ClassDiagramModel& model, DiagramGraph& graph,
+                                     const std::unordered_map<std::uint32_t, std::size_t>& relation_by_edge) noexcept {
+    for (DiagramEdge& edge : graph.edges) {
+        const auto relation = relation_by_edge.find(edge.id);
+        if (relation == relation_by_edge.end() || relation->second >= model.relations.size()) continue;
+        edge.source_marker_length = relation_source_marker_length(model.relations[relation->second]);
+    }
 }
 
 }  // namespace diagram::layout

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "diagram/classdiag/class_model.hpp"
@@ -46,22 +47,26 @@ diagram::DiagramGraph graph_with_edges(std::size_t count) {
     return graph;
 }
 
-TEST(MarkerLengths, ClassEdgesTakeTheirRelationsSourceMarker) {
+TEST(MarkerLengths, ClassEdgesTakeTheMarkerOfTheRelationTheyDraw) {
     using K = diagram::classdiag::ClassRelationKind;
     diagram::classdiag::ClassDiagramModel model;
-    model.relations.resize(2);
+    model.relations.resize(3);
     model.relations[0].kind = K::Composition;
     model.relations[1].kind = K::Inheritance;
-    auto graph = graph_with_edges(3);
-    diagram::layout::set_class_source_marker_lengths(model, graph);
+    model.relations[2].kind = K::Aggregation;
+    auto graph = graph_with_edges(4);
+    // Edge 1 draws relation 0, edge 2 relation 2 (relation 1 made no edge),
+    // edge 3 names a relation the model lacks, edge 4 draws none.
+    const std::unordered_map<std::uint32_t, std::size_t> relation_by_edge{{1, 0}, {2, 2}, {3, 7}};
+    diagram::layout::set_class_source_marker_lengths(model, graph, relation_by_edge);
     EXPECT_FLOAT_EQ(graph.edges[0].source_marker_length, 12.0f);
-    EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 0.0f);
-    EXPECT_FLOAT_EQ(graph.edges[2].source_marker_length, 5.0f);  // no relation of its own
+    EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 12.0f);
+    EXPECT_FLOAT_EQ(graph.edges[2].source_marker_length, 5.0f);
+    EXPECT_FLOAT_EQ(graph.edges[3].source_marker_length, 5.0f);
 
-    model.relations.resize(4);
-    auto fewer = graph_with_edges(1);
-    diagram::layout::set_class_source_marker_lengths(model, fewer);
-    EXPECT_FLOAT_EQ(fewer.edges[0].source_marker_length, 12.0f);
+    model.relations[2].kind = K::Inheritance;
+    diagram::layout::set_class_source_marker_lengths(model, graph, relation_by_edge);
+    EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 0.0f);
 }
 
 TEST(MarkerLengths, ErEdgesTakeTheirFirstCardinalitysFoot) {

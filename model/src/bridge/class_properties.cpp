@@ -2,6 +2,8 @@
 
 #include "util/json.hpp"
 
+#include "diagram/layout/marker_lengths.hpp"
+
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/plantuml_words.hpp"
 #include "model/bridge/style_properties.hpp"
@@ -205,6 +207,14 @@ std::unordered_map<std::string, std::string> class_names_in_scope(const model::C
         }
     }
     return {};
+}
+
+diagram::DiagramGraph build_class_graph(const cd::ClassDiagramModel& model, cd::RelationByEdge* relation_by_edge) {
+    cd::RelationByEdge local;
+    cd::RelationByEdge& relations = relation_by_edge != nullptr ? *relation_by_edge : local;
+    diagram::DiagramGraph graph = cd::build_class_graph(model, &relations);
+    diagram::layout::set_class_source_marker_lengths(model, graph, relations);
+    return graph;
 }
 
 }  // namespace app::model_bridge

@@ -394,4 +394,40 @@ TEST(ErConversions, GraphEdgesCarryTheirSourceFoot) {
     EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 0.0f);  // no cardinality there
 }
 
+TEST(ClassGraphMarkers, UnresolvedRelationKeepsLaterEdgesOnTheirOwnRelations) {
+    // A relation to a missing class makes no edge; the edges after it still
+    // take the markers of the relations they draw.
+    using K = cd::ClassRelationKind;
+    cd::ClassDiagramModel model;
+    for (const char* id : {"Order", "Line", "Item"}) model.classes.emplace_back(id);
+    const auto relation = [](const char* from, const char* to, K kind) {
+        cd::ClassRelation r;
+        r.from = from;
+        r.to = to;
+        r.kind = kind;
+        return r;
+    };
+    model.relations = {relation("Order", "Line", K::Inheritance), relation("Order", "Missing", K::Composition),
+                       relation("Line", "Item", K::Aggregation), relation("Item", "Order", K::Association),
+                       relation("Missing", "Item", K::Composition), relation("Order", "Item", K::Composition)};
+    cd::RelationByEdge relation_by_edge;
+    const diagram::DiagramGraph graph = app::model_bridge::build_class_graph(model, &relation_by_edge);
+    ASSERT_EQ(graph.edges.size(), 4u);
+    struct Case {
+        std::size_t relation;
+        float marker;
+    };
+    const Case cases[] = {{0, 0.0f}, {2, 12.0f}, {3, 0.0f}, {5, 12.0f}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const diagram::DiagramEdge& edge = graph.edges[k];
+        EXPECT_EQ(relation_by_edge.at(edge.id), cases[k].relation) << k;
+        EXPECT_FLOAT_EQ(edge.source_marker_length, cases[k].marker) << k;
+        EXPECT_EQ(graph.find_node(edge.from)->name, model.relations[cases[k].relation].from) << k;
+    }
+    // Without a map to fill, the markers are the same.
+    const diagram::DiagramGraph again = app::model_bridge::build_class_graph(model);
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_FLOAT_EQ(again.edges[k].source_marker_length, cases[k].marker) << k;
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
 #include "diagram/diagram_type.hpp"
 #include "diagram/render/edge_markers.hpp"
 
@@ -31,11 +35,14 @@ float relation_source_marker_length(const classdiag::ClassRelation& relation) no
 // without a readable cardinality there.
 float relationship_source_marker_length(const erdiag::ErRelationship& relationship) noexcept;
 
-// The graph built from the model holds its edges in relation order: edge i
-// takes the source marker length of relation i. Extra edges or relations
-// are left alone; an ER relationship naming an entity the graph lacks, which
-// made no edge, is passed over.
+// The graph built from the model holds its edges in relationship order: edge
+// i takes the source marker length of relationship i. Extra edges are left
+// alone; an ER relationship naming an entity the graph lacks, which made no
+// edge, is passed over.
 void set_er_source_marker_lengths(const erdiag::ErDiagramModel& model, DiagramGraph& graph) noexcept;
-void set_class_source_marker_lengths(const classdiag::ClassDiagramModel& model, DiagramGraph& graph) noexcept;
+// Each edge listed takes the source marker length of the relation it draws;
+// other edges are left alone.
+void set_class_source_marker_lengths(const classdiag::ClassDiagramModel& model, DiagramGraph& graph,
+                                     const std::unordered_map<std::uint32_t, std::size_t>& relation_by_edge) noexcept;
 
 }  // namespace diagram::layout

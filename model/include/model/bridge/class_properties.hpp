@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagram/classdiag/class_graph.hpp"
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/string_hash.hpp"
 #include "model/canonical_document.hpp"
@@ -60,6 +61,12 @@ diagram::classdiag::ClassRelationKind parse_class_relation_kind_text(std::string
 std::unordered_map<std::string, std::string> class_names_in_scope(const model::CanonicalDocument& document,
                                                                   std::string_view view_id,
                                                                   std::string_view element_id);
+
+// The class graph with each relation edge's source marker length, taken
+// from the relation the edge draws. relation_by_edge, when given, receives
+// which relation each edge draws.
+diagram::DiagramGraph build_class_graph(const diagram::classdiag::ClassDiagramModel& model,
+                                        diagram::classdiag::RelationByEdge* relation_by_edge = nullptr);
 
 }  // namespace app::model_bridge
 
