@@ -218,6 +218,20 @@ TEST(ClassGraph, PackagesNestAndHoldTheirClasses) {
     EXPECT_EQ(g.find_node_by_name("__pkg__inner"), nullptr);
 }
 
+TEST(ClassGraph, PackageParentLoopsFromAFileAreCut) {
+    ClassDiagramModel m = with_classes({"X", "Y", "Z"});
+    m.namespaces = {package("a", "b", {"X"}), package("b", "a", {"Y"}), package("self", "self", {"Z"})};
+    m.mainframe = "all";
+    const DiagramGraph g = build_class_graph(m);
+    const std::uint32_t a = group_id(g, "__pkg__a");
+    const std::uint32_t b = group_id(g, "__pkg__b");
+    const std::uint32_t frame = group_id(g, "__mainframe__");
+    EXPECT_EQ(g.find_subgraph(a)->parent_id, b);
+    EXPECT_EQ(g.find_subgraph(b)->parent_id, frame);  // the link back to a would close a loop
+    EXPECT_EQ(g.find_subgraph_by_name("__pkg__self")->parent_id, frame);
+    for (const DiagramSubgraph& group : g.subgraphs) EXPECT_LT(group.nesting_depth(g), 3) << group.name;
+}
+
 TEST(ClassGraph, RelationToAPackageEndsAtOneStandIn) {
     ClassDiagramModel m = with_classes({"A", "pkg"});
     m.namespaces = {package("grouped", "", {"A"}), package("empty"), package("pkg")};

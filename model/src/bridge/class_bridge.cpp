@@ -6,6 +6,7 @@
 
 #include "util/json.hpp"
 
+#include "diagram/classdiag/class_graph.hpp"
 #include "diagram/classdiag/class_text_plan.hpp"
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/class_properties.hpp"
@@ -171,6 +172,7 @@ private:
     }
 
     void add_notes() {
+        const std::vector<std::string> keys = cd::note_keys(model_.notes);
         for (std::size_t i = 0; i < model_.notes.size(); ++i) {
             const cd::ClassNote& note = model_.notes[i];
             NoteProperties record;
@@ -185,7 +187,7 @@ private:
             record.member = note.member;
             record.alias = note.alias;
             record.fill = note.fill;
-            builder_.add_element(make_note_element(builder_, record, cd::note_key(note, i, model_.notes)));
+            builder_.add_element(make_note_element(builder_, record, keys[i]));
         }
     }
 
