@@ -131,10 +131,18 @@ namespace {
 // id and member name; the first row under a key wins.
 using MemberOffsets = std::unordered_map<std::string_view, std::unordered_map<std::string, float>>;
 
+// Only classes that a relation names with a member need their rows.
 MemberOffsets member_offsets_of(const ClassDiagramModel& model) {
+    std::unordered_set<std::string_view> named;
+    for (const ClassRelation& relation : model.relations) {
+        if (!relation.member_from.empty()) named.insert(relation.from);
+        if (!relation.member_to.empty()) named.insert(relation.to);
+    }
     MemberOffsets offsets;
+    if (named.empty()) return offsets;
     const MemberMetrics metrics;
     for (const ClassInfo& info : model.classes) {
+        if (!named.contains(info.id)) continue;
         std::vector<MemberAnchorRow> rows = member_anchor_rows(info, metrics);
         if (rows.empty()) continue;
         auto& of_class = offsets[info.id];
