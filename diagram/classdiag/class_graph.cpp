@@ -121,7 +121,8 @@ void attach_note_by_name(DiagramGraph& graph, std::span<const ClassNote> notes,
             }
         }
     }
-    if (target == 0) return;
+    // A note named after itself would be tied to itself.
+    if (target == 0 || target == note_nodes[index]) return;
     layout::attach_note(graph, note_nodes[index], target, side_of(notes[index]), std::nullopt);
 }
 

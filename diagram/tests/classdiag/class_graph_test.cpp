@@ -311,6 +311,20 @@ TEST(ClassGraph, NotesAttachAfterGroupsByTargetThenAnchors) {
     }
 }
 
+TEST(ClassGraph, ANoteNamingItselfGetsNoConnector) {
+    ClassDiagramModel m = with_classes({"A"});
+    m.notes = {note_on("Self", NoteSide::Left), note_on("A", NoteSide::Right)};
+    m.notes[0].alias = "Self";
+    m.notes[0].anchors = {"__note_alias_Self", "A"};
+    m.notes[1].alias = "Other";
+    m.notes[1].anchors = {"Other"};
+    const DiagramGraph g = build_class_graph(m);
+    ASSERT_EQ(g.edges.size(), 2u);  // note 1 to A, then note 0 to A
+    for (const DiagramEdge& e : g.edges) EXPECT_NE(e.from, e.to);
+    EXPECT_EQ(g.edges[1].from, node_named(g, "__note_alias_Self").id);
+    EXPECT_EQ(g.edges[1].to, 1u);
+}
+
 TEST(ClassGraph, NoteOnAPackageNodeJoinsTheEnclosingGroup) {
     ClassDiagramModel m = with_classes({"A"});
     m.namespaces = {package("p", "", {"A"}), package("e", "p"), package("top")};

@@ -81,7 +81,7 @@ void wrap_in_mainframe(DiagramGraph& graph, const ClassDiagramModel& model);
 // Plain edges for the segments of every point whose two ends are nodes.
 void add_association_links(DiagramGraph& graph, std::span<const AssociationPoint> points);
 // Ties note index to the node of that name, else to the node of the first
-// note with that alias; nothing when neither exists.
+// note with that alias; nothing when neither exists or it is the note itself.
 void attach_note_by_name(DiagramGraph& graph, std::span<const ClassNote> notes,
                          std::span<const std::uint32_t> note_nodes, std::size_t index, std::string_view name);
 
