@@ -1,6 +1,5 @@
 #include "diagram/classdiag/class_graph.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
