@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,72 @@ TEST(NoteKeys, OnePassAgreesWithEachKey) {
     EXPECT_EQ(note_node_name(notes[6], 6, notes), "__note_mine");
     for (const std::string& name : names) EXPECT_TRUE(is_note_node_id(name)) << name;
     EXPECT_TRUE(note_keys({}).empty());
+}
+
+// Models as stored documents may hold them: names that clash, packages that
+// parent each other, notes hanging on notes, bindings of any three names.
+ClassDiagramModel random_model(std::mt19937& random) {
+    const char* names[] = {"A", "B", "C", "", "P", "Q", "N", "__pkg__P"};
+    const auto pick = [&]() { return std::string(names[random() % std::size(names)]); };
+    const auto count = [&](unsigned most) { return static_cast<int>(random() % (most + 1)); };
+    ClassDiagramModel m;
+    for (int i = count(4); i > 0; --i) m.classes.emplace_back(pick());
+    for (int i = count(4); i > 0; --i) {
+        ClassNamespace p = package(pick(), pick());
+        for (int k = count(2); k > 0; --k) p.class_ids.push_back(pick());
+        m.namespaces.push_back(std::move(p));
+    }
+    for (int i = count(5); i > 0; --i) m.relations.push_back(relation(pick(), pick()));
+    for (int i = count(4); i > 0; --i) {
+        ClassNote note = note_on(pick(), static_cast<NoteSide>(random() % 6));
+        note.alias = pick();
+        if (random() % 3 == 0) note.link = "r";
+        for (int k = count(2); k > 0; --k) note.anchors.push_back(pick());
+        m.notes.push_back(std::move(note));
+    }
+    for (int i = count(2); i > 0; --i) m.assoc_bindings.push_back({pick(), pick(), pick(), pick()});
+    if (random() % 2 == 0) m.mainframe = "frame";
+    return m;
+}
+
+TEST(ClassGraph, AnyModelGivesAConsistentGraph) {
+    std::mt19937 random(60);
+    for (int round = 0; round < 400; ++round) {
+        const ClassDiagramModel m = random_model(random);
+        RelationByEdge relation_by_edge;
+        const DiagramGraph g = build_class_graph(m, &relation_by_edge);
+        SCOPED_TRACE(round);
+        ASSERT_GE(g.nodes.size(), m.classes.size());
+        for (std::size_t k = 0; k < m.classes.size(); ++k) {
+            EXPECT_EQ(g.nodes[k].id, k + 1);
+            EXPECT_EQ(g.nodes[k].name, m.classes[k].id);
+        }
+        std::size_t last_relation = 0;
+        for (const DiagramEdge& e : g.edges) {
+            ASSERT_NE(g.find_node(e.from), nullptr);
+            ASSERT_NE(g.find_node(e.to), nullptr);
+            const auto drawn = relation_by_edge.find(e.id);
+            if (drawn == relation_by_edge.end()) {
+                EXPECT_NE(e.from, e.to) << "only a relation may loop";
+                continue;
+            }
+            ASSERT_LT(drawn->second, m.relations.size());
+            EXPECT_GE(drawn->second, last_relation);
+            last_relation = drawn->second + 1;
+            const std::string& from = m.relations[drawn->second].from;
+            const std::string& source = g.find_node(e.from)->name;
+            EXPECT_TRUE(source == from || source == package_group_name(*find_namespace(m, from))) << source;
+        }
+        for (const DiagramSubgraph& group : g.subgraphs) {
+            for (const std::uint32_t member : group.members) EXPECT_NE(g.find_node(member), nullptr);
+            std::uint32_t at = group.parent_id;
+            for (std::size_t steps = 0; at != 0; ++steps) {
+                ASSERT_LT(steps, g.subgraphs.size()) << "parent loop at " << group.name;
+                ASSERT_NE(at, group.id) << group.name;
+                at = g.find_subgraph(at)->parent_id;
+            }
+        }
+    }
 }
 
 }  // namespace
