@@ -7,13 +7,11 @@
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/body_plan.hpp"
 #include "diagram/text/mermaid_label_text.hpp"
-#include "diagram/text/outline.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
 #include "util/unicode.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -149,21 +147,15 @@ Statement note_statement(const StateDiagramModel& model, std::size_t index, Spel
 class StateBody {
 public:
     StateBody(const StateDiagramModel& model, const text::Trivia& trivia, Spelling& spelling)
-        : model_(&model), spelling_(&spelling),
-          plan(make_state_text_plan(
+        : plan(make_state_text_plan(
               model, [&spelling](const StateInfo& s) { return needs_declaration(s, spelling); }, trivia,
-              kMermaidPlanOptions, {})) {}
+              kMermaidPlanOptions, {})),
+          model_(&model), spelling_(&spelling) {}
 
     std::vector<Statement> statements() {
         return text::emit_body_steps(plan.body_plan(), [this](const text::BodyStep& step) { return spell_step(step); });
     }
 
-private:
-    const StateDiagramModel* model_;
-    Spelling* spelling_;
-    std::unordered_map<std::string, std::int32_t> regions_;
-
-public:
     StateTextPlan plan;
 
 private:
@@ -208,13 +200,17 @@ private:
         }
         case kinds::region_separator: {
             const std::int32_t n = ++regions_[key];
-            const std::string_view id = target.composite ? std::string_view(target.composite->id) : step.key;
+            const std::string_view id = target.composite ? std::string_view(target.composite->id) : target.id;
             return Statement(kRegion, composite_region_key(plan, id, n), "--");
         }
         case kinds::close_block: return Statement(kBlock, {}, "}");
         default: return Statement(kBareName, {}, {});
         }
     }
+
+    const StateDiagramModel* model_;
+    Spelling* spelling_;
+    std::unordered_map<std::string, std::int32_t> regions_;
 };
 
 // The label of a composite that is also a state, written after its block.

@@ -348,10 +348,12 @@ const CompositeInfo* find_composite(const StateDiagramModel& model, std::string_
 }
 
 std::string composite_region_key(const StateTextPlan& plan, std::string_view composite_id, std::int32_t region) {
+    // Keyed by the composite's statement key, as a reading keys it.
+    const std::string block = text::escape_leading_marker(composite_id);
     const CompositeInfo* c = plan.model ? find_composite(*plan.model, composite_id) : nullptr;
     if (c && region >= 0 && c->region_ids.size() > std::size_t(region))
-        return text::region_key(composite_id, c->region_ids[std::size_t(region)]);
-    return text::region_key(composite_id, "r" + std::to_string(std::int64_t(region) + 1));
+        return text::region_key(block, c->region_ids[std::size_t(region)]);
+    return text::region_key(block, "r" + std::to_string(std::int64_t(region) + 1));
 }
 
 std::vector<std::size_t> notes_in_chain_order(const StateDiagramModel& model) {

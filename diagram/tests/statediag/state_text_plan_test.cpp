@@ -326,6 +326,7 @@ TEST(StateTextPasses, RegionKeysAndCompositeLookUp) {
     EXPECT_EQ(composite_region_key(plan, "B", 2), "@region:B/r3");
     EXPECT_EQ(composite_region_key(plan, "B", 1), "@region:B/right");
     EXPECT_EQ(composite_region_key(plan, "a/b", 1), "@region:a\\/b/r2");
+    EXPECT_EQ(composite_region_key(plan, "@x", 1), "@region:\\\\@x/r2");
     EXPECT_EQ(find_composite(model, "B"), &model.composites[1]);
     EXPECT_EQ(find_composite(model, "none"), nullptr);
 }

@@ -96,8 +96,8 @@ std::vector<text::Statement> insert_composite_descriptions(std::vector<text::Sta
                                                            const StateDiagramModel& model,
                                                            const StateDescription& describe);
 
-// The key of region `region` (from 0) of a composite: its recorded region
-// id, else "r" and region + 1.
+// The key of region `region` (from 0) of a composite, under its escaped id:
+// its recorded region id, else "r" and region + 1.
 std::string composite_region_key(const StateTextPlan& plan, std::string_view composite_id, std::int32_t region);
 
 const CompositeInfo* find_composite(const StateDiagramModel& model, std::string_view name);
