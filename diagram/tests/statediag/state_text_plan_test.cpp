@@ -257,6 +257,31 @@ TEST(StateTextPlan, NotesInACompositeFollowTheMembersReadBeforeThem) {
     EXPECT_TRUE(plan.body.losses.empty());
 }
 
+// Kept statements of the user's text take their places in the plan; one
+// whose place names nothing of the diagram is noted after the plan's own
+// notes, and stays in the plan.
+TEST(StateTextPlan, KeptStatementsArePlaced) {
+    StateDiagramModel model;
+    model.states = {state("A"), state("B")};
+    model.transitions = {transition("A", "B")};
+    std::vector<text::StatementToPlace> kept(2);
+    kept[0].statement = Statement(7, "@setting:hide", "hide empty description");
+    kept[0].before = "@relation:0";
+    kept[1].statement = Statement(7, "@setting:skin", "skinparam x y");
+    kept[1].home = "NoBlock";
+    StateTextPlan plan = make_state_text_plan(model, [](const StateInfo&) { return true; }, {}, kPlantUmlPlanOptions,
+                                              std::move(kept));
+    std::vector<std::string> steps;
+    for (const text::BodyStep& s : plan.body.steps) steps.push_back(std::to_string(s.kind) + " " + std::string(s.key));
+    const std::vector<std::string> expected{"3 @setting:hide", "2 @relation:0", "0 A", "0 B", "3 @setting:skin"};
+    EXPECT_EQ(steps, expected);
+    ASSERT_FALSE(plan.body.losses.empty());
+    EXPECT_EQ(plan.body.losses.back().subject, "@setting:skin");
+    text::BodyStep step;
+    step.key = "@setting:hide";
+    EXPECT_EQ(plan.copy_placed_statement(step).text, "hide empty description");
+}
+
 // Data from stored documents can list a member that is no state: the plan
 // leaves it out with a note instead of throwing.
 TEST(StateTextPlan, UnknownCompositeMemberIsNoted) {

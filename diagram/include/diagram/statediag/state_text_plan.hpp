@@ -65,6 +65,10 @@ public:
     // An all-empty target for a key the plan does not hold.
     StatePlanTarget target_of(const text::BodyStep& step) const;
     const std::string& transition_key(std::size_t index) const { return transition_keys[index]; }
+    // A copy of the kept statement a kept-statement step stands for.
+    text::Statement copy_placed_statement(const text::BodyStep& step) const {
+        return text::copy_statement_by_key(placed_statements, step);
+    }
     text::BodyPlan& body_plan() noexcept { return body; }
     const text::BodyPlan& body_plan() const noexcept { return body; }
 
