@@ -1,11 +1,9 @@
 #include "diagram/statediag/state_text_plan.hpp"
 
 #include "diagram/text/statement_keys.hpp"
-#include "diagram/text/writer_core.hpp"
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <unordered_set>
 #include <utility>
 
