@@ -356,6 +356,26 @@ void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vecto
         notes.push_back(loss({}, "header, footer, caption and legend are dropped in Mermaid"));
 }
 
+// Regions exist inside composites only: a start or end state of a further
+// region outside every composite is read back into the first.
+void add_outer_region_notes(const StateDiagramModel& model, const Spelling& spelling,
+                            std::vector<text::WriteNote>& notes) {
+    std::unordered_set<std::string_view> seen;
+    auto check = [&](std::string_view id) {
+        if (!is_terminal_state_id(id) || !seen.insert(id).second) return;
+        const std::string_view scope = pseudo_state_scope(id);
+        const std::size_t prefix = id.starts_with("[*]_start_") ? 10 : 8;
+        if (id.size() == prefix + scope.size() || spelling.composites.count(std::string(scope))) return;
+        notes.push_back(loss(text::escape_leading_marker(id),
+                             "a start or end state of a region outside every composite joins the first region"));
+    };
+    for (const StateInfo& s : model.states) check(s.id);
+    for (const Transition& t : model.transitions) {
+        check(t.from);
+        check(t.to);
+    }
+}
+
 bool names_direction_loosely(std::string_view text) {
     const std::optional<DirectionPhrase> phrase = find_direction_phrase(text);
     return phrase && !phrase->exact;
@@ -447,6 +467,7 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "styles of states a Mermaid `style` statement cannot name are dropped");
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
+    add_outer_region_notes(model, spelling, notes);
     notes.insert(notes.end(), link_notes.begin(), link_notes.end());
     for (text::DocumentPart part : {text::document_part::title, text::document_part::body, text::document_part::notes,
                                     text::document_part::styles, text::document_part::interactions})

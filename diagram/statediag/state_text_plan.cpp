@@ -157,9 +157,18 @@ private:
         if (options_.notes_follow_states) after = notes_after_states(model_);
         std::unordered_set<std::string_view> added;
         for (std::size_t i = 0; i < model_.states.size(); ++i) {
+            const std::vector<std::size_t>* notes = find_in(after, i);
+            // A note read before its state existed named the state first:
+            // it stays ahead of the state, or a rewrite would read the state
+            // in before it.
+            auto names_first = [&](std::size_t n) { return model_.notes[n].state_count <= i; };
+            if (notes)
+                for (std::size_t n : *notes)
+                    if (names_first(n)) add_note(n);
             if (added.insert(model_.states[i].id).second) add_state(model_.states[i].id, true);
-            if (const auto* notes = find_in(after, i))
-                for (std::size_t n : *notes) add_note(n);
+            if (notes)
+                for (std::size_t n : *notes)
+                    if (!names_first(n)) add_note(n);
         }
         for (const CompositeInfo& c : model_.composites)
             if (added.insert(c.id).second) add_state(c.id, true);
@@ -209,8 +218,10 @@ private:
         const std::string_view anchor = note_anchor(model_, index);
         const std::string_view* anchor_name = find_in(name_of_, anchor);
         StateHome home;
-        if (anchor_name)
-            if (const StateHome* h = find_in(homes_, *anchor_name)) home = *h;
+        if (anchor_name) {
+            const StateHome* h = find_in(homes_, *anchor_name);
+            home = h ? *h : state_home(anchor);
+        }
         plan_.targets.try_emplace(name, StatePlanTarget{nullptr, nullptr, {}, index});
         text::OutlineNode node(name, home.composite, home.region);
         node.declared = 1;

@@ -103,6 +103,9 @@ const RoundTripCase kRoundTrips[] = {
     {"regions_with_comments_and_notes",
      "state S {\n  %% left\n  [*] --> a\n  a --> b\n  note right of a : on a\n  --\n  %% right\n  [*] --> c\n"
      "  note left of c : on c\n  c --> [*]\n  %% last\n}\nS --> T\n"},
+    {"note_names_its_state_first", "[*] --> A\nnote right of B : first\nB --> A\nnote left of A : after\n"},
+    {"note_names_its_state_first_in_a_composite",
+     "state S {\n  [*] --> a\n  note right of b : first\n  b --> a\n}\n"},
     {"note_on_a_note_in_a_composite", "state S {\n  a --> b\n  note right of b : x\n  note left of S : y\n}\n"},
 };
 
@@ -350,6 +353,8 @@ TEST(MermaidStateWriter, FidelityNoteTexts) {
              m.composites.push_back(c);
          },
          "", "1 region axis is not expressible in Mermaid (A)"},
+        {"region_outside_composites", [](StateDiagramModel& m) { m.transitions[0].from = "[*]_start_root_r1"; },
+         "[*]_start_root_r1", "a start or end state of a region outside every composite joins the first region"},
     };
     for (const Case& c : cases) {
         StateDiagramModel model;
