@@ -157,6 +157,9 @@ public:
     }
 
     StateTextPlan plan;
+    // Blocks written in pieces whose later pieces hold separators, in the
+    // order met.
+    std::vector<std::string> split_regions;
 
 private:
     Statement spell_step(const text::BodyStep& step) {
@@ -186,6 +189,7 @@ private:
         }
         case kinds::open_block: {
             if (!target.composite) return Statement(kBlock, {}, {});
+            ++openings_[key];
             const CompositeInfo& c = *target.composite;
             Statement s(kBlock, key, "state " + spelling_->spell(c.id, is_bare_declared_name) + " {");
             // A block without its own direction takes the diagram's when read,
@@ -199,6 +203,10 @@ private:
             return s;
         }
         case kinds::region_separator: {
+            // A block opened again reads its separators as regions after
+            // those already read, not from its first region.
+            if (openings_[key] > 1 && std::find(split_regions.begin(), split_regions.end(), key) == split_regions.end())
+                split_regions.push_back(key);
             const std::int32_t n = ++regions_[key];
             const std::string_view id = target.composite ? std::string_view(target.composite->id) : target.id;
             return Statement(kRegion, composite_region_key(plan, id, n), "--");
@@ -211,6 +219,7 @@ private:
     const StateDiagramModel* model_;
     Spelling* spelling_;
     std::unordered_map<std::string, std::int32_t> regions_;
+    std::unordered_map<std::string, std::int32_t> openings_;
 };
 
 // The label of a composite that is also a state, written after its block.
@@ -439,6 +448,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
 
     text::BodyPlan& plan = body.plan.body_plan();
     document.notes = std::move(plan.losses);
+    for (const std::string& key : body.split_regions)
+        document.notes.push_back(loss(key, "regions of a composite written in two pieces are read back otherwise"));
     document.name_list = std::move(plan.node_order);
     document.second_name_list = std::move(plan.relation_order);
     document.grouped_names = std::move(plan.block_members);

@@ -371,6 +371,18 @@ TEST(MermaidStateWriter, FidelityNoteTexts) {
     }
 }
 
+// The reader adds the regions of a block opened again after those it has:
+// a rewrite that writes separators into a later piece says so.
+TEST(MermaidStateWriter, RegionsOfABlockInPiecesAreNoted) {
+    const StateDiagramModel model =
+        read("stateDiagram-v2\nstate S {\n  a\n  --\n  b\n}\nX --> S\nstate S {\n  --\n  c\n}\n");
+    std::vector<std::string> notes;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes)
+        if (n.code == text::WriteNoteCode::NotationLoss) notes.push_back(n.subject + "|" + n.message);
+    EXPECT_EQ(notes, std::vector<std::string>{"S|regions of a composite written in two pieces are read back otherwise"});
+    EXPECT_TRUE(build_mermaid_state_text(read("stateDiagram-v2\nstate S {\n  a\n  --\n  b\n}\n"), {}).notes.empty());
+}
+
 TEST(MermaidStateWriter, TransitionToAStateTheModelLacksIsWritten) {
     StateDiagramModel model;
     model.states = {state_named("A")};
