@@ -174,7 +174,7 @@ private:
             return state_declaration(*target.state, key, *spelling_);
         }
         case kinds::element_alt: {
-            if (target.note || target.composite || target.id.empty() || is_pseudo_state_id(target.id))
+            if (target.note || target.id.empty() || is_pseudo_state_id(target.id))
                 return Statement(kBareName, {}, {});
             return Statement(kBareName, key, spelling_->spell(target.id, is_bare_state_id));
         }
