@@ -385,6 +385,19 @@ void add_outer_region_notes(const StateDiagramModel& model, const Spelling& spel
     }
 }
 
+// Mermaid names a pseudo-state only in a transition.
+void add_lone_pseudo_state_notes(const StateDiagramModel& model, std::vector<text::WriteNote>& notes) {
+    std::unordered_set<std::string_view> named;
+    for (const Transition& t : model.transitions) {
+        named.insert(t.from);
+        named.insert(t.to);
+    }
+    for (const StateInfo& s : model.states)
+        if (is_pseudo_state_id(s.id) && named.insert(s.id).second)
+            notes.push_back(loss(text::escape_leading_marker(s.id),
+                                 "a start, end or history state without a transition is not written"));
+}
+
 bool names_direction_loosely(std::string_view text) {
     const std::optional<DirectionPhrase> phrase = find_direction_phrase(text);
     return phrase && !phrase->exact;
@@ -479,6 +492,7 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
     add_outer_region_notes(model, spelling, notes);
+    add_lone_pseudo_state_notes(model, notes);
     notes.insert(notes.end(), link_notes.begin(), link_notes.end());
     for (text::DocumentPart part : {text::document_part::title, text::document_part::body, text::document_part::notes,
                                     text::document_part::styles, text::document_part::interactions})

@@ -353,6 +353,8 @@ TEST(MermaidStateWriter, FidelityNoteTexts) {
              m.composites.push_back(c);
          },
          "", "1 region axis is not expressible in Mermaid (A)"},
+        {"lone_start_state", [](StateDiagramModel& m) { m.states.push_back(state_named("[*]_start_root")); },
+         "[*]_start_root", "a start, end or history state without a transition is not written"},
         {"region_outside_composites", [](StateDiagramModel& m) { m.transitions[0].from = "[*]_start_root_r1"; },
          "[*]_start_root_r1", "a start or end state of a region outside every composite joins the first region"},
     };
