@@ -56,6 +56,10 @@ private:
         const std::size_t count = model_.states.size() + model_.composites.size() + model_.notes.size() +
                                   2 * model_.transitions.size();
         plan_.names.reserve(count);
+        name_of_.reserve(count);
+        homes_.reserve(count);
+        has_node_.reserve(count);
+        plan_.targets.reserve(count);
         std::vector<std::string_view> state_names;
         for (const StateInfo& s : model_.states) state_names.push_back(push_name(s.id));
         std::vector<std::string_view> composite_names;
@@ -82,6 +86,12 @@ private:
             for (const std::string& id : c.members)
                 if (!composites_by_id_.count(id)) parent_of_.try_emplace(id, c.id);
         }
+        // The first region of each id, for the record a composite id names.
+        for (const auto& [id, c] : composites_by_id_) {
+            auto& regions = region_of_[id];
+            for (std::size_t r = 0; r < c->regions.size(); ++r)
+                for (const std::string& member : c->regions[r]) regions.try_emplace(member, std::int32_t(r));
+        }
     }
 
     StateHome home_in_composite(std::string_view composite_id, std::string_view id) const {
@@ -90,12 +100,11 @@ private:
         const CompositeInfo& c = **found;
         StateHome home{block_names_.at(c.id), 0};
         if (c.regions.empty()) return home;
-        for (std::size_t r = 0; r < c.regions.size(); ++r) {
-            if (std::find(c.regions[r].begin(), c.regions[r].end(), id) != c.regions[r].end()) {
-                home.region = std::int32_t(r);
+        if (const auto* regions = find_in(region_of_, c.id))
+            if (const std::int32_t* r = find_in(*regions, id)) {
+                home.region = *r;
                 return home;
             }
-        }
         if (is_terminal_state_id(id))
             home.region = std::min(terminal_region(id), std::int32_t(c.regions.size()) - 1);
         return home;
@@ -134,6 +143,9 @@ private:
                     if (std::optional<std::string_view> name = member_name(c, id)) block.regions[r].push_back(*name);
                 }
             }
+            blocks_by_name_[block.key].push_back(plan_.outline.blocks.size());
+            std::vector<std::unordered_set<std::string_view>>& sets = region_sets_.emplace_back(regions);
+            for (std::size_t r = 0; r < regions; ++r) sets[r].insert(block.regions[r].begin(), block.regions[r].end());
             plan_.outline.blocks.push_back(std::move(block));
         }
     }
@@ -152,6 +164,7 @@ private:
     }
 
     void add_nodes() {
+        state_by_id_.reserve(model_.states.size());
         for (const StateInfo& s : model_.states) state_by_id_.try_emplace(s.id, &s);
         std::unordered_map<std::size_t, std::vector<std::size_t>> after;
         if (options_.notes_follow_states) after = notes_after_states(model_);
@@ -177,12 +190,22 @@ private:
                 if (added.insert(*end).second) add_state(*end, false);
     }
 
-    void add_to_region(std::string_view block, std::int32_t region, std::string_view name) {
-        for (text::OutlineBlock& b : plan_.outline.blocks) {
-            if (b.key != block || region < 0 || std::size_t(region) >= b.regions.size()) continue;
-            std::vector<std::string_view>& list = b.regions[std::size_t(region)];
-            if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+    // The region lists of every block of that name.
+    template <class Visit>
+    void for_each_region(std::string_view block, std::int32_t region, Visit visit) {
+        const std::vector<std::size_t>* blocks = find_in(blocks_by_name_, block);
+        if (!blocks || region < 0) return;
+        for (std::size_t b : *blocks) {
+            std::vector<std::vector<std::string_view>>& regions = plan_.outline.blocks[b].regions;
+            if (std::size_t(region) < regions.size())
+                visit(regions[std::size_t(region)], region_sets_[b][std::size_t(region)]);
         }
+    }
+
+    void add_to_region(std::string_view block, std::int32_t region, std::string_view name) {
+        for_each_region(block, region, [&](std::vector<std::string_view>& list, auto& listed) {
+            if (listed.insert(name).second) list.push_back(name);
+        });
     }
 
     void add_state(std::string_view id, bool may_declare) {
@@ -229,11 +252,10 @@ private:
         plan_.outline.nodes.push_back(node);
         has_node_.insert(name);
         if (home.composite.empty()) return;
-        for (text::OutlineBlock& b : plan_.outline.blocks) {
-            if (b.key != home.composite || home.region < 0 || std::size_t(home.region) >= b.regions.size()) continue;
+        for_each_region(home.composite, home.region, [&](std::vector<std::string_view>& list, auto& listed) {
+            listed.insert(name);
             // After the members that already have nodes: a member listed
             // after the note in its region must not be named before it.
-            std::vector<std::string_view>& list = b.regions[std::size_t(home.region)];
             auto at = list.end();
             bool after_node = false;
             for (auto it = list.begin(); it != list.end(); ++it) {
@@ -247,7 +269,7 @@ private:
             }
             while (at != list.end() && is_note_name(*at)) ++at;
             list.insert(at, name);
-        }
+        });
     }
 
     std::optional<StateHome> relation_home(const Transition& t) const {
@@ -300,6 +322,9 @@ private:
     std::unordered_map<std::string_view, StateHome> homes_;
     std::unordered_set<std::string_view> reported_members_;
     std::unordered_set<std::string_view> has_node_;
+    std::unordered_map<std::string_view, std::unordered_map<std::string_view, std::int32_t>> region_of_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> blocks_by_name_;
+    std::vector<std::vector<std::unordered_set<std::string_view>>> region_sets_;  // per block, per region
 };
 
 bool has_valid_link(const StateDiagramModel& model, std::size_t i) {
