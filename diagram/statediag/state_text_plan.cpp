@@ -177,11 +177,11 @@ private:
             auto names_first = [&](std::size_t n) { return model_.notes[n].state_count <= i; };
             if (notes)
                 for (std::size_t n : *notes)
-                    if (names_first(n)) add_note(n);
+                    if (names_first(n)) add_note(n, i);
             if (added.insert(model_.states[i].id).second) add_state(model_.states[i].id, true);
             if (notes)
                 for (std::size_t n : *notes)
-                    if (!names_first(n)) add_note(n);
+                    if (!names_first(n)) add_note(n, i);
         }
         for (const CompositeInfo& c : model_.composites)
             if (added.insert(c.id).second) add_state(c.id, true);
@@ -236,15 +236,45 @@ private:
         return target && target->note;
     }
 
-    void add_note(std::size_t index) {
+    // Whether the id is the composite or lies inside it, at any depth.
+    bool within(std::string_view id, std::string_view composite) const {
+        for (std::size_t steps = 0; steps <= model_.composites.size(); ++steps) {
+            if (id == composite) return true;
+            id = parent_id(id);
+            if (id.empty()) return false;
+        }
+        return false;
+    }
+
+    std::string_view parent_id(std::string_view id) const {
+        if (const std::string_view* parent = find_in(parent_of_, id)) return *parent;
+        if (const CompositeInfo* const* c = find_in(composites_by_id_, id)) return (*c)->parent;
+        if (is_pseudo_state_id(id)) {
+            const std::string_view owner = pseudo_state_scope(id);
+            const auto* members = find_in(members_of_, owner);
+            if (members && members->count(id)) return owner;
+        }
+        return {};
+    }
+
+    StateHome home_of_node(std::string_view id) const {
+        const std::string_view* name = find_in(name_of_, id);
+        const StateHome* h = name ? find_in(homes_, *name) : nullptr;
+        return h ? *h : state_home(id);
+    }
+
+    // `after` is the state the note follows: the note lives in its anchor's
+    // region, unless it follows a state outside the anchor's composite.
+    void add_note(std::size_t index, std::size_t after) {
         const std::string_view name = plan_.names.emplace_back(text::escape_leading_marker(note_id(index)));
         const std::string_view anchor = note_anchor(model_, index);
         const std::string_view* anchor_name = find_in(name_of_, anchor);
         StateHome home;
-        if (anchor_name) {
-            const StateHome* h = find_in(homes_, *anchor_name);
-            home = h ? *h : state_home(anchor);
-        }
+        if (anchor_name) home = home_of_node(anchor);
+        const std::string_view follows = model_.states[after].id;
+        if (const CompositeInfo* const* c = home.composite.empty() ? nullptr : find_in(composites_by_id_, parent_id(anchor));
+            c && follows != anchor && !within(follows, (*c)->id))
+            home = home_of_node(follows);
         plan_.targets.try_emplace(name, StatePlanTarget{nullptr, nullptr, {}, index});
         text::OutlineNode node(name, home.composite, home.region);
         node.declared = 1;
@@ -472,6 +502,16 @@ std::unordered_map<std::size_t, std::vector<std::size_t>> notes_after_states(con
             for (const std::string& id : c.regions[r]) block_of.try_emplace(id, &c, r);
         for (const std::string& id : c.members) block_of.try_emplace(id, &c, 0);
     }
+    // Whether the id is the composite or lies inside it, at any depth.
+    auto within = [&](std::string_view id, std::string_view composite) {
+        for (std::size_t steps = 0; steps <= model.composites.size(); ++steps) {
+            if (id == composite) return true;
+            auto up = block_of.find(id);
+            if (up == block_of.end()) return false;
+            id = up->second.first->id;
+        }
+        return false;
+    };
     std::unordered_map<std::size_t, std::vector<std::size_t>> out;
     for (std::size_t n : notes_in_chain_order(model)) {
         const StateNote& note = model.notes[n];
@@ -488,6 +528,9 @@ std::unordered_map<std::size_t, std::vector<std::size_t>> notes_after_states(con
                 if (id == home->second.first->id || (other != block_of.end() && other->second == home->second))
                     key = i;
             }
+            // Read after a state outside the anchor's composite: the note
+            // stood outside it, after that state.
+            if (bound > p + 1 && !within(model.states[bound - 1].id, home->second.first->id)) key = bound - 1;
         } else {
             key = std::max(bound, p + 1) - 1;
         }

@@ -215,6 +215,8 @@ TEST_F(Canonicalize, StateShapesKeepTheirLinesInOrder) {
         {"styles_right_after_lines",
          "stateDiagram-v2\n[*] --> A\nA --> B\nclassDef hot fill:#ff0000\nclass A hot\nstyle B fill:#00ff00\n"
          "click A \"https://example.test\" \"tip\"\n"},
+        {"note_outside_the_composite_of_its_state",
+         "stateDiagram-v2\nstate S {\na --> b\n}\nS --> T\n%% about a\nnote right of a : outside\n"},
         {"regions_with_comments",
          "stateDiagram-v2\nstate Busy {\n%% left side\n[*] --> Working\nWorking --> Done\n"
          "note right of Working : busy\n--\n%% right side\n[*] --> Waiting\n%% before the end\n}\n"

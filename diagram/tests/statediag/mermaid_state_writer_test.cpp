@@ -106,6 +106,8 @@ const RoundTripCase kRoundTrips[] = {
     {"note_names_its_state_first", "[*] --> A\nnote right of B : first\nB --> A\nnote left of A : after\n"},
     {"note_names_its_state_first_in_a_composite",
      "state S {\n  [*] --> a\n  note right of b : first\n  b --> a\n}\n"},
+    {"note_outside_the_composite_of_its_state",
+     "state S {\n  a --> b\n}\nS --> T\nnote right of a : outside\nT --> U\n"},
     {"note_on_a_note_in_a_composite", "state S {\n  a --> b\n  note right of b : x\n  note left of S : y\n}\n"},
 };
 
@@ -134,6 +136,8 @@ const RoundTripCase kCanonicalTexts[] = {
      "    [*] --> Closed\n    note right of Closed : first\n    Closed --> Open : open\n"
      "    note right of Closed : again\n    Open --> Closed : close\n"},
     {"note_before_any_transition", "    A\n    note left of A : alone\n    A --> B\n"},
+    {"note_outside_the_composite_of_its_state",
+     "    state S {\n        a --> b\n    }\n    S --> T\n    note right of a : outside\n"},
     {"notes_in_regions",
      "    state S {\n        %% left\n        [*] --> a\n        a --> b\n        note right of a : on a\n        --\n"
      "        %% right\n        [*] --> c\n        note left of c : on c\n        c --> [*]\n    }\n    S --> T\n"},

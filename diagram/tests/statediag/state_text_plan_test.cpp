@@ -138,20 +138,20 @@ TEST(StateNoteChains, LongChainsDoNotRecurse) {
 
 TEST(StateNoteChains, NotesFollowTheLastStateReadBeforeThem) {
     StateDiagramModel model;
-    for (const char* id : {"a", "b", "c", "d", "e"}) model.states.push_back(state(id));
-    model.composites = {composite("c", {"d"})};
-    model.states.push_back(state("f"));
+    for (const char* id : {"a", "b", "c", "d", "e", "f"}) model.states.push_back(state(id));
+    model.composites = {composite("c", {"d", "e"})};
     model.notes = {
-        note("b", NoteSide::Right, {}, 5),       // top level: after the last state read
-        note("b", NoteSide::Left, {}, 1),        // never before its anchor
-        note("d", NoteSide::Right, {}, 6),       // inside c: after d, the last of its region
-        note("", NoteSide::Right, 0, 5),         // on note 0: after note 0
-        note("b", NoteSide::Floating, {}, 5),    // floating: not in the body
-        note("nowhere", NoteSide::Right, {}, 5)  // on no state
+        note("b", NoteSide::Right, {}, 5),        // top level: after the last state read
+        note("b", NoteSide::Left, {}, 1),         // never before its anchor
+        note("d", NoteSide::Right, {}, 5),        // inside c: after e, the last of its region
+        note("", NoteSide::Right, 0, 5),          // on note 0: after note 0
+        note("b", NoteSide::Floating, {}, 5),     // floating: not in the body
+        note("nowhere", NoteSide::Right, {}, 5),  // on no state
+        note("d", NoteSide::Right, {}, 6),        // read after f, outside c: after f
     };
     const auto after = notes_after_states(model);
     std::map<std::size_t, std::vector<std::size_t>> sorted(after.begin(), after.end());
-    const std::map<std::size_t, std::vector<std::size_t>> expected{{1, {1}}, {3, {2}}, {4, {0, 3}}};
+    const std::map<std::size_t, std::vector<std::size_t>> expected{{1, {1}}, {4, {0, 3, 2}}, {5, {6}}};
     EXPECT_EQ(sorted, expected);
     EXPECT_TRUE(notes_after_states(StateDiagramModel{}).empty());
 }
