@@ -122,7 +122,9 @@ std::vector<NoteSide> effective_note_positions(const StateDiagramModel& model);
 
 // State index -> the notes written after that state, in chain order: after
 // the last state read before the note in its anchor's own region, never
-// before the anchor. Floating notes and notes on no state are absent.
+// before the anchor; after the last state read before it when that state
+// lies outside the anchor's composite. Floating notes and notes on no state
+// are absent.
 std::unordered_map<std::size_t, std::vector<std::size_t>> notes_after_states(const StateDiagramModel& model);
 
 }  // namespace diagram::statediag
