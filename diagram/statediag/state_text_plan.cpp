@@ -417,7 +417,9 @@ std::string composite_region_key(const StateTextPlan& plan, std::string_view com
     const CompositeInfo* c = plan.model ? find_composite(*plan.model, composite_id) : nullptr;
     if (c && region >= 0 && c->region_ids.size() > std::size_t(region))
         return text::region_key(block, c->region_ids[std::size_t(region)]);
-    return text::region_key(block, "r" + std::to_string(std::int64_t(region) + 1));
+    std::string name = "r";
+    name += std::to_string(std::int64_t(region) + 1);
+    return text::region_key(block, name);
 }
 
 std::vector<std::size_t> notes_in_chain_order(const StateDiagramModel& model) {
