@@ -8,8 +8,10 @@
 #include "diagram/text/diagram_kind.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
+#include "diagram/statediag/mermaid_state_writer.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
+#include "model/bridge/state_export.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "model/bridge/sequence_bridge.hpp"
 #include "model/id_allocator.hpp"
@@ -99,6 +101,11 @@ diagram::text::TriviaWriter print_back_for(const model::CanonicalDocument& docum
             return [doc, view_id](const diagram::text::Trivia& trivia) {
                 const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
                 return diagram::erdiag::build_mermaid_er_text(model_bridge::view_to_er_state(view), trivia);
+            };
+        case diagram::DiagramType::State:
+            return [doc, view_id](const diagram::text::Trivia& trivia) {
+                const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
+                return diagram::statediag::build_mermaid_state_text(model_bridge::view_to_state_diagram(view), trivia);
             };
         default:
             return {};

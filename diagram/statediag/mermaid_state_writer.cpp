@@ -2,17 +2,16 @@
 
 #include "diagram/statediag/state_heads.hpp"
 #include "diagram/statediag/state_hierarchy.hpp"
+#include "diagram/statediag/state_text_plan.hpp"
 #include "diagram/style/class_assignments.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/body_plan.hpp"
 #include "diagram/text/mermaid_label_text.hpp"
-#include "diagram/text/outline.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
 #include "util/unicode.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -126,7 +125,7 @@ Statement note_statement(const StateDiagramModel& model, std::size_t index, Spel
     const std::string_view side = note.position == NoteSide::Left ? "left" : "right";
     Statement s(kNote, note_key(index),
                 "note " + std::string(side) + " of " +
-                    spelling.spell(note_target_state_id(model, index), is_bare_note_target));
+                    spelling.spell(note_anchor(model, index), is_bare_note_target));
     std::vector<std::string> lines;
     std::string_view rest = note.text;
     while (!rest.empty()) {
@@ -144,134 +143,40 @@ Statement note_statement(const StateDiagramModel& model, std::size_t index, Spel
     return s;
 }
 
-std::string region_separator_key(std::string_view block_key, std::int32_t n) {
-    return text::region_key(block_key, "r" + std::to_string(n + 1));
-}
-
-// The outline of the body, the plan built from it and the walk that spells
-// its steps. Keys are kept here so that the plan's views stay valid.
+// The body: the plan's steps spelled as Mermaid statements.
 class StateBody {
 public:
     StateBody(const StateDiagramModel& model, const text::Trivia& trivia, Spelling& spelling)
-        : model_(&model), spelling_(&spelling) {
-        for (std::size_t i = 0; i < model.composites.size(); ++i)
-            composite_of_key_.try_emplace(keep(text::escape_leading_marker(model.composites[i].id)), i);
-        std::unordered_map<std::string_view, std::pair<std::string_view, std::int32_t>> home_of;
-        for (const CompositeInfo& c : model.composites) {
-            text::OutlineBlock block;
-            block.key = keep(text::escape_leading_marker(c.id));
-            // Without a separator the members form the one region.
-            const std::vector<std::vector<std::string>> single{c.members};
-            const std::vector<std::vector<std::string>>& regions = c.regions.empty() ? single : c.regions;
-            for (std::size_t r = 0; r < regions.size(); ++r) {
-                block.regions.emplace_back();
-                for (const std::string& member : regions[r]) {
-                    const std::string_view key = keep(text::escape_leading_marker(member));
-                    block.regions.back().push_back(key);
-                    home_of.try_emplace(key, block.key, std::int32_t(r));
-                }
-            }
-            outline_.blocks.push_back(std::move(block));
-        }
-        std::unordered_set<std::string_view> named;
-        for (const Transition& t : model.transitions) {
-            named.insert(t.from);
-            named.insert(t.to);
-        }
-        auto add_node = [&](std::string_view key, bool declared, bool composite) {
-            text::OutlineNode node(key);
-            if (auto found = home_of.find(key); found != home_of.end()) {
-                node.home = found->second.first;
-                node.region = found->second.second;
-            }
-            node.declared = declared ? 1 : 0;
-            node.declared_in_text = !composite && trivia.has_key(key) ? 1 : 0;
-            // A composite may be named by a transition before its block:
-            // Mermaid reads "[*] --> A" ahead of "state A {" as the same state.
-            node.introduction = text::NodeIntroduction::free;
-            outline_.nodes.push_back(node);
-        };
-        for (std::size_t i = 0; i < model.states.size(); ++i) {
-            const StateInfo& state = model.states[i];
-            const std::string_view key = keep(text::escape_leading_marker(state.id));
-            if (!state_of_key_.try_emplace(key, i).second) continue;
-            const bool composite = spelling.composites.count(state.id) != 0;
-            const bool declared = !is_pseudo_state_id(state.id) &&
-                                  (composite || needs_declaration(state, spelling) || !named.count(state.id));
-            add_node(key, declared, composite);
-        }
-        // An end that names no state is still written: without a node for
-        // it the planner would refuse the whole body.
-        for (const Transition& t : model.transitions) {
-            for (const std::string* end : {&t.from, &t.to}) {
-                const std::string_view key = keep(text::escape_leading_marker(*end));
-                if (state_of_key_.count(key) || composite_of_key_.count(key) || !ends_without_state_.insert(key).second)
-                    continue;
-                add_node(key, false, false);
-            }
-        }
-        for (std::size_t i = 0; i < model.notes.size(); ++i) {
-            if (model.notes[i].position == NoteSide::Floating) continue;
-            const std::string_view key = keep(note_key(i));
-            note_of_key_.emplace(key, i);
-            const std::string target = text::escape_leading_marker(note_target_state_id(model, i));
-            text::OutlineNode node(key);
-            node.declared = 1;
-            auto found = home_of.find(target);
-            if (found != home_of.end()) {
-                // A note stands in its state's region, right after the state.
-                node.home = found->second.first;
-                node.region = found->second.second;
-                std::vector<std::string_view>& members =
-                    outline_.blocks[composite_of_key_.at(node.home)].regions[std::size_t(node.region)];
-                auto at = std::find(members.begin(), members.end(), std::string_view(target));
-                while (at != members.end() && std::next(at) != members.end() && note_of_key_.count(*std::next(at)))
-                    ++at;
-                members.insert(at == members.end() ? at : std::next(at), key);
-            }
-            outline_.nodes.push_back(node);
-        }
-        for (std::size_t i = 0; i < model.transitions.size(); ++i) {
-            const Transition& t = model.transitions[i];
-            // A transition of the shared model is keyed by its relationship.
-            outline_.relations.emplace_back(
-                keep(text::relation_key(t.relationship_id.empty() ? std::to_string(i) : t.relationship_id)),
-                                            keep(text::escape_leading_marker(t.from)),
-                                            keep(text::escape_leading_marker(t.to)));
-        }
-        outline_.relations_name_new_nodes = 1;
-        outline_.relations_in_blocks = 1;
-        outline_.homeless_to_top_level = 1;
-        outline_.blocks_claim_named_nodes = 1;
-        outline_.endpoints_inside_scope = 1;
-        outline_.member_mode = text::MemberMode::regions;
-        plan = text::plan_from_outline(outline_);
-    }
+        : plan(make_state_text_plan(
+              model, [&spelling](const StateInfo& s) { return needs_declaration(s, spelling); }, trivia,
+              kMermaidPlanOptions, {})),
+          model_(&model), spelling_(&spelling) {}
 
     std::vector<Statement> statements() {
-        return text::emit_body_steps(plan, [this](const text::BodyStep& step) { return spell_step(step); });
+        return text::emit_body_steps(plan.body_plan(), [this](const text::BodyStep& step) { return spell_step(step); });
     }
 
-    text::BodyPlan plan;
+    StateTextPlan plan;
+    // Blocks written in pieces whose later pieces hold separators, in the
+    // order met.
+    std::vector<std::string> split_regions;
 
 private:
-    std::string_view keep(std::string key) { return keys_.emplace_back(std::move(key)); }
-
     Statement spell_step(const text::BodyStep& step) {
         namespace kinds = text::body_step_kind;
         const std::string key(step.key);
+        const StatePlanTarget target = plan.target_of(step);
         switch (step.kind) {
-        case kinds::element:
+        case kinds::element: {
+            if (target.note) return note_statement(*model_, *target.note, *spelling_);
+            // A composite is written by its block; its label follows the block.
+            if (!target.state || target.composite) return Statement(kBareName, {}, {});
+            return state_declaration(*target.state, key, *spelling_);
+        }
         case kinds::element_alt: {
-            if (auto note = note_of_key_.find(step.key); note != note_of_key_.end())
-                return note_statement(*model_, note->second, *spelling_);
-            auto found = state_of_key_.find(step.key);
-            if (found == state_of_key_.end()) return Statement(kBareName, {}, {});
-            const StateInfo& state = model_->states[found->second];
-            if (spelling_->composites.count(state.id)) return Statement(kBareName, {}, {});
-            if (step.kind == kinds::element_alt)
-                return Statement(kBareName, key, spelling_->spell(state.id, is_bare_state_id));
-            return state_declaration(state, key, *spelling_);
+            if (target.note || target.id.empty() || is_pseudo_state_id(target.id))
+                return Statement(kBareName, {}, {});
+            return Statement(kBareName, key, spelling_->spell(target.id, is_bare_state_id));
         }
         case kinds::relation: {
             if (step.index >= model_->transitions.size()) return Statement(kBareName, {}, {});
@@ -283,9 +188,9 @@ private:
             return Statement(kTransition, key, std::move(line));
         }
         case kinds::open_block: {
-            auto found = composite_of_key_.find(step.key);
-            if (found == composite_of_key_.end()) return Statement(kBlock, {}, {});
-            const CompositeInfo& c = model_->composites[found->second];
+            if (!target.composite) return Statement(kBlock, {}, {});
+            ++openings_[key];
+            const CompositeInfo& c = *target.composite;
             Statement s(kBlock, key, "state " + spelling_->spell(c.id, is_bare_declared_name) + " {");
             // A block without its own direction takes the diagram's when read,
             // so only a direction that differs is written; the reader knows
@@ -298,8 +203,13 @@ private:
             return s;
         }
         case kinds::region_separator: {
+            // A block opened again reads its separators as regions after
+            // those already read, not from its first region.
+            if (openings_[key] > 1 && std::find(split_regions.begin(), split_regions.end(), key) == split_regions.end())
+                split_regions.push_back(key);
             const std::int32_t n = ++regions_[key];
-            return Statement(kRegion, region_separator_key(step.key, n), "--");
+            const std::string_view id = target.composite ? std::string_view(target.composite->id) : target.id;
+            return Statement(kRegion, composite_region_key(plan, id, n), "--");
         }
         case kinds::close_block: return Statement(kBlock, {}, "}");
         default: return Statement(kBareName, {}, {});
@@ -308,36 +218,14 @@ private:
 
     const StateDiagramModel* model_;
     Spelling* spelling_;
-    std::deque<std::string> keys_;
-    text::TextOutline outline_;
-    std::unordered_map<std::string_view, std::size_t> state_of_key_;
-    std::unordered_map<std::string_view, std::size_t> composite_of_key_;
-    std::unordered_map<std::string_view, std::size_t> note_of_key_;
-    std::unordered_set<std::string_view> ends_without_state_;
     std::unordered_map<std::string, std::int32_t> regions_;
+    std::unordered_map<std::string, std::int32_t> openings_;
 };
 
-// After each block of a composite that is also a state with a drawn label,
-// the label as a declaration line.
-void add_composite_label_statements(std::vector<Statement>& list, const StateDiagramModel& model,
-                                    Spelling& spelling) {
-    std::unordered_map<std::string, const StateInfo*> state_of_key;
-    for (const StateInfo& s : model.states) state_of_key.try_emplace(text::escape_leading_marker(s.id), &s);
-    auto walk = [&](auto&& self, std::vector<Statement>& statements) -> void {
-        for (std::size_t i = 0; i < statements.size(); ++i) {
-            self(self, statements[i].body);
-            if (statements[i].kind != kBlock || statements[i].key.empty()) continue;
-            auto found = state_of_key.find(statements[i].key);
-            if (found == state_of_key.end() || !label_is_drawn(*found->second, spelling)) continue;
-            const StateInfo& state = *found->second;
-            Statement label(kDeclaration, statements[i].key,
-                            spelling.spell(state.id, is_bare_state_id) + " : " +
-                                label_text(state.label, LabelTextMode::html));
-            statements.insert(statements.begin() + std::ptrdiff_t(i) + 1, std::move(label));
-            ++i;
-        }
-    };
-    walk(walk, list);
+// The label of a composite that is also a state, written after its block.
+std::vector<std::string> composite_label_lines(const StateInfo& state, Spelling& spelling) {
+    if (!label_is_drawn(state, spelling)) return {};
+    return {spelling.spell(state.id, is_bare_state_id) + " : " + label_text(state.label, LabelTextMode::html)};
 }
 
 struct Dropped {
@@ -477,6 +365,39 @@ void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vecto
         notes.push_back(loss({}, "header, footer, caption and legend are dropped in Mermaid"));
 }
 
+// Regions exist inside composites only: a start or end state of a further
+// region outside every composite is read back into the first.
+void add_outer_region_notes(const StateDiagramModel& model, const Spelling& spelling,
+                            std::vector<text::WriteNote>& notes) {
+    std::unordered_set<std::string_view> seen;
+    auto check = [&](std::string_view id) {
+        if (!is_terminal_state_id(id) || !seen.insert(id).second) return;
+        const std::string_view scope = pseudo_state_scope(id);
+        const std::size_t prefix = id.starts_with("[*]_start_") ? 10 : 8;
+        if (id.size() == prefix + scope.size() || spelling.composites.count(std::string(scope))) return;
+        notes.push_back(loss(text::escape_leading_marker(id),
+                             "a start or end state of a region outside every composite joins the first region"));
+    };
+    for (const StateInfo& s : model.states) check(s.id);
+    for (const Transition& t : model.transitions) {
+        check(t.from);
+        check(t.to);
+    }
+}
+
+// Mermaid names a pseudo-state only in a transition.
+void add_lone_pseudo_state_notes(const StateDiagramModel& model, std::vector<text::WriteNote>& notes) {
+    std::unordered_set<std::string_view> named;
+    for (const Transition& t : model.transitions) {
+        named.insert(t.from);
+        named.insert(t.to);
+    }
+    for (const StateInfo& s : model.states)
+        if (is_pseudo_state_id(s.id) && named.insert(s.id).second)
+            notes.push_back(loss(text::escape_leading_marker(s.id),
+                                 "a start, end or history state without a transition is not written"));
+}
+
 bool names_direction_loosely(std::string_view text) {
     const std::optional<DirectionPhrase> phrase = find_direction_phrase(text);
     return phrase && !phrase->exact;
@@ -494,42 +415,6 @@ void note_direction_lines(const std::vector<Statement>& statements, std::vector<
 }
 
 }  // namespace
-
-std::vector<std::size_t> notes_in_chain_order(const StateDiagramModel& model) {
-    const std::size_t n = model.notes.size();
-    std::vector<std::size_t> order;
-    order.reserve(n);
-    std::vector<std::uint8_t> placed(n, 0);
-    // Each pass places the notes whose anchor is placed; what a cycle holds
-    // goes last, in index order.
-    bool progress = true;
-    while (order.size() < n && progress) {
-        progress = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (placed[i]) continue;
-            const std::optional<std::size_t>& a = model.notes[i].anchor;
-            if (a && *a < n && *a != i && !placed[*a]) continue;
-            placed[i] = 1;
-            order.push_back(i);
-            progress = true;
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        if (!placed[i]) order.push_back(i);
-    return order;
-}
-
-std::string note_target_state_id(const StateDiagramModel& model, std::size_t index) {
-    const std::size_t n = model.notes.size();
-    if (index >= n) return {};
-    std::size_t current = index;
-    for (std::size_t steps = 0;; ++steps) {
-        const std::optional<std::size_t>& a = model.notes[current].anchor;
-        if (!a || *a >= n || *a == current) return model.notes[current].target;
-        if (steps >= n) return {};
-        current = *a;
-    }
-}
 
 text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, const text::Trivia& trivia) {
     text::TextDocument document;
@@ -555,8 +440,9 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
         settings.push_back(std::move(*acc));
 
     std::vector<Statement>& statements = text::statements_of_part(document.parts, text::document_part::body);
-    statements = body.statements();
-    add_composite_label_statements(statements, model, spelling);
+    statements = insert_composite_descriptions(body.statements(), model, [&spelling](const StateInfo& state) {
+        return composite_label_lines(state, spelling);
+    });
 
     std::vector<Statement>& floating = text::statements_of_part(document.parts, text::document_part::notes);
     for (std::size_t i : notes_in_chain_order(model)) {
@@ -573,11 +459,14 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
     text::statements_of_part(document.parts, text::document_part::interactions) =
         click_statements(model, spelling, link_notes);
 
-    document.notes = std::move(body.plan.losses);
-    document.name_list = std::move(body.plan.node_order);
-    document.second_name_list = std::move(body.plan.relation_order);
-    document.grouped_names = std::move(body.plan.block_members);
-    document.string_triples = std::move(body.plan.statement_places);
+    text::BodyPlan& plan = body.plan.body_plan();
+    document.notes = std::move(plan.losses);
+    for (const std::string& key : body.split_regions)
+        document.notes.push_back(loss(key, "regions of a composite written in two pieces are read back otherwise"));
+    document.name_list = std::move(plan.node_order);
+    document.second_name_list = std::move(plan.relation_order);
+    document.grouped_names = std::move(plan.block_members);
+    document.string_triples = std::move(plan.statement_places);
 
     std::vector<text::WriteNote>& notes = document.notes;
     add_mermaid_state_fidelity_notes(model, notes);
@@ -602,6 +491,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "styles of states a Mermaid `style` statement cannot name are dropped");
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
+    add_outer_region_notes(model, spelling, notes);
+    add_lone_pseudo_state_notes(model, notes);
     notes.insert(notes.end(), link_notes.begin(), link_notes.end());
     for (text::DocumentPart part : {text::document_part::title, text::document_part::body, text::document_part::notes,
                                     text::document_part::styles, text::document_part::interactions})

@@ -195,6 +195,72 @@ TEST_F(Canonicalize, StateKeepsCommentsAndOrder) {
     EXPECT_EQ(run({"canonicalize", "--check", "m.mmd"}).exit_code, 0);
 }
 
+// State files a rewrite used to refuse: a note among transitions, class,
+// style and click lines with no blank line before them, regions with
+// comments inside. Each keeps its lines in order (indentation and the blank
+// lines between parts are the canonical form's), a second run changes
+// nothing and the check passes.
+TEST_F(Canonicalize, StateShapesKeepTheirLinesInOrder) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"note_after_transition",
+         "stateDiagram-v2\n%% closed first\n[*] --> Closed\n%% it opens\nClosed --> Open : open\n"
+         "note right of Open : swings\n%% and closes\nOpen --> Closed : close\n"},
+        {"notes_on_one_state_twice",
+         "stateDiagram-v2\n[*] --> Closed\nnote right of Closed : first\nClosed --> Open : open\n"
+         "note right of Closed : again\nOpen --> Closed : close\n"},
+        {"styles_right_after_lines",
+         "stateDiagram-v2\n[*] --> A\nA --> B\nclassDef hot fill:#ff0000\nclass A hot\nstyle B fill:#00ff00\n"
+         "click A \"https://example.test\" \"tip\"\n"},
+        {"note_outside_the_composite_of_its_state",
+         "stateDiagram-v2\nstate S {\na --> b\n}\nS --> T\n%% about a\nnote right of a : outside\n"},
+        {"regions_with_comments",
+         "stateDiagram-v2\nstate Busy {\n%% left side\n[*] --> Working\nWorking --> Done\n"
+         "note right of Working : busy\n--\n%% right side\n[*] --> Waiting\n%% before the end\n}\n"
+         "Idle --> Busy : go\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("s.mmd", c.text);
+        const ProgramRun rewrite = run({"canonicalize", "s.mmd"});
+        EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+        const std::string canonical = read("s.mmd");
+        std::size_t at = 0;
+        std::istringstream lines(c.text);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t found = canonical.find(line, at);
+            ASSERT_NE(found, std::string::npos) << line << "\n" << canonical;
+            at = found + line.size();
+        }
+        const ProgramRun again = run({"canonicalize", "s.mmd"});
+        EXPECT_EQ(again.exit_code, 0);
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(read("s.mmd"), canonical);
+        EXPECT_EQ(run({"canonicalize", "--check", "s.mmd"}).exit_code, 0);
+    }
+}
+
+// A note on an earlier state read after a transition that names no new
+// state is rewritten beside the notes before it; the rewrite is accepted and
+// every comment stays with its statement.
+TEST_F(Canonicalize, StateNoteAfterATransitionKeepsItsComment) {
+    write("s.mmd",
+          "stateDiagram-v2\n[*] --> Closed\nClosed --> Open : open\nnote right of Open : swings\n%% closing\n"
+          "Open --> Closed : close\n%% shut\nnote left of Closed : shut\nClosed --> [*]\n");
+    const ProgramRun rewrite = run({"canonicalize", "s.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    const std::string canonical = read("s.mmd");
+    EXPECT_NE(canonical.find("    %% closing\n    Open --> Closed : close\n"), std::string::npos) << canonical;
+    EXPECT_NE(canonical.find("    %% shut\n    note left of Closed : shut\n"), std::string::npos) << canonical;
+    EXPECT_LT(canonical.find("Closed --> Open"), canonical.find("Closed --> [*]"));
+    EXPECT_EQ(run({"canonicalize", "s.mmd"}).err, "");
+    EXPECT_EQ(read("s.mmd"), canonical);
+    EXPECT_EQ(run({"canonicalize", "--check", "s.mmd"}).exit_code, 0);
+}
+
 TEST_F(Canonicalize, RefusalsAndErrors) {
     write("notes.txt", "hello\n");
     const ProgramRun refused = run({"canonicalize", "notes.txt"});

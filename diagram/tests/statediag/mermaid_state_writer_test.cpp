@@ -93,6 +93,22 @@ const RoundTripCase kRoundTrips[] = {
     {"lone_states_first", "A\nB : described\nA --> B\n"},
     {"every_statement", "direction LR\naccTitle: T\n[*] --> A\nstate A {\n  [*] --> a1\n  --\n  [*] --> a2\n}\nA --> B : go::\nstate c <<choice>>\nB --> c\nnote right of B\n  one\n  two\nend note\nnote \"free\" as N\nclassDef hot fill:#f00\nclass B hot\nstyle A fill:#0f0\nclick B \"u\" \"t\"\n%% kept\n"},
     {"history", "state S {\n    [H] --> a\n}\n"},
+    {"notes_among_transitions",
+     "[*] --> Closed\n%% c1\nClosed --> Open : open\n%% c2\nnote right of Open : swings\n%% c3\n"
+     "Open --> Closed : close\n%% c4\nnote left of Closed : shut\nClosed --> [*]\n"},
+    {"notes_again_on_an_earlier_state",
+     "[*] --> Closed\nnote right of Closed : first\nClosed --> Open\nnote right of Closed : again\nOpen --> Closed\n"},
+    {"styles_right_after_transitions",
+     "A --> B\nclassDef hot fill:#f00\nclass A hot\nstyle B fill:#0f0\nclick A \"u\" \"t\"\n"},
+    {"regions_with_comments_and_notes",
+     "state S {\n  %% left\n  [*] --> a\n  a --> b\n  note right of a : on a\n  --\n  %% right\n  [*] --> c\n"
+     "  note left of c : on c\n  c --> [*]\n  %% last\n}\nS --> T\n"},
+    {"note_names_its_state_first", "[*] --> A\nnote right of B : first\nB --> A\nnote left of A : after\n"},
+    {"note_names_its_state_first_in_a_composite",
+     "state S {\n  [*] --> a\n  note right of b : first\n  b --> a\n}\n"},
+    {"note_outside_the_composite_of_its_state",
+     "state S {\n  a --> b\n}\nS --> T\nnote right of a : outside\nT --> U\n"},
+    {"note_on_a_note_in_a_composite", "state S {\n  a --> b\n  note right of b : x\n  note left of S : y\n}\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateRoundTrip, ::testing::ValuesIn(kRoundTrips),
@@ -113,6 +129,18 @@ const RoundTripCase kCanonicalTexts[] = {
     {"regions", "    state S {\n        [*] --> a\n        --\n        %% second\n        [*] --> b\n    }\n"},
     {"notes", "    A --> B\n    note right of A : one\n    note left of A\n        one\n        two\n    end note\n"},
     {"styles", "    A --> B\n\n    classDef hot fill:#ff0000\n    class A,B hot\n\n    click A \"u\"\n"},
+    {"note_after_the_transition_naming_its_state",
+     "    [*] --> Closed\n    %% open\n    Closed --> Open : open\n    note right of Open : swings\n"
+     "    %% close\n    Open --> Closed : close\n    Closed --> [*]\n"},
+    {"second_note_on_an_earlier_state",
+     "    [*] --> Closed\n    note right of Closed : first\n    Closed --> Open : open\n"
+     "    note right of Closed : again\n    Open --> Closed : close\n"},
+    {"note_before_any_transition", "    A\n    note left of A : alone\n    A --> B\n"},
+    {"note_outside_the_composite_of_its_state",
+     "    state S {\n        a --> b\n    }\n    S --> T\n    note right of a : outside\n"},
+    {"notes_in_regions",
+     "    state S {\n        %% left\n        [*] --> a\n        a --> b\n        note right of a : on a\n        --\n"
+     "        %% right\n        [*] --> c\n        note left of c : on c\n        c --> [*]\n    }\n    S --> T\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateCanonicalText, ::testing::ValuesIn(kCanonicalTexts),
@@ -329,6 +357,10 @@ TEST(MermaidStateWriter, FidelityNoteTexts) {
              m.composites.push_back(c);
          },
          "", "1 region axis is not expressible in Mermaid (A)"},
+        {"lone_start_state", [](StateDiagramModel& m) { m.states.push_back(state_named("[*]_start_root")); },
+         "[*]_start_root", "a start, end or history state without a transition is not written"},
+        {"region_outside_composites", [](StateDiagramModel& m) { m.transitions[0].from = "[*]_start_root_r1"; },
+         "[*]_start_root_r1", "a start or end state of a region outside every composite joins the first region"},
     };
     for (const Case& c : cases) {
         StateDiagramModel model;
@@ -343,6 +375,18 @@ TEST(MermaidStateWriter, FidelityNoteTexts) {
         for (const text::WriteNote& n : document.notes) notes.push_back(n.subject + "|" + n.message);
         EXPECT_EQ(notes, std::vector<std::string>{std::string(c.subject) + "|" + c.message}) << c.name;
     }
+}
+
+// The reader adds the regions of a block opened again after those it has:
+// a rewrite that writes separators into a later piece says so.
+TEST(MermaidStateWriter, RegionsOfABlockInPiecesAreNoted) {
+    const StateDiagramModel model =
+        read("stateDiagram-v2\nstate S {\n  a\n  --\n  b\n}\nX --> S\nstate S {\n  --\n  c\n}\n");
+    std::vector<std::string> notes;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes)
+        if (n.code == text::WriteNoteCode::NotationLoss) notes.push_back(n.subject + "|" + n.message);
+    EXPECT_EQ(notes, std::vector<std::string>{"S|regions of a composite written in two pieces are read back otherwise"});
+    EXPECT_TRUE(build_mermaid_state_text(read("stateDiagram-v2\nstate S {\n  a\n  --\n  b\n}\n"), {}).notes.empty());
 }
 
 TEST(MermaidStateWriter, TransitionToAStateTheModelLacksIsWritten) {

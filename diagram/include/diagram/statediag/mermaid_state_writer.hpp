@@ -5,6 +5,7 @@
 // say.
 
 #include "diagram/statediag/state_model.hpp"
+#include "diagram/statediag/state_text_plan.hpp"
 #include "diagram/text/trivia.hpp"
 #include "diagram/text/writer_core.hpp"
 
@@ -14,11 +15,5 @@
 namespace diagram::statediag {
 
 text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, const text::Trivia& trivia);
-
-// Note indices with every note after the note it hangs on.
-std::vector<std::size_t> notes_in_chain_order(const StateDiagramModel& model);
-// The state a note stands against, following its anchors; empty for a chain
-// longer than the note list.
-std::string note_target_state_id(const StateDiagramModel& model, std::size_t index);
 
 }  // namespace diagram::statediag
