@@ -318,13 +318,14 @@ bool ClassReader::read_body_member(std::size_t class_position, const ClassToken&
                                    const std::string& outer_context) {
     std::vector<ClassToken> tokens{first};
     structure::ClassifierKind classifier = structure::ClassifierKind::None;
-    bool closes = false;
+    // The body's close, recorded after the member so that a member and a "}"
+    // on one line keep the member's key.
+    std::int32_t close_line = 0;
     while (true) {
         const ClassToken token = next_token();
         if (ends_line(token)) break;
         if (token.kind == K::close_brace) {
-            record_statement_span(token.line, token.line, key, outer_context, true);
-            closes = true;
+            close_line = token.line;
             break;
         }
         if (token.kind == K::open_brace) {
@@ -336,8 +337,7 @@ bool ClassReader::read_body_member(std::size_t class_position, const ClassToken&
                 break;
             }
             scanner_.restore(mark);
-            record_statement_span(token.line, token.line, key, outer_context, true);
-            closes = true;
+            close_line = token.line;
             break;
         }
         tokens.push_back(token);
@@ -347,7 +347,9 @@ bool ClassReader::read_body_member(std::size_t class_position, const ClassToken&
     const std::size_t begin = written_begin(tokens.front());
     const std::size_t end = std::max(begin, written_end(tokens.back()));
     add_member_text(class_position, text_.substr(begin, end - begin), first.line, classifier);
-    return closes;
+    if (close_line == 0) return false;
+    record_statement_span(close_line, close_line, key, outer_context, true);
+    return true;
 }
 
 void ClassReader::add_member_text(std::size_t class_position, std::string_view text, std::int32_t line,

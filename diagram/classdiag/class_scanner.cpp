@@ -117,6 +117,7 @@ ClassToken ClassScanner::comment() {
         return make(ClassTokenKind::line_end, cursor_.pos, cursor_.line, cursor_.column);
     }
     cursor_.advance();
+    cursor_.advance();
     const std::size_t start = cursor_.pos;
     while (!cursor_.at_end() && text[cursor_.pos] != '\n') cursor_.advance();
     record.text = util::trim_ascii(text.substr(start, cursor_.pos - start));

@@ -117,7 +117,7 @@ TEST(ClassMemberParser, PlantumlLines) {
         {"{x} y", "raw text=[{x} y]"},
         {"* id <<pk>>", "field name=[id] mandatory stereotype=[pk]"},
         {"id <<pk>> x", "field type=[id] pos=[before] name=[<<pk>> x]"},
-        {"<<pk>>", "raw text=[<<pk>>]"},
+        {"<<pk>>", "field name=[<<pk>>]"},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(parse_class_member(c.text, false)), c.expected) << c.text;
 }
