@@ -23,7 +23,9 @@ std::string_view name_of(std::string_view text) noexcept {
 
 ClassReader::ClassReader(std::string_view text, std::span<const std::int32_t> line_claims)
     : text_(text), scanner_(text), lines_(text), line_claims_(line_claims),
-      claimed_(lines_.start_count() + 2, false) {}
+      claimed_(lines_.start_count() + 2, false) {
+    out_.statements.reserve(lines_.start_count());
+}
 
 std::string_view ClassReader::line_text(std::int32_t line) const {
     return line < 1 ? std::string_view{} : lines_.line(static_cast<std::size_t>(line));
@@ -76,7 +78,7 @@ void ClassReader::record_statement(std::int32_t line, std::string key, bool clos
 }
 
 void ClassReader::set_class_line(std::int32_t line0, std::string_view id) {
-    if (line0 >= 0) out_.line_to_class.try_emplace(line0, std::string(id));
+    if (line0 >= 0) out_.line_to_class.try_emplace(line0, id);
 }
 
 std::size_t ClassReader::ensure_class(std::string_view id, std::int32_t line0) {

@@ -7,6 +7,8 @@
 #include "diagram/classdiag/class_member_parser.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_reader.hpp"
+#include "diagram/classdiag/member_html.hpp"
+#include "diagram/mermaid/markdown_label_canonical.hpp"
 #include "diagram/markdown/label_markdown.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/flow_lexer.hpp"
@@ -673,6 +675,8 @@ inline Findings check_class_member(std::string_view text) {
         f.expect(!mermaid || s->trailing_text.empty(), "Mermaid text after a method");
         f.expect(s->id.empty(), "a parsed member with an id");
     }
+    if (classdiag::is_plain_member_text(text))
+        f.expect(mermaid::canonical_class_label(text) == text, "plain member text changes in markdown");
     return f;
 }
 

@@ -162,8 +162,9 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
          "door.mmd:2: error: State diagrams are read but not laid out yet [unsupported]\n"},
         // Its diagnostics first, then the missing layout at the header.
         {{"export", "shapes.mmd", "-o", "out.svg"},
-         "shapes.mmd:4: warning: unrecognised statement: Square [unrecognised]\n"
-         "shapes.mmd:2: error: Class diagrams are read but not laid out yet [unsupported]\n"},
+         "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
+         "shapes.mmd:2: error: Class diagrams are read but not laid out yet [unsupported]\n"
+         "shapes.mmd: 1 line not read\n"},
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
