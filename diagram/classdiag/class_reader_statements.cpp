@@ -47,6 +47,11 @@ void set_member_id(structure::ClassMember& member, std::string id) {
 void ClassReader::read_name_statement(const ClassToken& first) {
     const std::int32_t line = first.line;
     std::string first_name(name_of(first.text));
+    if (first_name.empty()) {
+        // A quoted generic alone ("~T~") names no class.
+        add_error(first.line, first.column, "Unexpected token '" + std::string(first.text) + "'");
+        return finish_statement();
+    }
     ClassToken token = next_token();
 
     if (token.kind == K::style_shorthand) {

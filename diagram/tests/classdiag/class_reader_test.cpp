@@ -120,6 +120,10 @@ TEST(MermaidClassReader, Diagnostics) {
         {"direction LR extra", {"2:warning:partially-read:statement not fully read: direction LR extra"}},
         {"A --> B \"x\"", {"2:warning:partially-read:statement not fully read: A --> B \"x\""}},
         {"A : List<int> items", {"2:warning:note:mermaid.js sanitizes this member as HTML and draws `List items`"}},
+        {"\"~T~\" --> B", {"2:error:syntax:Unexpected token '~T~'"}},
+        {"accDescr {\n  never closed\nA --> B", {}},
+        {"class Duck {\n  <<entity>>\n}", {}},
+        {"note \"*<a**\"", {"2:warning:unrewritable:mermaid.js draws this markdown otherwise once the canonical text spells it"}},
         {"A --> B\nclass A\n+x", {"4:error:syntax:Unexpected token '+'"}},
     };
     for (const Case& c : cases) EXPECT_EQ(diagnostics_of(read(c.body)), c.diagnostics) << c.body;
@@ -241,11 +245,11 @@ TEST(MermaidClassReader, StyleAndInteraction) {
 }
 
 TEST(MermaidClassReader, ClaimedLinesGoToIncludedFields) {
-    // Lines 3 to 5 came from included content.
-    const std::vector<std::int32_t> claims{-1, -1, 0, 0, 0, -1};
+    // Lines 3 to 5 and 7 came from included content.
+    const std::vector<std::int32_t> claims{-1, -1, 0, 0, 0, -1, 0};
     const ClassDiagramReading r = read_mermaid_class_diagram(
-        "classDiagram\nA --> B\nstyle A fill:red\ncssClass \"B\" hot\nclassDef hot fill:red\nbogus bogus", 0, "",
-        claims);
+        "classDiagram\nA --> B\nstyle A fill:red\ncssClass \"B\" hot\nclassDef hot fill:red\nbogus bogus\nDuck", 0,
+        "", claims);
     EXPECT_EQ(r.included_style_lines, (std::vector<std::int32_t>{3, 4}));
     EXPECT_TRUE(r.model.classes[0].included_style.has_value());
     EXPECT_FALSE(r.model.classes[0].style.has_value());
