@@ -221,7 +221,7 @@ void ClassReader::read_statement(const ClassToken& first) {
             return;
         }
         if (word == "note") {
-            read_note();
+            read_note(first.line);
             return finish_statement();
         }
         if (word == "namespace") return read_namespace(first);
@@ -308,7 +308,12 @@ structure::ClassMember parse_member_line(std::string_view text) {
     const std::string sanitised = sanitize_member_html(text);
     structure::ClassMember member = parse_class_member(sanitised, true);
     normalise_entry(member);
-    return member;
+    if (std::holds_alternative<structure::ClassMemberDivider>(member)) return member;
+    // Kept as its written-back line reads, so that writing it and reading
+    // it again change nothing.
+    structure::ClassMember again = parse_class_member(mermaid_member_text(member), true);
+    normalise_entry(again);
+    return again;
 }
 
 }  // namespace diagram::classdiag

@@ -69,7 +69,7 @@ private:
     // Namespaces and notes.
     void read_namespace(const ClassToken& keyword);
     void bind_class(const std::string& id, std::size_t namespace_position, const ClassToken& keyword);
-    void read_note();
+    void read_note(std::int32_t line);
 
     // Style and interaction statements.
     void read_style();

@@ -455,7 +455,7 @@ void ClassReader::read_namespace(const ClassToken& keyword) {
             continue;
         }
         if (token.kind == K::keyword && token.text == "note") {
-            read_note();
+            read_note(token.line);
             finish_statement();
             continue;
         }
@@ -487,7 +487,7 @@ void ClassReader::bind_class(const std::string& id, std::size_t namespace_positi
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
 
-void ClassReader::read_note() {
+void ClassReader::read_note(std::int32_t line) {
     ClassNote note;
     ClassToken token = next_token();
     if (token.kind == K::word && !token.quoted && !token.backticked && token.text == "for") {
@@ -506,7 +506,7 @@ void ClassReader::read_note() {
     note.text = decode_label(token.text, 3, token.line);
     auto& notes = out_.model.notes;
     const std::string key = classdiag::note_key(note, notes.size(), std::span<const ClassNote>(notes.data(), notes.size()));
-    record_statement(statement_line_, text::escape_leading_marker(key));
+    record_statement(line, text::escape_leading_marker(key));
     notes.push_back(std::move(note));
 }
 

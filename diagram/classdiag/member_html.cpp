@@ -67,13 +67,13 @@ bool member_html_changes(std::string_view written, std::string_view sanitised) {
 }
 
 // Text that no markdown reading changes: words, single blanks, and
-// punctuation that never starts markup.
+// punctuation that never starts markup ("." is left out: "www." links).
 bool is_plain_member_text(std::string_view text) noexcept {
     if (text.empty() || text.front() == ' ' || text.back() == ' ') return text.empty();
     if (text.front() >= '0' && text.front() <= '9') return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (is_ascii_alnum(c) || c == ',' || c == ':' || c == '(' || c == ')' || c == '.') continue;
+        if (is_ascii_alnum(c) || c == ',' || c == ':' || c == '(' || c == ')') continue;
         if (c == ' ' && text[i - 1] != ' ') continue;
         return false;
     }

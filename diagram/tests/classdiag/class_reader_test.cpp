@@ -147,6 +147,8 @@ TEST(MermaidClassReader, StatementKeys) {
         {"%%{init: {}}%%\nclassDiagram\nA --> B", {"1 @header", "2 @header", "3 @relation:0"}},
         {"classDiagram\nnote for Duck \"hi\"\nnote \"free\"", {"1 @header", "2 __note_of_Duck\x1f" "floating", "3 __note_1"}},
         {"classDiagram\nA --> B ; A --> C", {"1 @header", "2 @relation:0"}},
+        {"classDiagram\nnamespace N {\n  class A {\n    +x\n  }\n  note \"n\"\n}",
+         {"1 @header", "2 N", "3 A", "4 @member:A/m1", "5 A", "6 __note_0", "7 N"}},
         {"classdiagram\nA --> B", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(keys_of(read_mermaid_class_diagram(c.text)), c.keys) << c.text;

@@ -1,5 +1,6 @@
 #include "diagram/classdiag/member_html.hpp"
 
+#include "diagram/classdiag/class_member_text.hpp"
 #include "diagram/classdiag/class_reader.hpp"
 #include "diagram/mermaid/markdown_label_canonical.hpp"
 
@@ -32,11 +33,11 @@ TEST(MemberHtml, SanitisedAsDrawn) {
 
 // The shortcut past the markdown reading only takes text it keeps.
 TEST(MemberHtml, PlainTextNeedsNoMarkdownReading) {
-    for (const char* text : {"name", "foo(a, b)", "List", "x.y: z", "a b c"}) {
+    for (const char* text : {"name", "foo(a, b)", "List", "x: z", "a b c"}) {
         EXPECT_TRUE(is_plain_member_text(text)) << text;
         EXPECT_EQ(normalize_member_markdown(text), mermaid::canonical_class_label(text)) << text;
     }
-    for (const char* text : {"__init__", "1. x", "a  b", " a", "*x*", "a~b~"}) EXPECT_FALSE(is_plain_member_text(text)) << text;
+    for (const char* text : {"__init__", "1. x", "a  b", " a", "*x*", "a~b~", "www.example"}) EXPECT_FALSE(is_plain_member_text(text)) << text;
 }
 
 // Member lines of a body keep the sanitised text, read with the Mermaid rules.
@@ -49,6 +50,21 @@ TEST(MemberHtml, MemberLinesKeepTheDrawnText) {
     EXPECT_TRUE(generic.is_static);
     const auto raw = std::get<structure::ClassMemberRaw>(parse_member_line("+(x)"));
     EXPECT_EQ(raw.text, "+(x)");
+}
+
+// A member as kept reads back the same from its written line.
+TEST(MemberHtml, KeptMembersReadBackFromTheirLines) {
+    const char* const lines[] = {
+        "+String name",  "-List~int~ items$", "count: int",   "String name : x", "+someMethod(int id) List~int~",
+        "abstractMethod()*", "staticMethod()$", "foo(x) [int]", "(x)",             "{static} foo",
+        "a < b",         "__init__()",        "x$ y",         "+x \\$",         "run()* int",
+        "#items: List~T~", "a #35; b",        "*emph*",       "+",                "foo(",
+    };
+    for (const char* line : lines) {
+        const structure::ClassMember kept = parse_member_line(line);
+        const std::string written = mermaid_member_text(kept);
+        EXPECT_EQ(parse_member_line(written), kept) << line << " written as " << written;
+    }
 }
 
 }  // namespace
