@@ -90,6 +90,8 @@ private:
     std::int32_t statement_line_ = 0;
     std::unordered_map<std::string, std::size_t> class_positions_;
     std::unordered_map<std::string, std::size_t> class_namespaces_;
+    // Notes read so far per target, for their keys.
+    std::unordered_map<std::string, std::size_t> notes_per_target_;
 };
 
 // Name of a word: the text before its generic part.

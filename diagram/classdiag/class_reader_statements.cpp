@@ -505,7 +505,11 @@ void ClassReader::read_note(std::int32_t line) {
     }
     note.text = decode_label(token.text, 3, token.line);
     auto& notes = out_.model.notes;
-    const std::string key = classdiag::note_key(note, notes.size(), std::span<const ClassNote>(notes.data(), notes.size()));
+    // Reader notes are floating, on no member and on no link: notes with the
+    // same target are the ones that share its anchor.
+    std::size_t& same_target = notes_per_target_[note.target];
+    const std::string key = note_key_from_counts(note, notes.size(), same_target, 0);
+    ++same_target;
     record_statement(line, text::escape_leading_marker(key));
     notes.push_back(std::move(note));
 }
