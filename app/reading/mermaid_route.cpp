@@ -5,12 +5,14 @@
 
 #include "app/reading/label_icons.hpp"
 #include "app/reading/unsupported_type.hpp"
+#include "diagram/classdiag/class_reader.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/statediag/state_reader.hpp"
 #include "diagram/style/style_sheet.hpp"
 #include "diagram/text/front_matter.hpp"
+#include "model/bridge/class_bridge.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/state_import.hpp"
 #include "model/import/import_builder.hpp"
@@ -203,6 +205,37 @@ void read_state_into(TextReading& reading, const std::string& text, const diagra
     reading.relationship_lines = LineMap(parsed.transition_line_keys.begin(), parsed.transition_line_keys.end());
 }
 
+void read_class_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
+                     const diagram::parser::LineIndex* lines, const ReadingOptions& options, std::mt19937& random,
+                     std::span<const int> line_origins) {
+    diagram::classdiag::ClassDiagramReading parsed =
+        diagram::classdiag::read_mermaid_class_diagram(text, 0, front.title_text(), line_origins);
+    append_diagnostics(reading.diagnostics, parsed.diagnostics);
+    if (!parsed.ok()) return;
+
+    // The reader flags class definitions from included lines; they are
+    // kept out of the rewritten text like the included styles.
+    for (const auto& def : parsed.model.class_defs) {
+        if (def.included) reading.included_statement_lines.push_back(def.line);
+    }
+    reading.included_statement_lines.insert(reading.included_statement_lines.end(),
+                                            parsed.included_style_lines.begin(), parsed.included_style_lines.end());
+    normalise_line_list(reading.included_statement_lines);
+
+    const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
+    std::vector<std::string> relationship_ids;
+    model::CanonicalDocument document =
+        model_bridge::class_diagram_to_document(parsed.model, context, random, &relationship_ids);
+    adopt_mermaid_directives(document, parsed.model.config_entries, parsed.model.front_matter);
+
+    diagram::text::StatementKeyMap keys;
+    keys.spans = std::move(parsed.statements);
+    install_and_adopt(reading, std::move(document), std::move(keys), parsed.comment_lines, text, lines, line_origins,
+                      relationship_ids, options);
+    reading.element_lines = LineMap(parsed.line_to_class.begin(), parsed.line_to_class.end());
+    reading.relationship_lines = LineMap(parsed.line_to_relation.begin(), parsed.line_to_relation.end());
+}
+
 }  // namespace
 
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
@@ -227,6 +260,8 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
             read_state_into(reading, text, front_matter, lines, options, random, line_origins);
             break;
         case DiagramType::Class:
+            read_class_into(reading, text, front_matter, lines, options, random, line_origins);
+            break;
         case DiagramType::C4Context:
         case DiagramType::C4Container:
         case DiagramType::C4Component:

@@ -107,6 +107,19 @@ std::string note_name_of_node(std::string_view text) {
 
 std::string note_key(const ClassNote& note, std::size_t index, std::span<const ClassNote> notes) {
     const std::size_t earlier = std::min(index, notes.size());
+    std::size_t same_anchor = 0;
+    std::size_t links = 0;
+    for (std::size_t j = 0; j < earlier; ++j) {
+        const ClassNote& other = notes[j];
+        if (other.target == note.target && other.position == note.position && other.member == note.member)
+            ++same_anchor;
+        if (!other.link.empty()) ++links;
+    }
+    return note_key_from_counts(note, index, same_anchor, links);
+}
+
+std::string note_key_from_counts(const ClassNote& note, std::size_t index, std::size_t same_anchor_before,
+                                 std::size_t links_before) {
     if (!note.alias.empty()) return "__note_alias_" + note.alias;
     if (!note.target.empty()) {
         std::string key = "__note_of_";
@@ -117,24 +130,15 @@ std::string note_key(const ClassNote& note, std::size_t index, std::span<const C
             key += "::";
             key += note.member;
         }
-        std::size_t duplicates = 0;
-        for (std::size_t j = 0; j < earlier; ++j) {
-            const ClassNote& other = notes[j];
-            if (other.target == note.target && other.position == note.position && other.member == note.member)
-                ++duplicates;
-        }
-        if (duplicates > 0) {
+        if (same_anchor_before > 0) {
             key += '#';
-            append_decimal(key, duplicates);
+            append_decimal(key, same_anchor_before);
         }
         return key;
     }
     if (!note.link.empty()) {
-        std::size_t links = 0;
-        for (std::size_t j = 0; j < earlier; ++j)
-            if (!notes[j].link.empty()) ++links;
         std::string key = "__note_link_";
-        append_decimal(key, links);
+        append_decimal(key, links_before);
         return key;
     }
     std::string key(kNoteNodePrefix);

@@ -117,6 +117,7 @@ ClassToken ClassScanner::comment() {
         return make(ClassTokenKind::line_end, cursor_.pos, cursor_.line, cursor_.column);
     }
     cursor_.advance();
+    cursor_.advance();
     const std::size_t start = cursor_.pos;
     while (!cursor_.at_end() && text[cursor_.pos] != '\n') cursor_.advance();
     record.text = util::trim_ascii(text.substr(start, cursor_.pos - start));
@@ -144,7 +145,7 @@ ClassToken ClassScanner::scan_backtick() {
     while (!cursor_.at_end() && text[cursor_.pos] != '`' && text[cursor_.pos] != '\n') cursor_.advance();
     const std::string_view inside = text.substr(start, cursor_.pos - start);
     if (cursor_.peek() == '`' && !cursor_.at_end()) cursor_.advance();
-    if (!inside.empty()) return {ClassTokenKind::word, inside, at.line, at.column, false};
+    if (!inside.empty()) return {ClassTokenKind::word, inside, at.line, at.column, false, true};
     return make(ClassTokenKind::other, at.offset, at.line, at.column);
 }
 
@@ -177,6 +178,12 @@ void ClassScanner::skip_generic() noexcept {
     cursor_.advance();
     while (!cursor_.at_end() && cursor_.peek() != '~' && cursor_.peek() != '\n') cursor_.advance();
     if (cursor_.peek() == '~' && !cursor_.at_end()) cursor_.advance();
+}
+
+std::string_view ClassScanner::take_adjacent_generic() noexcept {
+    const std::size_t start = cursor_.pos;
+    skip_generic();
+    return cursor_.text().substr(start, cursor_.pos - start);
 }
 
 ClassToken ClassScanner::scan_word() {

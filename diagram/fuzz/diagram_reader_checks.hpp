@@ -4,6 +4,11 @@
 // by the fuzz targets beside this file and the regression test that reads
 // every fixture under tests/data/fuzz/<reader>/.
 
+#include "diagram/classdiag/class_member_parser.hpp"
+#include "diagram/classdiag/class_queries.hpp"
+#include "diagram/classdiag/class_reader.hpp"
+#include "diagram/classdiag/member_html.hpp"
+#include "diagram/mermaid/markdown_label_canonical.hpp"
 #include "diagram/markdown/label_markdown.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/flow_lexer.hpp"
@@ -28,6 +33,7 @@
 #include "diagram/text/front_matter_read.hpp"
 #include "diagram/text/writer_core.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -615,12 +621,71 @@ inline Findings check_state_round_trip(std::string_view text) {
     return f;
 }
 
+// The class reader ends, points at lines of the text, keeps its statement
+// records sorted, relates only classes it holds and numbers members once.
+inline Findings check_class_reader(std::string_view text) {
+    Findings f;
+    const classdiag::ClassDiagramReading r = classdiag::read_mermaid_class_diagram(text);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.diagnostics, facts);
+    text::StatementKeyMap keys;
+    keys.spans = r.statements;
+    check_spans(f, keys, facts);
+    check_trivia(f, r.comment_lines, facts);
+    check_line_map(f, r.line_to_class, facts, "class line");
+    check_line_map(f, r.line_to_relation, facts, "relation line");
+    f.expect(std::is_sorted(r.statements.begin(), r.statements.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement records out of order");
+    std::unordered_map<std::string_view, std::size_t> ids;
+    for (const classdiag::ClassInfo& c : r.model.classes) {
+        f.expect(ids.emplace(c.id, 0).second, [&] { return "class listed twice: " + c.id; });
+        f.expect(!facts.utf8 || is_valid_utf8(c.id), "class id is not UTF-8");
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const std::string expected = "m" + std::to_string(i + 1);
+            f.expect(classdiag::member_name_of(c.members[i]) == expected, [&] { return "member numbered apart: " + c.id; });
+        }
+    }
+    for (const classdiag::ClassRelation& rel : r.model.relations) {
+        f.expect(ids.contains(rel.from) && ids.contains(rel.to), [&] { return "relation end is no class: " + rel.from; });
+    }
+    return f;
+}
+
+// Both dialects: a member line is a field, a method or raw text; a raw
+// entry holds the line, a structured one a name.
+inline Findings check_class_member(std::string_view text) {
+    Findings f;
+    for (const bool mermaid : {true, false}) {
+        const structure::ClassMember member = classdiag::parse_class_member(text, mermaid);
+        const bool blank = util::trim_ascii(text).empty();
+        if (const auto* raw = std::get_if<structure::ClassMemberRaw>(&member)) {
+            f.expect(blank || !raw->text.empty() || !raw->ie.stereotype.empty() || raw->ie.mandatory,
+                     "a member line lost its text");
+            if (mermaid) f.expect(raw->text == util::trim_ascii(text), "a raw Mermaid member changed its text");
+            continue;
+        }
+        const auto* s = std::get_if<structure::ClassMemberStructured>(&member);
+        f.expect(s != nullptr, "a member line read as a divider");
+        if (s == nullptr) continue;
+        f.expect(!s->name.empty(), "a member without a name");
+        f.expect(s->leading_type.empty() || s->type_position == structure::TypePosition::Both,
+                 "a leading type without a second one");
+        f.expect(s->parameter_list || s->is_method, "a field without a parameter list");
+        f.expect(!mermaid || s->trailing_text.empty(), "Mermaid text after a method");
+        f.expect(s->id.empty(), "a parsed member with an id");
+    }
+    if (classdiag::is_plain_member_text(text))
+        f.expect(mermaid::canonical_class_label(text) == text, "plain member text changes in markdown");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 19> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 21> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -640,6 +705,8 @@ inline constexpr std::array<ReaderCheck, 19> kReaderChecks{{
     {"sequence_round_trip", &check_sequence_round_trip},
     {"state_reader", &check_state_reader},
     {"state_round_trip", &check_state_round_trip},
+    {"class_reader", &check_class_reader},
+    {"class_member", &check_class_member},
 }};
 
 }  // namespace diagram::fuzz

@@ -272,6 +272,14 @@ TEST_F(Canonicalize, RefusalsAndErrors) {
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "nope.mmd: error: cannot be read: No such file or directory [input]\n");
     EXPECT_EQ(files(), std::vector<std::string>{"notes.txt"});
+
+    // A class diagram reads, but has no Mermaid text to write yet: left as it is.
+    const std::string shapes = "classDiagram\n  %% kept\n  Shape <|-- Square\n";
+    write("shapes.mmd", shapes);
+    const ProgramRun unwritten = run({"canonicalize", "shapes.mmd"});
+    EXPECT_EQ(unwritten.exit_code, 1);
+    EXPECT_NE(unwritten.err.find("the diagram has no text in this dialect"), std::string::npos) << unwritten.err;
+    EXPECT_EQ(read("shapes.mmd"), shapes);
 }
 
 // Refusals and losses share the file's cap; the count left out closes it.

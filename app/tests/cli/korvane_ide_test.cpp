@@ -136,6 +136,7 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     write("empty.mmd", "");
     write("seq.mmd", "sequenceDiagram\n  A->>B: hi\n");
     write("door.mmd", "%% a door\nstateDiagram-v2\n  [*] --> Closed\n");
+    write("shapes.mmd", "%% shapes\nclassDiagram\n  Shape <|-- Square\n  Square\n");
     write("er.mmd", "---\ntitle: Shop\n---\n%% orders\nerDiagram\n  CUSTOMER ||--o{ ORDER : places\n");
     write("notes.md", "\n# Notes\n\n```mermaid\nflowchart TD\n  A --> B\n```\n");
     const std::string elk_refusal =
@@ -159,6 +160,11 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "door.mmd", "-o", "out.svg"},
          "door.mmd:2: error: State diagrams are read but not laid out yet [unsupported]\n"},
+        // Its diagnostics first, then the missing layout at the header.
+        {{"export", "shapes.mmd", "-o", "out.svg"},
+         "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
+         "shapes.mmd:2: error: Class diagrams are read but not laid out yet [unsupported]\n"
+         "shapes.mmd: 1 line not read\n"},
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},

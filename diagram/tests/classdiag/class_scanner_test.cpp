@@ -69,10 +69,10 @@ TEST(ClassScanner, CommentsAndDirectives) {
     EXPECT_EQ(scan("", false, &scanner), "nl 2:A nl nl0 nl 2:B end");
     const std::vector<ScannerComment>& comments = scanner.comments();
     ASSERT_EQ(comments.size(), 3u);
-    EXPECT_EQ(comments[0].text, "% note");
+    EXPECT_EQ(comments[0].text, "note");
     EXPECT_EQ(comments[0].line, 1);
     EXPECT_FALSE(comments[0].directive || comments[0].trailing);
-    EXPECT_EQ(comments[1].text, "% tail");
+    EXPECT_EQ(comments[1].text, "tail");
     EXPECT_TRUE(comments[1].trailing);
     EXPECT_EQ(comments[2].text, "{init: {}}%%");
     EXPECT_TRUE(comments[2].directive);

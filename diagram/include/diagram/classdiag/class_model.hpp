@@ -256,6 +256,10 @@ std::string note_name_of_node(std::string_view text);
 
 // Identity of notes[index]: read from the note and the notes before it.
 std::string note_key(const ClassNote& note, std::size_t index, std::span<const ClassNote> notes);
+// The same, given how many earlier notes share the note's target, side and
+// member, and how many earlier notes stand on links.
+std::string note_key_from_counts(const ClassNote& note, std::size_t index, std::size_t same_anchor_before,
+                                 std::size_t links_before);
 
 // Package keywords, in table order; "package" and "namespace" first, then
 // the deployment keywords.

@@ -14,21 +14,12 @@
 
 namespace diagram::classdiag {
 
-// One recognised statement or kept part of the text, by 1-based lines.
-struct ClassStatementRecord {
-    std::int32_t first_line = 0;
-    std::int32_t last_line = 0;
-    std::string key;
-    std::string key_copy;
-    std::string text;
-    // The closing "}" of a body or namespace, or a statement inside a body.
-    bool closes_block = false;
-};
-
 struct ClassDiagramReading {
     ClassDiagramModel model;
     std::vector<parser::ParseError> diagnostics;
-    std::vector<ClassStatementRecord> statements;
+    // One per recognised statement and directive, and the kept parts of the
+    // text; sorted by first line. `parent_key` holds the enclosing body's key.
+    std::vector<text::StatementSpan> statements;
     std::vector<std::int32_t> body_annotation_lines;
     std::vector<text::TriviaLine> comment_lines;
     // 0-based line to the class declared or first used there.
@@ -37,6 +28,9 @@ struct ClassDiagramReading {
     std::map<std::int32_t, std::string> line_to_relation;
     std::vector<std::string> reserved_names;
     std::vector<std::int32_t> included_style_lines;
+
+    // No diagnostic is an error: the model may be adopted.
+    bool ok() const noexcept { return !parser::has_error_diagnostic(diagnostics); }
 };
 
 }  // namespace diagram::classdiag

@@ -44,6 +44,8 @@ struct ClassToken {
     int line = 1;
     int column = 1;
     bool quoted = false;
+    // A backtick string (text without the backticks).
+    bool backticked = false;
 };
 
 std::span<const std::string_view> class_keywords() noexcept;
@@ -58,7 +60,8 @@ public:
     explicit ClassScanner(std::string_view text) noexcept : cursor_(text) {}
 
     ClassToken next_token();
-    void set_whole_line_comments_only() noexcept { whole_line_comments_only_ = true; }
+    // Inside a class body a "%%" after other text on its line is no comment.
+    void set_whole_line_comments_only(bool on = true) noexcept { whole_line_comments_only_ = on; }
     bool at_line_start() const noexcept;
     void skip_lines(int count) noexcept { cursor_.skip_lines(count); }
     parser::CursorMark mark() const noexcept { return cursor_.mark(); }
@@ -70,6 +73,9 @@ public:
     std::string_view rest_of_line() noexcept;
     // A block up to its "}", its lines trimmed and joined.
     std::string read_block_text();
+    // A "~" directly at the cursor and the text up to the next "~" or line
+    // end (the closing "~" included); empty when no "~" stands there.
+    std::string_view take_adjacent_generic() noexcept;
 
 private:
     ClassToken make(ClassTokenKind kind, std::size_t start, int line, int column, bool quoted = false) const;
