@@ -143,6 +143,23 @@ TEST(StateModelBuilderPlacement, PseudoStatesStayInEveryListThatHoldsThem) {
     EXPECT_FALSE(is_pseudo_or_history_id("[H]"));
 }
 
+TEST(StateModelBuilderPlacement, HistoryOfACompositeNamedRootStaysApartFromTheTopLevel) {
+    Fixture f(kPlantUml);
+    const std::string top = f.builder.history_state(false, 1, "");
+    f.builder.open_composite("root", 0, 2);
+    const std::string inner = f.builder.history_state(false, 3, "");
+    EXPECT_EQ(f.builder.history_state(false, 4, ""), inner);  // one owner, one id
+    f.builder.close_composite(false);
+    EXPECT_EQ(f.builder.history_state(false, 5, "root"), inner);  // named owner: the composite
+    EXPECT_EQ(f.builder.history_state(false, 6, ""), top);
+    EXPECT_EQ(top, "[H]_root");
+    EXPECT_NE(inner, top);
+    EXPECT_TRUE(is_history_state_id(inner));
+    EXPECT_EQ(messages(f.model), Strings{"pseudo-state id '[H]_root' already names another state; this one is '" +
+                                         inner + "'"});
+    EXPECT_EQ(f.model.diagnostics[0].line, 3);
+}
+
 TEST(StateModelBuilderPlacement, FirstNamingKeepsTheFirstExplicitPlace) {
     Fixture f(kPlantUml);
     // A plain mention never moves a placed state.

@@ -118,6 +118,58 @@ TEST(StateReaderTransitions, MarkersBecomePseudoStatesOfTheirBlock) {
     EXPECT_TRUE(model.diagnostics.empty());
 }
 
+// Generated ids that two pseudo-states would share: the first keeps it, the
+// later takes a free id with a warning, and both stay apart.
+TEST(StateReaderTransitions, PseudoStatesNeverShareAGeneratedId) {
+    struct Case {
+        std::string body;
+        std::vector<std::string> transition_sources;  // in order
+        std::vector<std::int32_t> warning_lines;
+    };
+    const std::vector<Case> cases = {
+        // Region 2 of Tank, then region 0 of Tank_r2.
+        {"state Tank {\n  [*] --> a\n  --\n  b\n  --\n  [*] --> c\n}\nstate Tank_r2 {\n  [*] --> d\n}\n",
+         {"[*]_start_Tank", "[*]_start_Tank_r2", "[*]_start_Tank_r2_r0"},
+         {10}},
+        // The other way round: the region's id gets the zero-led suffix.
+        {"state Tank_r2 {\n  [*] --> d\n}\nstate Tank {\n  [*] --> a\n  --\n  b\n  --\n  [*] --> c\n}\n",
+         {"[*]_start_Tank_r2", "[*]_start_Tank", "[*]_start_Tank_r02"},
+         {10}},
+        // A composite named like the top level.
+        {"[*] --> root\nstate root {\n  [*] --> a\n}\n", {"[*]_start_root", "[*]_start_root_r0"}, {4}},
+        {"state root {\n  [*] --> a\n}\n[*] --> root\n", {"[*]_start_root", "[*]_start_root_r0"}, {5}},
+        // One owner mentioned twice keeps its one id, also across merged blocks.
+        {"state A {\n  [*] --> x\n}\nstate A {\n  [*] --> y\n}\n", {"[*]_start_A", "[*]_start_A"}, {}},
+    };
+    for (const Case& c : cases) {
+        const StateDiagramModel model = read_body(c.body);
+        std::vector<std::string> sources;
+        for (const auto& t : model.transitions) sources.push_back(t.from);
+        EXPECT_EQ(sources, c.transition_sources) << c.body;
+        std::vector<std::int32_t> lines;
+        for (const auto* e : diagnostics_with(model, "pseudo-state id")) lines.push_back(e->line);
+        EXPECT_EQ(lines, c.warning_lines) << c.body;
+        for (const std::string& id : sources) {
+            const StateInfo* state = find_state(model, id);
+            ASSERT_NE(state, nullptr) << id;
+            EXPECT_EQ(state->kind, StateKind::Start) << id;
+        }
+    }
+}
+
+// Top-level composites name no parent beside a composite called "root",
+// which would otherwise seem to hold them.
+TEST(StateReaderStates, ACompositeNamedRootHoldsOnlyItsOwnStates) {
+    const StateDiagramModel model = read_body("state root {\n  state X {\n    a\n  }\n}\nstate Y {\n  b\n}\n");
+    const auto parents = diagram::statediag::composite_parent_map(model);
+    EXPECT_EQ(parents, (diagram::statediag::StateParentMap{{"X", "root"}, {"a", "X"}, {"b", "Y"}}));
+    for (const auto& c : model.composites) {
+        if (c.id == "X") continue;
+        EXPECT_EQ(c.parent, "") << c.id;
+    }
+    EXPECT_EQ(read_body("state Y {\n  b\n}\n").composites.at(0).parent, "root");
+}
+
 TEST(StateReaderTransitions, LabelsShorthandClassesAndLeftoverText) {
     const StateDiagramModel model = read_body("A:::hot --> B:::cold : go %% not a comment\nC --> D ; E\nF --> G C2\n");
     ASSERT_EQ(model.transitions.size(), 3u);
