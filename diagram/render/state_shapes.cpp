@@ -247,7 +247,8 @@ void draw_state(ui2::IUIRenderContext& context, const StateInfo& state, const ui
                 int layer) {
     const bool simple = state.kind == StateKind::Normal;
     const StatePaint paint = simple ? statediag::resolve_state_paint(
-                                          state, model.class_defs, {config.state_fill, config.state_stroke, config.state_text})
+                                          state, model.class_defs,
+                                          {config.state_fill, config.state_stroke, config.state_text, config.stroke_width})
                                     : StatePaint{};
     if (simple && state.framed) {
         draw_frame_state(context, state, rect, config, paint, t, layer);
