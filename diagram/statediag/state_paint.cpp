@@ -102,10 +102,6 @@ StatePaint resolve_state_paint(const StateInfo& state, const std::unordered_map<
     return paint;
 }
 
-ui2::Rect description_area(const ui2::Rect& box) noexcept {
-    return {box.x + 5.0f, box.y + 32.0f, std::max(box.width - 10.0f, 0.0f), std::max(box.height - 38.0f, 0.0f)};
-}
-
 glm::vec2 description_line_origin(const ui2::Rect& area, float line_height, std::size_t line) noexcept {
     return {area.x, area.y + static_cast<float>(line) * (line_height + 2.0f)};
 }

@@ -1,4 +1,5 @@
 #include "diagram/statediag/state_paint.hpp"
+#include "diagram/statediag/state_box_metrics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,13 +93,13 @@ TEST(StatePins, OnlyEntryAndExitPoints) {
     EXPECT_EQ(pin_kind_of(s), PinKind::None);
 }
 
-TEST(DescriptionArea, InsetAndNeverNegative) {
-    const ui2::Rect a = description_area({10, 20, 100, 60});
+TEST(CompositeContentRect, InsetAndNeverNegative) {
+    const ui2::Rect a = composite_content_rect({10, 20, 100, 60});
     EXPECT_EQ(a.x, 15);
     EXPECT_EQ(a.y, 52);
     EXPECT_EQ(a.width, 90);
     EXPECT_EQ(a.height, 22);
-    const ui2::Rect small = description_area({0, 0, 4, 10});
+    const ui2::Rect small = composite_content_rect({0, 0, 4, 10});
     EXPECT_EQ(small.width, 0);
     EXPECT_EQ(small.height, 0);
     EXPECT_EQ(description_line_origin(a, 14, 2), glm::vec2(15, 52 + 32));

@@ -88,7 +88,6 @@ StatePaint resolve_state_paint(const StateInfo& state, const std::unordered_map<
 inline std::int32_t description_font_size(std::int32_t size) noexcept {
     return static_cast<std::int32_t>(static_cast<float>(size) * 11.0f / 13.0f + 0.5f);
 }
-ui2::Rect description_area(const ui2::Rect& box) noexcept;
 glm::vec2 description_line_origin(const ui2::Rect& area, float line_height, std::size_t line) noexcept;
 
 }  // namespace diagram::statediag
