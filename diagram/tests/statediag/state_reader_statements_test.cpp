@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/statediag/state_hierarchy.hpp"
+#include "diagram/text/dialect.hpp"
 #include "state_reader_fixture.hpp"
 
 namespace diagram::parser::statediag {
@@ -168,6 +170,27 @@ TEST(StateReaderStates, ACompositeNamedRootHoldsOnlyItsOwnStates) {
         EXPECT_EQ(c.parent, "") << c.id;
     }
     EXPECT_EQ(read_body("state Y {\n  b\n}\n").composites.at(0).parent, "root");
+}
+
+// A ";" ends a label where it is written, so the writer spells it as a code
+// the reader decodes again; so also for colons a reader would take apart.
+TEST(StateReaderTransitions, WrittenLabelsReadBackWhole) {
+    EXPECT_EQ(read_body("A --> B : x#59;y\n").transitions.at(0).label, "x;y");
+    const StateDiagramModel cut = read_body("A --> B : x;y\n");
+    EXPECT_EQ(cut.transitions.at(0).label, "x");
+    EXPECT_NE(find_state(cut, ";y"), nullptr);  // the rest reads as a statement of its own
+    for (const std::string label : {"x;y", ";", "a:b", "ends:", "a::b", "semi; and: colon;"}) {
+        diagram::statediag::StateDiagramModel model = read_body("A --> B : placeholder\n");
+        model.transitions.at(0).label = label;
+        const std::string written = diagram::text::render_document_text(
+                                        diagram::statediag::build_mermaid_state_text(model, {}),
+                                        diagram::text::dialect_profile(diagram::text::Dialect::mermaid), {})
+                                        .text;
+        const StateDiagramModel again = parse_state_diagram(written, 0, "");
+        ASSERT_EQ(again.transitions.size(), 1u) << written;
+        EXPECT_EQ(again.transitions[0].label, label) << written;
+        EXPECT_EQ(again.states.size(), 2u) << written;
+    }
 }
 
 TEST(StateReaderTransitions, LabelsShorthandClassesAndLeftoverText) {
