@@ -66,8 +66,8 @@ sd::StateDiagramModel dragged_model(std::vector<std::string>& nodes) {
 
 const sd::StateIdSet kMoved{"S7", "S48", "S123", "S201", "S250", "S333", "S404", "S455", "S480", "S499"};
 
-// As the canvas asks today: every node derives the containment afresh.
-void BM_DragAsksEachNodeAfresh(benchmark::State& state) {
+// As the canvas asks: once per node, through the free function.
+void BM_DragAsksEachNode(benchmark::State& state) {
     std::vector<std::string> nodes;
     const sd::StateDiagramModel model = dragged_model(nodes);
     for (auto _ : state) {
@@ -76,7 +76,7 @@ void BM_DragAsksEachNodeAfresh(benchmark::State& state) {
         benchmark::DoNotOptimize(shifted);
     }
 }
-BENCHMARK(BM_DragAsksEachNodeAfresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragAsksEachNode)->Unit(benchmark::kMillisecond);
 
 // One hierarchy per drag frame, asked for every node.
 void BM_DragAsksOneHierarchy(benchmark::State& state) {

@@ -91,7 +91,15 @@ StateIdSet StateHierarchy::leaf_descendants(std::string_view id) const {
 
 bool has_descendant_in(std::string_view id, const std::vector<CompositeInfo>& composites, const StateIdSet& ids) {
     if (ids.empty() || composites.empty()) return false;
-    return has_ancestor(composite_parent_map(composites), id, ids);
+    // A drag asks once per node of one model: the maps of the records asked
+    // about last are kept (per thread), and used again only for equal records.
+    thread_local std::vector<CompositeInfo> last_records;
+    thread_local StateParentMap last_parents;
+    if (last_records.empty() || last_records != composites) {
+        last_parents = composite_parent_map(composites);
+        last_records = composites;
+    }
+    return has_ancestor(last_parents, id, ids);
 }
 
 StateIdSet leaf_descendants(std::string_view id, const StateDiagramModel& model) {

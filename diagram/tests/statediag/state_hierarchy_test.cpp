@@ -65,6 +65,23 @@ TEST(StateHierarchy, NestedCompositesAndTheirLeaves) {
     }
 }
 
+// Answers kept from an earlier question never outlive a change of the records.
+TEST(StateHierarchy, DescendantQuestionsFollowChangedRecords) {
+    StateDiagramModel model = model_of({composite("A", "root", {"x"}), composite("B", "root", {"y"})});
+    EXPECT_TRUE(has_descendant_in("A", model, {"x"}));
+    EXPECT_FALSE(has_descendant_in("B", model, {"x"}));
+    model.composites[1].members.push_back("z");
+    model.composites[0].members = {"z"};
+    EXPECT_FALSE(has_descendant_in("A", model, {"x"}));
+    EXPECT_TRUE(has_descendant_in("A", model, {"z"}));
+    model.composites[1].parent = "A";
+    model.composites[0].members.push_back("B");
+    EXPECT_TRUE(has_descendant_in("A", model, {"y"}));
+    const StateDiagramModel other = model_of({composite("A", "root", {"y"})});
+    EXPECT_TRUE(has_descendant_in("A", other, {"y"}));
+    EXPECT_FALSE(has_descendant_in("A", other, {"z"}));
+}
+
 TEST(StateHierarchy, FirstListingCompositeOwnsAState) {
     const StateDiagramModel model = model_of({composite("A", "root", {"S"}), composite("B", "root", {"S"})});
     EXPECT_EQ(composite_parent_map(model), (StateParentMap{{"S", "A"}}));

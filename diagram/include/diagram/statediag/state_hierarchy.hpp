@@ -46,6 +46,8 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> children_;
 };
 
+// The maps of the last records asked about are kept per thread and taken
+// again for equal records, so asking once per node of a drag stays cheap.
 bool has_descendant_in(std::string_view id, const std::vector<CompositeInfo>& composites, const StateIdSet& ids);
 inline bool has_descendant_in(std::string_view id, const StateDiagramModel& model, const StateIdSet& ids) {
     return has_descendant_in(id, model.composites, ids);
