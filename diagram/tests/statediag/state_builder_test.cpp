@@ -248,6 +248,24 @@ TEST(StateModelBuilderRegions, ASecondBlockNumbersItsRegionsOn) {
     EXPECT_EQ(composite(f.model, "C")->regions, (std::vector<Strings>{{"a"}, {"b"}, {"c"}, {"d"}}));
 }
 
+TEST(StateModelBuilderBlocks, BlocksOfOneIdMergeIntoTheFirstRecord) {
+    Fixture f;
+    f.block("A", {"a", "b"}, 1);
+    f.builder.open_composite("A", 0, 5);
+    f.mention("b", 6);
+    f.mention("c", 6);
+    f.builder.set_direction(Direction::left_right);
+    f.builder.close_composite(false);
+    f.block("A", {"d"}, 9);  // the diagram's direction: the block's own stays
+    f.builder.finish();
+    ASSERT_EQ(f.model.composites.size(), 1u);
+    const CompositeInfo& merged = f.model.composites[0];
+    EXPECT_EQ(merged.members, (Strings{"a", "b", "c", "d"}));
+    EXPECT_EQ(merged.line, 1);
+    EXPECT_EQ(merged.direction, Direction::left_right);
+    EXPECT_EQ(merged.parent, "root");
+}
+
 TEST(StateModelBuilderRegions, UnlistedChildGoesToTheNearestRegion) {
     Fixture f;
     CompositeInfo c;
