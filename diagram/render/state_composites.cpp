@@ -67,7 +67,7 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
         if (state) {
             const std::optional<glm::vec4> own = statediag::state_fill_color(*state);
             paint.title_color = resolve_text_color(std::nullopt, own, config.composite.title_color);
-            resolved = statediag::resolve_state_paint(*state, {}, {paint.fill, paint.stroke, paint.title_color});
+            resolved = statediag::resolve_state_paint(*state, {}, {paint.fill, paint.stroke, paint.title_color, paint.stroke_width});
             if (state->framed) {
                 paint.title_style = BoxTitleStyle::FrameLabel;
                 paint.header_band = HeaderBand::None;

@@ -9,6 +9,7 @@
 #include "diagram/render/node_shape_paint.hpp"
 #include "diagram/render/notes.hpp"
 #include "diagram/render/state_render.hpp"
+#include "diagram/statediag/state_box_metrics.hpp"
 #include "diagram/render/style_values.hpp"
 #include "ui2/render_context/render_context.hpp"
 
@@ -75,7 +76,7 @@ void draw_state_description(ui2::IUIRenderContext& context, const StateInfo& sta
     const float y = (rect.y + 28.0f) * t.zoom + t.offset.y;
     draw_patterned_line(context, paint.border_pattern, paint.stroke, t, layer + 5,
                         {rect.x * t.zoom + t.offset.x, y}, {(rect.x + rect.width) * t.zoom + t.offset.x, y}, width);
-    draw_description_text(context, state.description, statediag::description_area(rect), config, paint.text_color, t,
+    draw_description_text(context, state.description, statediag::composite_content_rect(rect), config, paint.text_color, t,
                           layer + 5);
 }
 
@@ -247,7 +248,8 @@ void draw_state(ui2::IUIRenderContext& context, const StateInfo& state, const ui
                 int layer) {
     const bool simple = state.kind == StateKind::Normal;
     const StatePaint paint = simple ? statediag::resolve_state_paint(
-                                          state, model.class_defs, {config.state_fill, config.state_stroke, config.state_text})
+                                          state, model.class_defs,
+                                          {config.state_fill, config.state_stroke, config.state_text, config.stroke_width})
                                     : StatePaint{};
     if (simple && state.framed) {
         draw_frame_state(context, state, rect, config, paint, t, layer);

@@ -71,6 +71,7 @@ StateModelBuilder::StateModelBuilder(StateDiagramModel& model, std::string_view 
         composite_children_[index].insert(c.members.begin(), c.members.end());
     }
     for (std::size_t i = 0; i < model.states.size(); ++i) state_index.try_emplace(model.states[i].id, i);
+    states_before_ = model.states.size();
     // About one state per line: growing the tables step by step would move
     // every state several times over.
     const std::size_t expected = model.states.size() + static_cast<std::size_t>(line_count_);
@@ -126,15 +127,64 @@ StateInfo& StateModelBuilder::state(std::string_view id, std::int32_t line) {
     return target->states.back();
 }
 
+namespace {
+
+// Who a pseudo-state belongs to: its role, whether its scope is the top
+// level, the scope's id and the region.
+std::string pseudo_owner_key(char role, bool top_level, std::string_view scope, std::int32_t region) {
+    std::string key;
+    key += role;
+    key += top_level ? 'T' : 'C';
+    key += scope;
+    key += '\0';
+    key += std::to_string(region);
+    return key;
+}
+
+}  // namespace
+
+std::string StateModelBuilder::claim_pseudo_id(std::string stem, std::int32_t region, std::string owner,
+                                               std::int32_t line) {
+    if (const auto known = pseudo_id_of_owner_.find(owner); known != pseudo_id_of_owner_.end()) return known->second;
+    // Taken: owned by another, or a state of this reading that no owner holds.
+    auto taken = [&](const std::string& candidate) {
+        if (pseudo_owner_of_id_.contains(candidate)) return true;
+        const auto at = state_index.find(candidate);
+        return at != state_index.end() && at->second >= states_before_;
+    };
+    const std::string index = region > 0 ? std::to_string(region) : std::string();
+    std::string id = region > 0 ? stem + "_r" + index : stem;
+    if (taken(id)) {
+        // "_r" with a zero-led index is never generated, and reads back as a
+        // region suffix: the free id still names its scope.
+        std::string candidate;
+        for (std::size_t zeros = 1;; ++zeros) {
+            candidate = stem + "_r" + std::string(zeros, '0') + index;
+            if (!taken(candidate) && !state_index.contains(candidate)) break;
+        }
+        add_warning(line, "pseudo-state id '" + id + "' already names another state; this one is '" + candidate + "'");
+        id = std::move(candidate);
+    }
+    pseudo_owner_of_id_.try_emplace(id, owner);
+    pseudo_id_of_owner_.try_emplace(std::move(owner), id);
+    return id;
+}
+
 std::string StateModelBuilder::terminal_state(bool as_source, std::int32_t line) {
     const BlockScope& scope = current_scope();
-    std::string id = terminal_state_id(scope.id, as_source, scope.region_index);
+    std::string id = claim_pseudo_id(terminal_state_id(scope.id, as_source, 0), scope.region_index,
+                                     pseudo_owner_key(as_source ? 's' : 'e', scope.serial == 0, scope.id,
+                                                      scope.region_index),
+                                     line);
     state(id, line).kind = as_source ? StateKind::Start : StateKind::End;
     return id;
 }
 
 std::string StateModelBuilder::history_state(bool deep, std::int32_t line, std::string_view owner) {
-    std::string id = history_state_id(owner.empty() ? std::string_view(current_scope().id) : owner, deep);
+    const bool top_level = owner.empty() && at_root();
+    const std::string_view scope = owner.empty() ? std::string_view(current_scope().id) : owner;
+    std::string id =
+        claim_pseudo_id(history_state_id(scope, deep), 0, pseudo_owner_key(deep ? 'H' : 'h', top_level, scope, 0), line);
     state(id, line).kind = deep ? StateKind::DeepHistory : StateKind::History;
     return id;
 }
@@ -298,7 +348,7 @@ void StateModelBuilder::place_in_current_block(std::string_view id, bool explici
     const std::string child(id);
     scope.add_child(child);
     if (is_pseudo_or_history_id(id)) return;
-    StatePlacement placement{scope.id, scope.serial, scope.region_index, explicit_flag};
+    StatePlacement placement{scope.id, scope.serial, scope.region_index, explicit_flag, scope.serial == 0};
     record_placement(id, placement, line);
 }
 
@@ -310,7 +360,8 @@ void StateModelBuilder::record_placement(std::string_view id, const StatePlaceme
         return;
     }
     StatePlacement& stored = it->second;
-    const bool same = stored.parent == placement.parent && stored.block_serial == placement.block_serial &&
+    const bool same = stored.top_level == placement.top_level && stored.parent == placement.parent &&
+                      stored.block_serial == placement.block_serial &&
                       stored.region == placement.region;
     if (explicit_placement_mode) {
         if (!placement.explicit_ || stored.explicit_) return;
@@ -332,16 +383,15 @@ void StateModelBuilder::record_placement(std::string_view id, const StatePlaceme
 }
 
 bool StateModelBuilder::is_ancestor_or_self(const StatePlacement& placement, std::string_view id) const {
+    // The top level stands inside nothing, whatever a state named like its
+    // scope does.
+    if (placement.top_level) return false;
     std::string_view current = placement.parent;
     for (std::size_t k = 0; k <= placements.size(); ++k) {
         if (current == id) return true;
         const auto it = placements.find(std::string(current));
-        if (it == placements.end()) return false;
+        if (it == placements.end() || it->second.top_level) return false;
         current = it->second.parent;
-        // A recorded parent "root" is the top level, which stands inside
-        // nothing: the walk ends there rather than going round a state
-        // named like it.
-        if (current == kRootScopeId) return false;
     }
     return false;
 }
@@ -369,7 +419,7 @@ void StateModelBuilder::place_under(std::string_view parent, std::string_view ch
     const std::string child_id(child);
     if (const auto it = placements.find(child_id); it != placements.end()) {
         const bool strict = !(override_flag && !it->second.explicit_);
-        if (it->second.parent != parent && strict) {
+        if ((it->second.top_level || it->second.parent != parent) && strict) {
             add_warning(line, "state '" + child_id + "' already stands outside '" + std::string(parent) + "'");
             return;
         }
@@ -379,7 +429,9 @@ void StateModelBuilder::place_under(std::string_view parent, std::string_view ch
         add_warning(line, "state '" + child_id + "' cannot stand inside itself");
         return;
     }
-    for (BlockScope& scope : scopes) {
+    // A parent named "root" is a composite of that name, never the top level.
+    for (std::size_t i = 1; i < scopes.size(); ++i) {
+        BlockScope& scope = scopes[i];
         if (scope.id != parent) continue;
         scope.add_child(child_id);
         store_placement(child_id, StatePlacement{scope.id, scope.serial, scope.region_index, true});
@@ -562,7 +614,11 @@ void StateModelBuilder::finish() {
 bool StateModelBuilder::belongs_to(std::string_view child, const CompositeInfo& composite) const {
     if (is_pseudo_or_history_id(child)) return true;
     const StatePlacement* placement = placement_of(child);
-    return placement != nullptr && placement->parent == composite.id;
+    return placement != nullptr && !placement->top_level && placement->parent == composite.id;
+}
+
+std::string StateModelBuilder::top_level_parent() const {
+    return has_composite(kRootScopeId) ? std::string() : std::string(kRootScopeId);
 }
 
 void StateModelBuilder::fill_missing_regions(CompositeInfo& composite) const {
@@ -580,15 +636,16 @@ void StateModelBuilder::fill_missing_regions(CompositeInfo& composite) const {
 }
 
 void StateModelBuilder::finish_composites() {
+    const std::string top_level = top_level_parent();
     for (CompositeInfo& composite : target->composites) {
         const StatePlacement* own = placement_of(composite.id);
-        composite.parent = own == nullptr ? std::string(kRootScopeId) : own->parent;
+        composite.parent = own == nullptr || own->top_level ? top_level : own->parent;
         std::erase_if(composite.members, [&](const std::string& child) { return !belongs_to(child, composite); });
         for (std::size_t i = 0; i < composite.regions.size(); ++i) {
             std::erase_if(composite.regions[i], [&](const std::string& id) {
                 if (is_pseudo_or_history_id(id)) return false;
                 const StatePlacement* placement = placement_of(id);
-                return placement == nullptr || placement->parent != composite.id ||
+                return placement == nullptr || placement->top_level || placement->parent != composite.id ||
                        placement->region != static_cast<std::int32_t>(i);
             });
         }

@@ -250,17 +250,28 @@ std::optional<DirectionPhrase> find_direction_phrase(std::string_view text) {
     if (text.size() < 9) return std::nullopt;
     const std::string_view trimmed = trim_space(text);
     const std::size_t trimmed_start = static_cast<std::size_t>(trimmed.data() - text.data());
-    for (const DirectionName& entry : kDirections) {
-        for (std::size_t pos = 0; pos + kWord.size() <= text.size(); ++pos) {
-            if (!iequals_at(text, pos, kWord)) continue;
-            const std::size_t after = pos + kWord.size();
-            const std::size_t name_at = skip_space(text, after);
-            if (name_at == after || !iequals_at(text, name_at, entry.name)) continue;
-            const std::size_t end = name_at + entry.name.size();
-            return DirectionPhrase{entry.direction, pos == trimmed_start && end == trimmed_start + trimmed.size()};
+    // The earliest direction of the table wins, then the earliest place: one
+    // pass over the places of the word, keeping the best entry seen.
+    std::size_t best = kDirections.size();
+    std::size_t best_pos = 0;
+    std::size_t best_end = 0;
+    for (std::size_t pos = 0; pos + kWord.size() <= text.size(); ++pos) {
+        if ((text[pos] | 0x20) != 'd' || !iequals_at(text, pos, kWord)) continue;
+        const std::size_t after = pos + kWord.size();
+        const std::size_t name_at = skip_space(text, after);
+        if (name_at == after) continue;
+        for (std::size_t entry = 0; entry < best; ++entry) {
+            if (!iequals_at(text, name_at, kDirections[entry].name)) continue;
+            best = entry;
+            best_pos = pos;
+            best_end = name_at + kDirections[entry].name.size();
+            break;
         }
+        if (best == 0) break;
     }
-    return std::nullopt;
+    if (best == kDirections.size()) return std::nullopt;
+    return DirectionPhrase{kDirections[best].direction,
+                           best_pos == trimmed_start && best_end == trimmed_start + trimmed.size()};
 }
 
 bool is_identifier(std::string_view text) noexcept {

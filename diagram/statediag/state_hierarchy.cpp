@@ -39,23 +39,71 @@ StateParentMap composite_parent_map(const std::vector<CompositeInfo>& composites
     return parents;
 }
 
-bool has_descendant_in(std::string_view id, const std::vector<CompositeInfo>& composites, const StateIdSet& ids) {
-    std::unordered_map<std::string, std::vector<std::string>> children;
-    for (const auto& [child, parent] : composite_parent_map(composites)) children[parent].push_back(child);
-    const auto root = children.find(std::string(id));
-    if (root == children.end()) return false;
-    std::vector<std::string> stack = root->second;
-    StateIdSet seen;
-    while (!stack.empty()) {
-        std::string current = std::move(stack.back());
-        stack.pop_back();
-        if (!seen.insert(current).second) continue;
-        if (ids.contains(current)) return true;
-        if (const auto it = children.find(current); it != children.end()) {
-            stack.insert(stack.end(), it->second.begin(), it->second.end());
+StateHierarchy::StateHierarchy(const std::vector<CompositeInfo>& composites)
+    : composites_(composite_ids(composites)), parents_(composite_parent_map(composites)) {
+    for (const auto& [child, parent] : parents_) children_[parent].push_back(child);
+}
+
+namespace {
+
+// Up from each candidate: the parent map is a forest once loops are cut, so
+// a walk ends within as many steps as there are entries.
+bool has_ancestor(const StateParentMap& parents, std::string_view id, const StateIdSet& ids) {
+    for (const std::string& candidate : ids) {
+        const std::string* current = &candidate;
+        for (std::size_t step = 0; step <= parents.size(); ++step) {
+            const auto it = parents.find(*current);
+            if (it == parents.end()) break;
+            if (it->second == id) return true;
+            current = &it->second;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool StateHierarchy::has_descendant_in(std::string_view id, const StateIdSet& ids) const {
+    return has_ancestor(parents_, id, ids);
+}
+
+StateIdSet StateHierarchy::leaf_descendants(std::string_view id) const {
+    StateIdSet leaves;
+    const auto root = children_.find(std::string(id));
+    if (root == children_.end()) return leaves;
+    std::vector<const std::string*> stack;
+    for (const std::string& child : root->second) stack.push_back(&child);
+    StateIdSet seen;
+    while (!stack.empty()) {
+        const std::string& current = *stack.back();
+        stack.pop_back();
+        if (!seen.insert(current).second) continue;
+        if (!composites_.contains(current)) {
+            leaves.insert(current);
+            continue;
+        }
+        if (const auto it = children_.find(current); it != children_.end()) {
+            for (const std::string& child : it->second) stack.push_back(&child);
+        }
+    }
+    return leaves;
+}
+
+bool has_descendant_in(std::string_view id, const std::vector<CompositeInfo>& composites, const StateIdSet& ids) {
+    if (ids.empty() || composites.empty()) return false;
+    // A drag asks once per node of one model: the maps of the records asked
+    // about last are kept (per thread), and used again only for equal records.
+    thread_local std::vector<CompositeInfo> last_records;
+    thread_local StateParentMap last_parents;
+    if (last_records.empty() || last_records != composites) {
+        last_parents = composite_parent_map(composites);
+        last_records = composites;
+    }
+    return has_ancestor(last_parents, id, ids);
+}
+
+StateIdSet leaf_descendants(std::string_view id, const StateDiagramModel& model) {
+    return StateHierarchy(model).leaf_descendants(id);
 }
 
 std::vector<CompositeInfo> order_composites_children_first(std::vector<CompositeInfo> composites) {

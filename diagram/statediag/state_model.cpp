@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "diagram/parser/line_utils.hpp"
@@ -36,21 +37,51 @@ bool is_history_state_id(std::string_view id) noexcept {
 
 bool is_pseudo_state_id(std::string_view id) noexcept { return is_terminal_state_id(id) || is_history_state_id(id); }
 
+std::string_view strip_region_suffix(std::string_view text) noexcept {
+    if (text.size() < 2) return text;
+    const std::size_t mark = text.rfind("_r", text.size() - 2);
+    if (mark == std::string_view::npos || mark + 2 == text.size()) return text;
+    if (text.find_first_not_of("0123456789", mark + 2) != std::string_view::npos) return text;
+    return text.substr(0, mark);
+}
+
 std::string_view pseudo_state_scope(std::string_view id) noexcept {
-    for (std::string_view prefix : {std::string_view("[*]_start_"), std::string_view("[*]_end_")}) {
-        if (!id.starts_with(prefix)) continue;
-        std::string_view rest = id.substr(prefix.size());
-        const std::size_t mark = rest.rfind("_r");
-        if (mark != std::string_view::npos && mark + 2 < rest.size() &&
-            rest.find_first_not_of("0123456789", mark + 2) == std::string_view::npos) {
-            rest = rest.substr(0, mark);
-        }
-        return rest;
-    }
-    for (std::string_view prefix : {std::string_view("[H*]_"), std::string_view("[H]_")}) {
-        if (id.starts_with(prefix)) return id.substr(prefix.size());
-    }
+    if (id.starts_with("[*]_start_")) return strip_region_suffix(id.substr(10));
+    if (id.starts_with("[*]_end_")) return strip_region_suffix(id.substr(8));
+    if (id.starts_with("[H*]_")) return id.substr(5);
+    if (id.starts_with("[H]_")) return id.substr(4);
     return {};
+}
+
+std::string_view pseudo_state_label(std::string_view id) noexcept {
+    if (is_terminal_state_id(id)) return "[*]";
+    if (id.starts_with("[H*]_")) return "[H*]";
+    if (id.starts_with("[H]_")) return "[H]";
+    return id;
+}
+
+std::string next_default_state_name(const StateDiagramModel& model) {
+    std::unordered_set<std::string_view> taken;
+    taken.reserve(model.states.size());
+    for (const StateInfo& state : model.states) {
+        if (state.id.starts_with("State")) taken.insert(state.id);
+    }
+    // At most one candidate per state is taken, so the walk ends.
+    for (std::size_t n = 1;; ++n) {
+        std::string candidate = "State" + std::to_string(n);
+        if (!taken.contains(candidate)) return candidate;
+    }
+}
+
+std::vector<const ClassDef*> ordered_style_classes(const StateDiagramModel& model) {
+    std::vector<const ClassDef*> defs;
+    for (const auto& [name, def] : model.class_defs) {
+        if (!def.included) defs.push_back(&def);
+    }
+    std::sort(defs.begin(), defs.end(), [](const ClassDef* a, const ClassDef* b) {
+        return a->line != b->line ? a->line < b->line : a->name < b->name;
+    });
+    return defs;
 }
 
 bool edge_label_style_is_node(const std::vector<std::string>& lines) {

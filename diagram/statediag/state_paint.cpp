@@ -48,34 +48,58 @@ std::optional<glm::vec4> state_fill_color(const StateInfo& state) {
     return color_of(state.fill);
 }
 
-StatePaint resolve_state_paint(const StateInfo& state, const std::unordered_map<std::string, ClassDef>& class_defs,
-                               const StatePaintDefaults& defaults) {
-    render::StyleColors styled;
-    for (const std::string& name : state.css_classes) {
-        if (const auto it = class_defs.find(name); it != class_defs.end()) render::apply_style_colors(styled, it->second.style);
+void apply_style_class(const std::unordered_map<std::string, ClassDef>& class_defs, std::string_view name,
+                       render::StyleColors& colors) {
+    if (const auto it = class_defs.find(std::string(name)); it != class_defs.end()) {
+        render::apply_style_colors(colors, it->second.style);
     }
-    if (state.style) render::apply_style_colors(styled, *state.style);
-
-    StatePaint paint;
-    const std::optional<StateGradient> gradient = state_fill_gradient(state);
-    std::optional<glm::vec4> fill = gradient ? std::optional<glm::vec4>(gradient->first) : color_of(state.fill);
-    if (!fill) fill = styled.fill;
-    paint.fill = fill.value_or(defaults.fill);
-    if (const auto stroke = color_of(state.stroke)) paint.stroke = *stroke;
-    else paint.stroke = styled.stroke.value_or(defaults.stroke);
-    paint.text_color = render::resolve_text_color(styled.text_color, fill, defaults.text_color);
-    paint.stroke_width = styled.stroke_width.value_or(0.0f);
-    if (state.border_bold) paint.stroke_width = (paint.stroke_width > 0.0f ? paint.stroke_width : 1.5f) * 2.0f;
-    paint.border_pattern = state.stroke_pattern;
-    if (gradient) {
-        paint.gradient_end = gradient->second;
-        paint.gradient_direction = gradient->direction;
-    }
-    return paint;
 }
 
-ui2::Rect description_area(const ui2::Rect& box) noexcept {
-    return {box.x + 5.0f, box.y + 32.0f, std::max(box.width - 10.0f, 0.0f), std::max(box.height - 38.0f, 0.0f)};
+render::StyleColors resolve_state_style(const StateInfo& state,
+                                        const std::unordered_map<std::string, ClassDef>& class_defs) {
+    render::StyleColors colors;
+    apply_style_class(class_defs, "default", colors);
+    for (const std::string& name : state.included_css_classes) apply_style_class(class_defs, name, colors);
+    for (const std::string& name : state.css_classes) apply_style_class(class_defs, name, colors);
+    if (const std::optional<glm::vec4> own = state_fill_color(state)) colors.fill = *own;
+    if (state.included_style) render::apply_style_colors(colors, *state.included_style);
+    if (state.style) render::apply_style_colors(colors, *state.style);
+    return colors;
+}
+
+StateDrawStyle state_draw_style(const StateInfo& state, const std::unordered_map<std::string, ClassDef>& class_defs,
+                                const StatePaintDefaults& defaults) {
+    const render::StyleColors styled = resolve_state_style(state, class_defs);
+    StateDrawStyle style;
+    style.fill = styled.fill.value_or(defaults.fill);
+    if (const std::optional<glm::vec4> stroke = color_of(state.stroke)) style.stroke = *stroke;
+    else style.stroke = styled.stroke.value_or(defaults.stroke);
+    // Against the state's own fill: without one the default text colour holds.
+    style.text_color = render::resolve_text_color(styled.text_color, styled.fill, defaults.text_color);
+    style.stroke_width = styled.stroke_width.value_or(0.0f);
+    if (state.border_bold) style.stroke_width = 2.0f * styled.stroke_width.value_or(defaults.stroke_width);
+    style.stroke_pattern = state.stroke_pattern;
+    if (const std::optional<StateGradient> gradient = state_fill_gradient(state)) {
+        style.gradient_end = gradient->second;
+        style.gradient = gradient->direction;
+    }
+    return style;
+}
+
+StatePaint resolve_state_paint(const StateInfo& state, const std::unordered_map<std::string, ClassDef>& class_defs,
+                               const StatePaintDefaults& defaults) {
+    const StateDrawStyle style = state_draw_style(state, class_defs, defaults);
+    StatePaint paint;
+    paint.fill = style.fill;
+    paint.stroke = style.stroke;
+    paint.text_color = style.text_color;
+    paint.stroke_width = style.stroke_width;
+    paint.border_pattern = style.stroke_pattern;
+    if (style.gradient != Gradient::None) {
+        paint.gradient_end = style.gradient_end;
+        paint.gradient_direction = style.gradient;
+    }
+    return paint;
 }
 
 glm::vec2 description_line_origin(const ui2::Rect& area, float line_height, std::size_t line) noexcept {

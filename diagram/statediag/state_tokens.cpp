@@ -1,24 +1,12 @@
 #include "diagram/statediag/state_tokens.hpp"
 
 #include "diagram/statediag/state_heads.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "util/text.hpp"
 
 namespace diagram::parser::statediag {
 
 namespace {
-
-bool is_entity_byte(char c) noexcept {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Length of an entity code "#name;" at pos, 0 when none starts there.
-std::size_t entity_code_length(std::string_view text, std::size_t pos) noexcept {
-    if (pos >= text.size() || text[pos] != '#') return 0;
-    std::size_t at = pos + 1;
-    while (at < text.size() && is_entity_byte(text[at])) ++at;
-    if (at == pos + 1 || at >= text.size() || text[at] != ';') return 0;
-    return at + 1 - pos;
-}
 
 void finish_from(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder, bool reported) {
     const StateLexMode mode = tokens.cursor().mode();
@@ -74,7 +62,7 @@ std::string read_label_text(StateCursor& cursor) {
     const std::size_t start = cursor.position();
     std::size_t at = start;
     while (at < text.size() && text[at] != '\n') {
-        if (const std::size_t code = entity_code_length(text, at)) {
+        if (const std::size_t code = mermaid::entity_code_length(text, at)) {
             at += code;
             continue;
         }

@@ -143,6 +143,23 @@ TEST(StateModelBuilderPlacement, PseudoStatesStayInEveryListThatHoldsThem) {
     EXPECT_FALSE(is_pseudo_or_history_id("[H]"));
 }
 
+TEST(StateModelBuilderPlacement, HistoryOfACompositeNamedRootStaysApartFromTheTopLevel) {
+    Fixture f(kPlantUml);
+    const std::string top = f.builder.history_state(false, 1, "");
+    f.builder.open_composite("root", 0, 2);
+    const std::string inner = f.builder.history_state(false, 3, "");
+    EXPECT_EQ(f.builder.history_state(false, 4, ""), inner);  // one owner, one id
+    f.builder.close_composite(false);
+    EXPECT_EQ(f.builder.history_state(false, 5, "root"), inner);  // named owner: the composite
+    EXPECT_EQ(f.builder.history_state(false, 6, ""), top);
+    EXPECT_EQ(top, "[H]_root");
+    EXPECT_NE(inner, top);
+    EXPECT_TRUE(is_history_state_id(inner));
+    EXPECT_EQ(messages(f.model), Strings{"pseudo-state id '[H]_root' already names another state; this one is '" +
+                                         inner + "'"});
+    EXPECT_EQ(f.model.diagnostics[0].line, 3);
+}
+
 TEST(StateModelBuilderPlacement, FirstNamingKeepsTheFirstExplicitPlace) {
     Fixture f(kPlantUml);
     // A plain mention never moves a placed state.
@@ -229,6 +246,24 @@ TEST(StateModelBuilderRegions, ASecondBlockNumbersItsRegionsOn) {
     f.builder.finish();
     EXPECT_EQ(f.model.composites.size(), 1u);
     EXPECT_EQ(composite(f.model, "C")->regions, (std::vector<Strings>{{"a"}, {"b"}, {"c"}, {"d"}}));
+}
+
+TEST(StateModelBuilderBlocks, BlocksOfOneIdMergeIntoTheFirstRecord) {
+    Fixture f;
+    f.block("A", {"a", "b"}, 1);
+    f.builder.open_composite("A", 0, 5);
+    f.mention("b", 6);
+    f.mention("c", 6);
+    f.builder.set_direction(Direction::left_right);
+    f.builder.close_composite(false);
+    f.block("A", {"d"}, 9);  // the diagram's direction: the block's own stays
+    f.builder.finish();
+    ASSERT_EQ(f.model.composites.size(), 1u);
+    const CompositeInfo& merged = f.model.composites[0];
+    EXPECT_EQ(merged.members, (Strings{"a", "b", "c", "d"}));
+    EXPECT_EQ(merged.line, 1);
+    EXPECT_EQ(merged.direction, Direction::left_right);
+    EXPECT_EQ(merged.parent, "root");
 }
 
 TEST(StateModelBuilderRegions, UnlistedChildGoesToTheNearestRegion) {

@@ -155,6 +155,7 @@ TEST(StateDirectionPhrase, FindsNamesInTableOrder) {
         {"direction up", std::nullopt, false},
         // tb is tried before lr whatever their positions
         {"direction lr direction tb", Direction::top_bottom, false},
+        {"direction rl x direction bt y direction rl", Direction::bottom_top, false},
     };
     for (const Case& c : cases) {
         const auto got = find_direction_phrase(c.text);

@@ -1,4 +1,5 @@
 #include "diagram/statediag/state_paint.hpp"
+#include "diagram/statediag/state_box_metrics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,17 +93,114 @@ TEST(StatePins, OnlyEntryAndExitPoints) {
     EXPECT_EQ(pin_kind_of(s), PinKind::None);
 }
 
-TEST(DescriptionArea, InsetAndNeverNegative) {
-    const ui2::Rect a = description_area({10, 20, 100, 60});
+TEST(CompositeContentRect, InsetAndNeverNegative) {
+    const ui2::Rect a = composite_content_rect({10, 20, 100, 60});
     EXPECT_EQ(a.x, 15);
     EXPECT_EQ(a.y, 52);
     EXPECT_EQ(a.width, 90);
     EXPECT_EQ(a.height, 22);
-    const ui2::Rect small = description_area({0, 0, 4, 10});
+    const ui2::Rect small = composite_content_rect({0, 0, 4, 10});
     EXPECT_EQ(small.width, 0);
     EXPECT_EQ(small.height, 0);
     EXPECT_EQ(description_line_origin(a, 14, 2), glm::vec2(15, 52 + 32));
     EXPECT_EQ(description_font_size(13), 11);
+}
+
+}  // namespace
+
+namespace {
+
+diagram::StyleDefinition style_with_fill(const char* fill) {
+    diagram::StyleDefinition style;
+    style.fill = fill;
+    return style;
+}
+
+// Which source wins the fill: classes (default, included, own), then the
+// state's colour text, then the included and the own style.
+TEST(StateDrawStyle, LaterSourcesWinTheFill) {
+    std::unordered_map<std::string, ClassDef> classes;
+    classes["default"].style.fill = "#000001";
+    classes["inc"].style.fill = "#000002";
+    classes["own"].style.fill = "#000003";
+    const StatePaintDefaults defaults{{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 1, 1, 1}, 2.0f};
+    struct Case {
+        const char* what;
+        std::vector<std::string> included;
+        std::vector<std::string> own;
+        std::string fill;
+        const char* included_style;
+        const char* style;
+        float blue;  // of the resolved fill, times 255
+    };
+    const std::vector<Case> cases = {
+        {"default class alone", {}, {}, "", nullptr, nullptr, 1},
+        {"included class", {"inc"}, {}, "", nullptr, nullptr, 2},
+        {"own class over included", {"inc"}, {"own"}, "", nullptr, nullptr, 3},
+        {"missing class ignored", {}, {"nothing"}, "", nullptr, nullptr, 1},
+        {"colour text over classes", {}, {"own"}, "#000004", nullptr, nullptr, 4},
+        {"included style over colour text", {}, {}, "#000004", "#000005", nullptr, 5},
+        {"own style over everything", {"inc"}, {"own"}, "#000004", "#000005", "#000006", 6},
+    };
+    for (const Case& c : cases) {
+        StateInfo s = with_fill(c.fill);
+        s.included_css_classes = c.included;
+        s.css_classes = c.own;
+        if (c.included_style) s.included_style = style_with_fill(c.included_style);
+        if (c.style) s.style = style_with_fill(c.style);
+        const StateDrawStyle drawn = state_draw_style(s, classes, defaults);
+        EXPECT_NEAR(drawn.fill.b * 255.0f, c.blue, 0.01f) << c.what;
+        EXPECT_NEAR(drawn.fill.r, 0.0f, 0.001f) << c.what;
+        // Dark fills get white text.
+        EXPECT_EQ(drawn.text_color, glm::vec4(1, 1, 1, 1)) << c.what;
+    }
+}
+
+TEST(StateDrawStyle, WidthsTextColourAndGradient) {
+    const std::unordered_map<std::string, ClassDef> none;
+    const StatePaintDefaults defaults{{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {0.2f, 0.3f, 0.4f, 1}, 2.0f};
+    StateInfo s = with_fill("");
+    StateDrawStyle drawn = state_draw_style(s, none, defaults);
+    EXPECT_EQ(drawn.fill, defaults.fill);
+    EXPECT_EQ(drawn.text_color, defaults.text_color);  // no own fill: the default text colour
+    EXPECT_EQ(drawn.stroke_width, 0.0f);
+    EXPECT_EQ(drawn.gradient, diagram::Gradient::None);
+    EXPECT_EQ(drawn.gradient_end, glm::vec4(0.0f));
+
+    s.border_bold = true;
+    EXPECT_EQ(state_draw_style(s, none, defaults).stroke_width, 4.0f);  // twice the default width
+    diagram::StyleDefinition widths;
+    struct Width {
+        const char* text;
+        float drawn;  // with a bold border
+    };
+    for (const Width& w : {Width{"3", 6.0f}, Width{"2px", 4.0f}, Width{"0", 4.0f}, Width{"-1", 4.0f}, Width{"thick", 4.0f}}) {
+        widths.stroke_width = w.text;
+        s.style = widths;
+        EXPECT_EQ(state_draw_style(s, none, defaults).stroke_width, w.drawn) << w.text;
+    }
+
+    StateInfo white = with_fill("white");
+    EXPECT_EQ(state_draw_style(white, none, defaults).text_color, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    StateInfo navy = with_fill("navy");
+    EXPECT_EQ(state_draw_style(navy, none, defaults).text_color, glm::vec4(1, 1, 1, 1));
+    diagram::StyleDefinition colour;
+    colour.color = "#ff0000";
+    white.style = colour;
+    EXPECT_EQ(state_draw_style(white, none, defaults).text_color, glm::vec4(1, 0, 0, 1));
+
+    StateInfo gradient = with_fill("#red|#blue");
+    gradient.stroke_pattern = model::StrokePattern::Dashed;
+    drawn = state_draw_style(gradient, none, defaults);
+    EXPECT_EQ(drawn.gradient, diagram::Gradient::LeftToRight);
+    EXPECT_EQ(drawn.gradient_end, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(drawn.stroke_pattern, model::StrokePattern::Dashed);
+    EXPECT_TRUE(is_pin_state([] {
+        StateInfo pin;
+        pin.kind = StateKind::EntryPoint;
+        pin.stereotype = "inputPin";
+        return pin;
+    }()));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ TEST(StateNoteForms, TextPositionAndWarnings) {
         {"note right of A\n  a<br />b\nend note\n", "a\nb", NoteSide::Right, 0},
         {"note right of A", "", NoteSide::Right, 0},
         {"note as N1 : floating\n", "floating", NoteSide::Floating, 0},
+        // No target name: the text starts after the note's own colon.
+        {"note as N1 :floating\n", "floating", NoteSide::Floating, 0},
+        {"note as LongAliasName   :   spaced text\n", "spaced text", NoteSide::Floating, 0},
         {"note \"q\" as N1 extra\n", "q", NoteSide::Floating, 1},
     };
     for (const Case& c : cases) {
@@ -41,6 +44,16 @@ TEST(StateNoteForms, TextPositionAndWarnings) {
         EXPECT_EQ(model.notes[0].position, c.position) << c.body;
         EXPECT_EQ(model.diagnostics.size(), c.warnings) << c.body;
     }
+}
+
+// An earlier note's target name leaves nothing behind for an alias note.
+TEST(StateNoteForms, AliasNoteAfterAPositionedNoteReadsItsOwnText) {
+    const StateDiagramModel model =
+        read_body("note right of SomeLongStateName : first\nnote as N1 : second\nnote as N2: third\n");
+    ASSERT_EQ(model.notes.size(), 3u);
+    EXPECT_EQ(model.notes[1].text, "second");
+    EXPECT_EQ(model.notes[2].text, "third");
+    EXPECT_EQ(model.notes[2].alias, "N2");
 }
 
 TEST(StateNoteForms, UnreadableNotesAddNoNote) {

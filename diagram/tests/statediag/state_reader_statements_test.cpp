@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/statediag/state_hierarchy.hpp"
+#include "diagram/text/dialect.hpp"
 #include "state_reader_fixture.hpp"
 
 namespace diagram::parser::statediag {
@@ -116,6 +118,79 @@ TEST(StateReaderTransitions, MarkersBecomePseudoStatesOfTheirBlock) {
     EXPECT_TRUE(diagram::statediag::is_pseudo_state_id(model.transitions[2].to));
     EXPECT_NE(model.transitions[3].from, first.from);  // the composite's own start
     EXPECT_TRUE(model.diagnostics.empty());
+}
+
+// Generated ids that two pseudo-states would share: the first keeps it, the
+// later takes a free id with a warning, and both stay apart.
+TEST(StateReaderTransitions, PseudoStatesNeverShareAGeneratedId) {
+    struct Case {
+        std::string body;
+        std::vector<std::string> transition_sources;  // in order
+        std::vector<std::int32_t> warning_lines;
+    };
+    const std::vector<Case> cases = {
+        // Region 2 of Tank, then region 0 of Tank_r2.
+        {"state Tank {\n  [*] --> a\n  --\n  b\n  --\n  [*] --> c\n}\nstate Tank_r2 {\n  [*] --> d\n}\n",
+         {"[*]_start_Tank", "[*]_start_Tank_r2", "[*]_start_Tank_r2_r0"},
+         {10}},
+        // The other way round: the region's id gets the zero-led suffix.
+        {"state Tank_r2 {\n  [*] --> d\n}\nstate Tank {\n  [*] --> a\n  --\n  b\n  --\n  [*] --> c\n}\n",
+         {"[*]_start_Tank_r2", "[*]_start_Tank", "[*]_start_Tank_r02"},
+         {10}},
+        // A composite named like the top level.
+        {"[*] --> root\nstate root {\n  [*] --> a\n}\n", {"[*]_start_root", "[*]_start_root_r0"}, {4}},
+        {"state root {\n  [*] --> a\n}\n[*] --> root\n", {"[*]_start_root", "[*]_start_root_r0"}, {5}},
+        // One owner mentioned twice keeps its one id, also across merged blocks.
+        {"state A {\n  [*] --> x\n}\nstate A {\n  [*] --> y\n}\n", {"[*]_start_A", "[*]_start_A"}, {}},
+    };
+    for (const Case& c : cases) {
+        const StateDiagramModel model = read_body(c.body);
+        std::vector<std::string> sources;
+        for (const auto& t : model.transitions) sources.push_back(t.from);
+        EXPECT_EQ(sources, c.transition_sources) << c.body;
+        std::vector<std::int32_t> lines;
+        for (const auto* e : diagnostics_with(model, "pseudo-state id")) lines.push_back(e->line);
+        EXPECT_EQ(lines, c.warning_lines) << c.body;
+        for (const std::string& id : sources) {
+            const StateInfo* state = find_state(model, id);
+            ASSERT_NE(state, nullptr) << id;
+            EXPECT_EQ(state->kind, StateKind::Start) << id;
+        }
+    }
+}
+
+// Top-level composites name no parent beside a composite called "root",
+// which would otherwise seem to hold them.
+TEST(StateReaderStates, ACompositeNamedRootHoldsOnlyItsOwnStates) {
+    const StateDiagramModel model = read_body("state root {\n  state X {\n    a\n  }\n}\nstate Y {\n  b\n}\n");
+    const auto parents = diagram::statediag::composite_parent_map(model);
+    EXPECT_EQ(parents, (diagram::statediag::StateParentMap{{"X", "root"}, {"a", "X"}, {"b", "Y"}}));
+    for (const auto& c : model.composites) {
+        if (c.id == "X") continue;
+        EXPECT_EQ(c.parent, "") << c.id;
+    }
+    EXPECT_EQ(read_body("state Y {\n  b\n}\n").composites.at(0).parent, "root");
+}
+
+// A ";" ends a label where it is written, so the writer spells it as a code
+// the reader decodes again; so also for colons a reader would take apart.
+TEST(StateReaderTransitions, WrittenLabelsReadBackWhole) {
+    EXPECT_EQ(read_body("A --> B : x#59;y\n").transitions.at(0).label, "x;y");
+    const StateDiagramModel cut = read_body("A --> B : x;y\n");
+    EXPECT_EQ(cut.transitions.at(0).label, "x");
+    EXPECT_NE(find_state(cut, ";y"), nullptr);  // the rest reads as a statement of its own
+    for (const std::string label : {"x;y", ";", "a:b", "ends:", "a::b", "semi; and: colon;"}) {
+        diagram::statediag::StateDiagramModel model = read_body("A --> B : placeholder\n");
+        model.transitions.at(0).label = label;
+        const std::string written = diagram::text::render_document_text(
+                                        diagram::statediag::build_mermaid_state_text(model, {}),
+                                        diagram::text::dialect_profile(diagram::text::Dialect::mermaid), {})
+                                        .text;
+        const StateDiagramModel again = parse_state_diagram(written, 0, "");
+        ASSERT_EQ(again.transitions.size(), 1u) << written;
+        EXPECT_EQ(again.transitions[0].label, label) << written;
+        EXPECT_EQ(again.states.size(), 2u) << written;
+    }
 }
 
 TEST(StateReaderTransitions, LabelsShorthandClassesAndLeftoverText) {

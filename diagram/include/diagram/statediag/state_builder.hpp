@@ -37,6 +37,8 @@ struct StatePlacement {
     std::int32_t block_serial = 0;  // the open block it was placed in; 0 once that block closed
     std::int32_t region = 0;
     bool explicit_ = false;  // the parent was named outright
+    // Placed at the top level, whose scope id "root" a composite may share.
+    bool top_level = false;
 
     bool operator==(const StatePlacement&) const = default;
 };
@@ -187,6 +189,13 @@ public:
 
 private:
     void store_placement(const std::string& id, StatePlacement placement);
+    // The id of a pseudo-state owned by `owner`: the stem with the region's
+    // suffix unless another owner holds it already; then a free id, with a
+    // warning.
+    std::string claim_pseudo_id(std::string stem, std::int32_t region, std::string owner, std::int32_t line);
+    // The parent a top-level composite records: "root", or nothing when a
+    // composite of that name would make it ambiguous.
+    std::string top_level_parent() const;
     CompositeInfo* find_composite(std::string_view name) noexcept;
 
     StateDiagramModel* target;
@@ -217,6 +226,10 @@ private:
     // Block serial -> ids placed with it (checked again when it closes).
     std::unordered_map<std::int32_t, std::vector<std::string>> placed_in_block_;
     int refused_blocks_ = 0;
+    // Generated pseudo-state ids and their owners (role, scope, region).
+    std::unordered_map<std::string, std::string> pseudo_id_of_owner_;
+    std::unordered_map<std::string, std::string> pseudo_owner_of_id_;
+    std::size_t states_before_ = 0;  // states of a model read before
 };
 
 }  // namespace diagram::statediag

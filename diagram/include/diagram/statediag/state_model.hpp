@@ -208,6 +208,17 @@ bool is_pseudo_state_id(std::string_view id) noexcept;
 // The scope a generated id names (without a region suffix); empty for other
 // ids.
 std::string_view pseudo_state_scope(std::string_view id) noexcept;
+// "[*]", "[H]" or "[H*]" for a generated id; any other id unchanged.
+std::string_view pseudo_state_label(std::string_view id) noexcept;
+// The text before its last "_r" when only digits (at least one) follow it;
+// else the whole text.
+std::string_view strip_region_suffix(std::string_view text) noexcept;
+
+// "State" + the first n = 1, 2, ... that no state's id equals.
+std::string next_default_state_name(const StateDiagramModel& model);
+// Class definitions the writers print, by line, then by name; included ones
+// left out.
+std::vector<const ClassDef*> ordered_style_classes(const StateDiagramModel& model);
 
 // The last "skinparam stateDiagramEdgeLabelStyle <value>" line (three words,
 // any letter case) decides whether the value is "node".

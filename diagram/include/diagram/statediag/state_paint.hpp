@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "diagram/render/style_values.hpp"
 #include "diagram/statediag/state_model.hpp"
 #include "ui2/render_context/types.hpp"
 
@@ -37,12 +38,40 @@ std::optional<StateGradient> state_fill_gradient(const StateInfo& state);
 // The single colour, or the first of a gradient.
 std::optional<glm::vec4> state_fill_color(const StateInfo& state);
 
+// The state renderer's defaults.
 struct StatePaintDefaults {
     glm::vec4 fill{0.0f};
     glm::vec4 stroke{0.0f};
     glm::vec4 text_color{0.0f};
+    float stroke_width = 1.5f;
 };
 
+// The colours a state is drawn with.
+struct StateDrawStyle {
+    glm::vec4 fill{0.0f};
+    glm::vec4 stroke{0.0f};
+    glm::vec4 text_color{0.0f};
+    float stroke_width = 0.0f;  // 0: the renderer's default width
+    model::StrokePattern stroke_pattern = model::StrokePattern::Solid;
+    glm::vec4 gradient_end{0.0f};  // zero without a gradient
+    Gradient gradient = Gradient::None;
+
+    bool operator==(const StateDrawStyle&) const = default;
+};
+
+// Entry and exit points drawn as pins (either PinKind but None).
+inline bool is_pin_state(const StateInfo& state) noexcept { return pin_kind_of(state) != PinKind::None; }
+// The class's declarations over `colors`; a class the table lacks changes nothing.
+void apply_style_class(const std::unordered_map<std::string, ClassDef>& class_defs, std::string_view name,
+                       render::StyleColors& colors);
+// The class "default", included classes, own classes, the state's colour
+// text, included style, own style: later ones win field by field.
+render::StyleColors resolve_state_style(const StateInfo& state,
+                                        const std::unordered_map<std::string, ClassDef>& class_defs);
+StateDrawStyle state_draw_style(const StateInfo& state, const std::unordered_map<std::string, ClassDef>& class_defs,
+                                const StatePaintDefaults& defaults);
+
+// What the renderer draws with: the state's draw style.
 struct StatePaint {
     glm::vec4 fill{0.0f};
     glm::vec4 stroke{0.0f};
@@ -53,16 +82,12 @@ struct StatePaint {
     Gradient gradient_direction = Gradient::None;
 };
 
-// The state's colour, else its classes' and own style's fill, else the
-// default; its stroke text, else the styles', else the default; the text
-// colour against the fill; a bold border doubles the width (1.5 when none).
 StatePaint resolve_state_paint(const StateInfo& state, const std::unordered_map<std::string, ClassDef>& class_defs,
                                const StatePaintDefaults& defaults);
 
 inline std::int32_t description_font_size(std::int32_t size) noexcept {
     return static_cast<std::int32_t>(static_cast<float>(size) * 11.0f / 13.0f + 0.5f);
 }
-ui2::Rect description_area(const ui2::Rect& box) noexcept;
 glm::vec2 description_line_origin(const ui2::Rect& area, float line_height, std::size_t line) noexcept;
 
 }  // namespace diagram::statediag
