@@ -34,11 +34,6 @@ constexpr std::uint8_t kClick = 11;
 
 using NameTest = bool (*)(std::string_view) noexcept;
 
-std::string_view pseudo_state_label(std::string_view id) noexcept {
-    if (is_terminal_state_id(id)) return "[*]";
-    return id.starts_with("[H*]_") ? "[H*]" : "[H]";
-}
-
 // Names as written, and the names Mermaid would read as something else.
 struct Spelling {
     StateIdSet composites;
@@ -242,13 +237,7 @@ bool has_space(std::string_view text) noexcept {
 
 std::vector<Statement> class_style_statements(const StateDiagramModel& model, Dropped& dropped) {
     std::vector<Statement> out;
-    std::vector<const ClassDef*> defs;
-    for (const auto& [name, def] : model.class_defs)
-        if (!def.included) defs.push_back(&def);
-    std::sort(defs.begin(), defs.end(), [](const ClassDef* a, const ClassDef* b) {
-        return a->line != b->line ? a->line < b->line : a->name < b->name;
-    });
-    for (const ClassDef* def : defs) {
+    for (const ClassDef* def : ordered_style_classes(model)) {
         if (!is_identifier(def->name)) {
             dropped.class_defs.push_back(def->name);
             continue;

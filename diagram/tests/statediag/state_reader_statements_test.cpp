@@ -14,12 +14,7 @@ namespace {
 using namespace test;
 using diagram::statediag::StateKind;
 
-const diagram::statediag::CompositeInfo* find_composite(const StateDiagramModel& model, std::string_view id) {
-    for (const auto& c : model.composites) {
-        if (c.id == id) return &c;
-    }
-    return nullptr;
-}
+using diagram::statediag::find_composite;
 
 // Key of the record whose first line is `line`; empty when none.
 std::string key_at(const StateDiagramModel& model, std::int32_t line) {
