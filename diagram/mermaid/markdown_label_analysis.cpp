@@ -83,7 +83,14 @@ std::string expand_entity_placeholders(std::string_view text, const std::vector<
                 continue;
             }
         }
-        const std::size_t take = std::min(len, text.size() - i);
+        // A broken sequence (a stray or cut lead byte) passes one byte at a
+        // time, so a placeholder right after it is still seen.
+        std::size_t take = 1;
+        if (b >= 0xC0) {
+            const std::size_t limit = std::min(len, text.size() - i);
+            while (take < limit && (static_cast<unsigned char>(text[i + take]) & 0xC0u) == 0x80u) ++take;
+            if (take != len) take = 1;
+        }
         out.append(text.substr(i, take));
         i += take;
     }

@@ -44,6 +44,19 @@ TEST(Placeholders, NumbersBeyondTheListAndCutUnitsStay) {
     EXPECT_EQ(expand_entity_placeholders("caf\xC3\xA9", three), "caf\xC3\xA9");
 }
 
+TEST(Placeholders, BrokenSequencesBeforeACodeKeepTheCode) {
+    // A lead byte without its continuation bytes, or a stray continuation
+    // byte, right before an entity code.
+    const char* const texts[] = {"g\xEF#58;#58;", "g\xC3#58;", "g\xF0\x9F#58;", "g\x80#58;x", "\xEF\xBB#35;"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EntityCodeTable codes;
+        const std::string protected_text = protect_entity_codes(text, codes);
+        EXPECT_FALSE(codes.source.empty());
+        EXPECT_EQ(expand_entity_placeholders(protected_text, codes.source), text);
+    }
+}
+
 TEST(Placeholders, CodesPastTheLimitStayAsWritten) {
     std::string text;
     for (std::size_t i = 0; i < kMaxEntityPlaceholders + 1; ++i) text.append("#1;");
