@@ -1,5 +1,7 @@
 #include "diagram/statediag/state_lexer.hpp"
 
+#include "diagram/plantuml/state_arrow.hpp"
+
 #include <array>
 
 #include "diagram/parser/line_utils.hpp"
@@ -403,8 +405,9 @@ Token plantuml_token(StateCursor& cursor) {
             }
             default: break;
         }
-        // No arrow scanner of the PlantUML notation is wired in here yet:
-        // "--" follows the dash rule, other dashes the word rule.
+        if (rest.front() == '-' || rest.front() == '<') {
+            if (const std::size_t n = diagram::plantuml::scan_state_arrow(text, pos)) return take(cursor, TokenKind::Arrow, n);
+        }
         if (rest.starts_with("--")) return dash_token(cursor);
         if (const std::size_t n = token_length(text, pos, TokenClass::QualifiedIdentifier)) {
             return word_token(cursor, n);

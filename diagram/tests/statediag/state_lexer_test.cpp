@@ -133,7 +133,23 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"double_bar", P, 0, "A || B", {{K::Identifier, "A"}, {K::DoubleBar, "||"}, {K::Identifier, "B"}}},
         LexCase{"close_brace_at_top", P, 0, "}", {{K::CloseBrace, "}"}}},
         LexCase{"unclosed_quote_ends_at_line", P, 0, "\"ab\nx", {{K::QuotedString, "ab"}, {K::Newline, "\n"},
-                                                               {K::Identifier, "x"}}}),
+                                                               {K::Identifier, "x"}}},
+        LexCase{"short_arrow", P, 0, "A -> B", {{K::Identifier, "A"}, {K::Arrow, "->"}, {K::Identifier, "B"}}},
+        LexCase{"direction_arrow", P, 0, "A -up-> B", {{K::Identifier, "A"}, {K::Arrow, "-up->"},
+                                                       {K::Identifier, "B"}}},
+        LexCase{"cut_direction_arrow", P, 0, "A -l-> B", {{K::Identifier, "A"}, {K::Arrow, "-l->"},
+                                                          {K::Identifier, "B"}}},
+        LexCase{"styled_arrow", P, 0, "A -[#red,dashed]-> B",
+                {{K::Identifier, "A"}, {K::Arrow, "-[#red,dashed]->"}, {K::Identifier, "B"}}},
+        LexCase{"left_arrow", P, 0, "A <-- B", {{K::Identifier, "A"}, {K::Arrow, "<--"}, {K::Identifier, "B"}}},
+        LexCase{"left_arrow_with_cross", P, 0, "A <-x B", {{K::Identifier, "A"}, {K::Arrow, "<-x"},
+                                                           {K::Identifier, "B"}}},
+        // With heads at both ends the "<" is no part of the arrow.
+        LexCase{"heads_at_both_ends_are_no_arrow", P, 0, "A <--> B",
+                {{K::Identifier, "A"}, {K::Other, "<"}, {K::Arrow, "-->"}, {K::Identifier, "B"}}},
+        LexCase{"dashes_without_head_are_a_separator", P, 0, "--", {{K::DoubleDash, "--"}}},
+        LexCase{"unclosed_style_is_no_middle", P, 0, "A -[#red-> B",
+                {{K::Identifier, "A"}, {K::Other, "-"}, {K::Color, "#red->"}, {K::Identifier, "B"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StateLexer, BlockCommentBeforeADiagramEndIsUnterminated) {
