@@ -1,6 +1,10 @@
 #include "diagram/sequence/activation_tests.hpp"
 
+#include "diagram/sequence/mermaid_arrows.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
+
+#include <optional>
+#include <string>
 
 namespace diagram::sequence {
 
@@ -80,6 +84,56 @@ bool message_carries_activation(const SequenceModel& model, std::int32_t message
     }
     if (m.from != activation.participant_id) return false;
     return m.is_return || m.deactivate_after;
+}
+
+namespace {
+
+// A message that can be written receiver first: a half arrow with no mark of
+// its own and no cross end.
+bool reversible(const MessageInfo& m) {
+    if (m.activate_after || m.deactivate_after || m.is_return) return false;
+    if (mermaid_reversed_arrow_text(m.arrow_style).empty()) return false;
+    const auto plain_end = [](ArrowMarker marker) { return marker == ArrowMarker::none || marker == ArrowMarker::circle; };
+    return plain_end(m.from_marker) && plain_end(m.to_marker);
+}
+
+// "-" after a head piece that reads as a longer arrow ("//-" + "-" is "//--")
+// is no mark.
+bool deactivation_mark_reads(const MessageInfo& m) {
+    if (m.from_marker == ArrowMarker::circle) return true;
+    const std::string text = std::string(mermaid_reversed_arrow_text(m.arrow_style)) + "-";
+    const std::optional<MermaidArrowMatch> match = match_mermaid_arrow(text, 0);
+    return match && match->length + 1 == text.size();
+}
+
+}  // namespace
+
+std::vector<ReversedMark> mermaid_reversed_marks(const SequenceModel& model) {
+    std::vector<ReversedMark> marks(model.messages.size(), ReversedMark::none);
+    for (const ActivationInfo& a : model.activations) {
+        if (a.start_order != 0 || !valid_message(model, a.start_msg_idx)) continue;
+        const auto at = static_cast<std::size_t>(a.start_msg_idx);
+        const MessageInfo& m = model.messages[at];
+        if (m.from == a.participant_id && reversible(m)) marks[at] = ReversedMark::activate;
+    }
+    for (const ActivationInfo& a : model.activations) {
+        if (a.end_order != 0 || !valid_message(model, a.end_msg_idx)) continue;
+        const auto at = static_cast<std::size_t>(a.end_msg_idx);
+        const MessageInfo& m = model.messages[at];
+        if (marks[at] == ReversedMark::none && m.to == a.participant_id && reversible(m) && deactivation_mark_reads(m)) {
+            marks[at] = ReversedMark::deactivate;
+        }
+    }
+    return marks;
+}
+
+bool carries_reversed_mark(const SequenceModel& model, const std::vector<ReversedMark>& marks, std::int32_t message,
+                           const ActivationInfo& activation, bool at_end) {
+    if (!valid_message(model, message) || static_cast<std::size_t>(message) >= marks.size()) return false;
+    const MessageInfo& m = model.messages[static_cast<std::size_t>(message)];
+    const ReversedMark mark = marks[static_cast<std::size_t>(message)];
+    if (at_end) return mark == ReversedMark::deactivate && m.to == activation.participant_id;
+    return mark == ReversedMark::activate && m.from == activation.participant_id;
 }
 
 bool introduced_by_creation(const SequenceModel& model, const ParticipantInfo& participant, bool mermaid) {

@@ -80,6 +80,12 @@ std::string_view mermaid_arrow_text(ArrowKind kind, ArrowMarker to_marker) noexc
     return "->>";
 }
 
+std::string_view mermaid_reversed_arrow_text(ArrowKind kind) noexcept {
+    for (const MermaidArrowRow& row : kRows)
+        if (row.reversed && row.kind == kind) return row.text;
+    return {};
+}
+
 ArrowKind oriented_half_arrow_kind(const SequenceModel& model, const MessageInfo& message) noexcept {
     const ArrowKind kind = message.arrow_style;
     if (model.participants.empty()) return kind;

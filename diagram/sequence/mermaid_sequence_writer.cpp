@@ -269,15 +269,29 @@ Statement mermaid_participant_statement(const ParticipantInfo& participant) {
     return Statement(1, text::escape_leading_marker(participant.id), mermaid_participant_line(participant));
 }
 
-std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message) {
+std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message,
+                                                ReversedMark reversed) {
     if (names_no_participant(message.from) || names_no_participant(message.to) || unnamed(message.from) ||
         unnamed(message.to)) {
         return std::nullopt;
     }
+    const ArrowKind kind = oriented_half_arrow_kind(model, message);
+    const auto circle = [](ArrowMarker marker) { return marker == ArrowMarker::circle ? "()" : ""; };
+    if (reversed != ReversedMark::none) {
+        std::string line = strip_line_breaks(message.to);
+        line += circle(message.to_marker);
+        line += mermaid_reversed_arrow_text(kind);
+        line += circle(message.from_marker);
+        line += reversed == ReversedMark::activate ? "+" : "-";
+        line += strip_line_breaks(message.from);
+        line += ":";
+        if (!message.label.empty()) line += " " + escape(message.label);
+        return line;
+    }
     std::string line = strip_line_breaks(message.from);
-    if (message.from_marker == ArrowMarker::circle) line += "()";
-    line += mermaid_arrow_text(oriented_half_arrow_kind(model, message), message.to_marker);
-    if (message.to_marker == ArrowMarker::circle) line += "()";
+    line += circle(message.from_marker);
+    line += mermaid_arrow_text(kind, message.to_marker);
+    line += circle(message.to_marker);
     // The reader takes one of the two marks; the other becomes its own line.
     if (message.activate_after) {
         line += "+";
@@ -306,7 +320,10 @@ void MermaidMessageEmitter::operator()(std::vector<Statement>& out, const Sequen
     }
     append_mermaid_destroy_statements(out, writer, *changes, v);
     const MessageInfo& message = model->messages[event.index];
-    std::optional<std::string> line = mermaid_message_line(*model, message);
+    const ReversedMark reversed = reversed_marks != nullptr && event.index < reversed_marks->size()
+                                      ? (*reversed_marks)[event.index]
+                                      : ReversedMark::none;
+    std::optional<std::string> line = mermaid_message_line(*model, message, reversed);
     if (!line) {
         if (notes != nullptr) {
             notes->push_back(loss_note(text::stream_key(static_cast<std::uint64_t>(std::max(writer.position, 0)),
@@ -459,7 +476,9 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     };
     emitters.fragment_header = mermaid_fragment_open_text;
     emitters.branch_header = mermaid_branch_text;
-    emitters.message_statements = MermaidMessageEmitter{&changes, &model, &introductions, &document.notes};
+    const std::vector<ReversedMark> reversed_marks = mermaid_reversed_marks(model);
+    emitters.message_statements =
+        MermaidMessageEmitter{&changes, &model, &introductions, &reversed_marks, &document.notes};
     walk_event_stream(body, model, events.data(), events.size(), writer, emitters);
 
     const auto message_count = static_cast<std::int32_t>(model.messages.size());

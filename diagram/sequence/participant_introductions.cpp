@@ -47,6 +47,9 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
     for (std::size_t j = 0; j < model.participants.size(); ++j) {
         if (flags[j].by_creation) created_at[model.participants[j].created_at].push_back(j);
     }
+    // A message written receiver first names its receiver first.
+    const std::vector<ReversedMark> reversed =
+        mermaid ? mermaid_reversed_marks(model) : std::vector<ReversedMark>{};
     std::size_t c = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const SequenceEvent& e = events[i];
@@ -64,8 +67,9 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
             // Mermaid does not write a message with a border or anchor end.
             if (mermaid && (names_no_participant(m.from) || names_no_participant(m.to))) continue;
             ++c;
-            record(out.table, m.from, c, k);
-            record(out.table, m.to, c, k);
+            const bool receiver_first = e.index < reversed.size() && reversed[e.index] != ReversedMark::none;
+            record(out.table, receiver_first ? m.to : m.from, c, k);
+            record(out.table, receiver_first ? m.from : m.to, c, k);
             continue;
         }
         if (e.kind != SequenceEventKind::item) continue;

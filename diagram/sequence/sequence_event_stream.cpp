@@ -33,7 +33,8 @@ std::int64_t bar_order(std::int32_t order) noexcept {
 // of each at its position, every further one gets an event. The one carried
 // is a bar without a recorded order when there is one (it came from the
 // message's own mark), else the first in list order.
-void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& model, bool at_end, bool mermaid) {
+void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& model, bool at_end, bool mermaid,
+                       const std::vector<ReversedMark>& reversed_marks) {
     const auto count = static_cast<std::int32_t>(model.messages.size());
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::size_t> carried(static_cast<std::size_t>(count) + 2, kNone);
@@ -44,7 +45,11 @@ void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& 
             if ((at_end && order == -1) || (unordered_only && order != 0)) continue;
             const std::int32_t p = bar_position(at_end ? a.end_msg_idx : a.start_msg_idx, count);
             std::size_t& slot = carried[static_cast<std::size_t>(p)];
-            if (slot == kNone && message_carries_activation(model, p - 1, a, at_end, !mermaid)) slot = i;
+            if (slot != kNone) continue;
+            if (message_carries_activation(model, p - 1, a, at_end, !mermaid) ||
+                (mermaid && carries_reversed_mark(model, reversed_marks, p - 1, a, at_end))) {
+                slot = i;
+            }
         }
     }
     for (std::size_t i = 0; i < model.activations.size(); ++i) {
@@ -133,8 +138,10 @@ std::vector<SequenceEvent> build_event_stream(const SequenceModel& model, bool m
     append_items(events, model.autonumber_directives, SequenceEventSource::autonumber);
     append_items(events, model.spacers, SequenceEventSource::spacer);
     append_items(events, model.autoactivate_directives, SequenceEventSource::autoactivation);
-    append_bar_events(events, model, false, mermaid);
-    append_bar_events(events, model, true, mermaid);
+    const std::vector<ReversedMark> reversed_marks =
+        mermaid ? mermaid_reversed_marks(model) : std::vector<ReversedMark>{};
+    append_bar_events(events, model, false, mermaid, reversed_marks);
+    append_bar_events(events, model, true, mermaid, reversed_marks);
     append_fragment_events(events, model);
     for (std::size_t i = 0; i < model.messages.size(); ++i) {
         SequenceEvent e;

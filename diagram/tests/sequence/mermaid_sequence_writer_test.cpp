@@ -672,6 +672,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "title Payments\naccTitle: Pay\naccDescr: How we pay\nA->>B: hi\n"},
         RoundTripCase{"dividers_and_trailing_items",
                       "== start ==\nA->>B: hi\n== end; of #1 ==\nNote over B: done\n==open\n==  ==\n"},
+        RoundTripCase{"half_arrows_with_bars",
+                      "A//-+B: in\nA-//-B: out\nB\\\\--+A: up\nA/|-+B: lo\nB-|\\-A: back\nA-\\\\-B: thin\n"
+                      "A\\\\---B: down\nB()//-()+A: ring\nA/|---B: off\nA/|-()-B: ringed off\nA//-+A: self\n"},
         RoundTripCase{"empty", ""}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 
 // The Mermaid "sequenceDiagram" text of a sequence model.
 
+#include "diagram/sequence/activation_tests.hpp"
 #include "diagram/sequence/sequence_model.hpp"
 #include "diagram/sequence/sequence_text_core.hpp"
 #include "diagram/text/statement.hpp"
@@ -93,13 +94,16 @@ struct MermaidMessageEmitter {
     const LifelineChanges* changes = nullptr;
     const SequenceModel* model = nullptr;
     const ParticipantIntroductions* introductions = nullptr;
+    const std::vector<ReversedMark>* reversed_marks = nullptr;
     std::vector<text::WriteNote>* notes = nullptr;
 
     void operator()(std::vector<text::Statement>& out, const SequenceEvent& event, StreamWriter& writer) const;
 };
 
-// The message line alone; no value for an end Mermaid cannot name.
-std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message);
+// The message line alone; no value for an end Mermaid cannot name. A
+// reversed mark writes the receiver first.
+std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message,
+                                                ReversedMark reversed = ReversedMark::none);
 
 }  // namespace sequence_text_detail
 
