@@ -1,10 +1,14 @@
 #include "diagram/sequence/activation_tests.hpp"
 
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/sequence/mermaid_arrows.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace diagram::sequence {
 
@@ -106,21 +110,37 @@ bool deactivation_mark_reads(const MessageInfo& m) {
     return match && match->length + 1 == text.size();
 }
 
+// A line starting with the id would read as another statement.
+bool starts_another_statement(std::string_view id) {
+    const std::string_view word = id.substr(0, id.find_first_of(" \t"));
+    const auto same = [word](std::string_view keyword) { return parser::iequals_ascii(word, keyword); };
+    if (same("participant") || same("actor")) return true;
+    const std::span<const std::string_view> words = reserved_words();
+    return std::any_of(words.begin(), words.end(), same);
+}
+
 }  // namespace
 
 std::vector<ReversedMark> mermaid_reversed_marks(const SequenceModel& model) {
     std::vector<ReversedMark> marks(model.messages.size(), ReversedMark::none);
+    for (std::size_t i = 0; i < model.messages.size(); ++i) {
+        const MessageInfo& m = model.messages[i];
+        if (reversible(m) && starts_another_statement(m.from)) marks[i] = ReversedMark::plain;
+    }
     for (const ActivationInfo& a : model.activations) {
         if (a.start_order != 0 || !valid_message(model, a.start_msg_idx)) continue;
         const auto at = static_cast<std::size_t>(a.start_msg_idx);
         const MessageInfo& m = model.messages[at];
-        if (m.from == a.participant_id && reversible(m)) marks[at] = ReversedMark::activate;
+        if (m.from == a.participant_id && reversible(m) && !starts_another_statement(m.to)) {
+            marks[at] = ReversedMark::activate;
+        }
     }
     for (const ActivationInfo& a : model.activations) {
         if (a.end_order != 0 || !valid_message(model, a.end_msg_idx)) continue;
         const auto at = static_cast<std::size_t>(a.end_msg_idx);
         const MessageInfo& m = model.messages[at];
-        if (marks[at] == ReversedMark::none && m.to == a.participant_id && reversible(m) && deactivation_mark_reads(m)) {
+        if ((marks[at] == ReversedMark::none || marks[at] == ReversedMark::plain) && m.to == a.participant_id &&
+            reversible(m) && deactivation_mark_reads(m) && !starts_another_statement(m.to)) {
             marks[at] = ReversedMark::deactivate;
         }
     }

@@ -10,6 +10,7 @@
 #include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -23,7 +24,7 @@ namespace {
 
 using text::Statement;
 
-std::string escape(std::string_view text) { return mermaid::escape_line_text(text); }
+std::string escape(std::string_view text) { return text::keep_edge_blanks(mermaid::escape_line_text(text)); }
 
 // An id the reader cannot take back: nothing once its line breaks are gone,
 // a NUL byte in it, or blanks at either end.
@@ -135,7 +136,12 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
             // The reader keeps what stands before the closing marks, blanks
             // included: "== a ==" reads "a ", "== a==" reads "a".
             const std::string& caption = model.dividers[index].text;
-            line = caption.empty() ? std::string("==  ==") : "== " + escape(caption) + "==";
+            std::string written = mermaid::escape_line_text(caption);
+            // It skips the blanks after the opening marks.
+            if (!written.empty() && util::is_ascii_trim_space(written.front())) {
+                written = text::keep_edge_blanks(std::move(written));
+            }
+            line = caption.empty() ? std::string("==  ==") : "== " + written + "==";
             break;
         }
         case SequenceEventSource::note: {
@@ -282,7 +288,8 @@ std::optional<std::string> mermaid_message_line(const SequenceModel& model, cons
         line += circle(message.to_marker);
         line += mermaid_reversed_arrow_text(kind);
         line += circle(message.from_marker);
-        line += reversed == ReversedMark::activate ? "+" : "-";
+        if (reversed == ReversedMark::activate) line += "+";
+        if (reversed == ReversedMark::deactivate) line += "-";
         line += strip_line_breaks(message.from);
         line += ":";
         if (!message.label.empty()) line += " " + escape(message.label);
@@ -464,11 +471,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
         }
     }
     std::vector<Statement>& body = text::statements_of_part(document.parts, text::document_part::body);
-    const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
-    emit_declarations(body, model, style, introductions);
-    note_box_losses(model, body, document.notes);
     const LifelineChanges changes = collect_lifeline_changes(model);
-
     StreamWriter writer;
     StreamEmitters emitters;
     emitters.item_statement = [&model, &document](const SequenceEvent& event, StreamWriter& w) {
@@ -479,7 +482,33 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     const std::vector<ReversedMark> reversed_marks = mermaid_reversed_marks(model);
     emitters.message_statements =
         MermaidMessageEmitter{&changes, &model, &introductions, &reversed_marks, &document.notes};
-    walk_event_stream(body, model, events.data(), events.size(), writer, emitters);
+
+    // Statements read above a declaration are written above it.
+    std::size_t walked = 0;
+    std::int64_t last_walked_order = 0;
+    const auto walk_statements_above = [&](const std::vector<const ParticipantInfo*>& next) {
+        std::int32_t least = INT32_MAX;
+        for (const ParticipantInfo* p : next) least = std::min(least, p->declared_after_order);
+        std::size_t end = walked;
+        while (end < events.size() && events[end].position == 0 && events[end].kind == SequenceEventKind::item &&
+               events[end].order > 0 && events[end].order <= least) {
+            ++end;
+        }
+        if (end > walked) {
+            walk_event_stream(body, model, events.data() + walked, end - walked, writer, emitters);
+            last_walked_order = events[end - 1].order;
+            walked = end;
+        }
+        for (const ParticipantInfo* p : next) {
+            if (p->declared_after_order != last_walked_order) {
+                document.notes.push_back(loss_note(text::escape_leading_marker(p->id), kUnplacedParticipantMessage));
+            }
+        }
+    };
+    const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
+    emit_declarations(body, model, style, introductions, walk_statements_above);
+    note_box_losses(model, body, document.notes);
+    walk_event_stream(body, model, events.data() + walked, events.size() - walked, writer, emitters);
 
     const auto message_count = static_cast<std::int32_t>(model.messages.size());
     writer.set_position(message_count);

@@ -157,7 +157,8 @@ bool is_bare_participant(const ParticipantInfo& participant) {
         participant.name == decoded || (participant.name == participant.id && decoded.empty());
     return plain_name && participant.kind == ParticipantKind::participant && participant.color.empty() &&
            participant.stereotype.empty() && participant.url.empty() && participant.box_id.empty() &&
-           !participant.spot.has_value() && participant.box_key == 0 && participant.metadata.empty();
+           !participant.spot.has_value() && participant.box_key == 0 && participant.metadata.empty() &&
+           participant.declared_after_order == 0;
 }
 
 ParticipantIntroductions plan_participant_introductions(const SequenceModel& model, bool mermaid,

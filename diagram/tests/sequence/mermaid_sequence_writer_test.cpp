@@ -675,6 +675,16 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"half_arrows_with_bars",
                       "A//-+B: in\nA-//-B: out\nB\\\\--+A: up\nA/|-+B: lo\nB-|\\-A: back\nA-\\\\-B: thin\n"
                       "A\\\\---B: down\nB()//-()+A: ring\nA/|---B: off\nA/|-()-B: ringed off\nA//-+A: self\n"},
+        RoundTripCase{"unclosed_description", "A->>B: hi\naccDescr {\n  one\n\ntwo } three\n"},
+        RoundTripCase{"unclosed_description_with_marks", "accDescr {one 50% off\nA->>B: #125; &lt;x&gt;\n"},
+        RoundTripCase{"statements_above_declarations",
+                      "%% top\nautonumber\n%% then\nparticipant B\nNote over B: between\nparticipant A\nA->>B: hi\n"},
+        RoundTripCase{"statements_above_a_box",
+                      "== start ==\nbox Aqua Team\nparticipant A\nparticipant B\nend\nparticipant C\nA->>C: hi\n"},
+        RoundTripCase{"senders_named_like_keywords", "e\\\\-par k: x\nd\\\\-create p: y\nq//-+Note z: w\n"},
+        RoundTripCase{"blanks_at_text_ends",
+                      "A->>B:#9;tab#32;\nNote over A: #32;lead\nloop #9;c\nA->>B: z\nend\n==#32;d ==\n"
+                      "participant C as #32;Cee\nA->>C: #32;\n"},
         RoundTripCase{"empty", ""}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 

@@ -22,9 +22,10 @@ bool message_carries_activation(const SequenceModel& model, std::int32_t message
 
 // The mark a Mermaid half arrow written receiver first ("B//-+A") carries:
 // there "+" starts the sender's bar and "-" ends the receiver's, bars that
-// no forward arrow can mark.
-enum class ReversedMark : std::uint8_t { none, activate, deactivate };
-// One entry per message: the bar without a recorded order it carries so.
+// no forward arrow can mark. plain: no mark, written so because the
+// sender's id would start another statement ("par x").
+enum class ReversedMark : std::uint8_t { none, activate, deactivate, plain };
+// One entry per message: how it is written receiver first, if it is.
 std::vector<ReversedMark> mermaid_reversed_marks(const SequenceModel& model);
 bool carries_reversed_mark(const SequenceModel& model, const std::vector<ReversedMark>& marks, std::int32_t message,
                            const ActivationInfo& activation, bool at_end);

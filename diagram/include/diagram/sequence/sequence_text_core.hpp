@@ -84,6 +84,8 @@ struct ParticipantIntroductions {
 ParticipantIntroductions plan_participant_introductions(const SequenceModel& model, bool mermaid,
                                                         const SequenceEvent* events, std::size_t count,
                                                         const text::Trivia& trivia);
+// A declaration with nothing but the id, standing above every other
+// statement: it reads like a first mention.
 bool is_bare_participant(const ParticipantInfo& participant);
 bool name_adds_nothing(const ParticipantInfo& participant);
 
@@ -136,8 +138,12 @@ struct DeclarationStyle {
     bool nested_boxes = false;
 };
 
+// before_top_level, when given, is called at the top level before each
+// declaration outside a box and before each outermost box, with the
+// participants declared next, so statements read above them can go first.
+using DeclarationHook = std::function<void(const std::vector<const ParticipantInfo*>& next)>;
 void emit_declarations(std::vector<text::Statement>& body, const SequenceModel& model, const DeclarationStyle& style,
-                       const ParticipantIntroductions& introductions);
+                       const ParticipantIntroductions& introductions, const DeclarationHook& before_top_level = {});
 // Outermost enclosing box first, down to the given one (which may be null).
 std::vector<const BoxInfo*> box_chain(const SequenceModel& model, const BoxInfo* box, bool nested);
 // "@box:" + the box's key; empty without a box.
