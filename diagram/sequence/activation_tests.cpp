@@ -110,9 +110,12 @@ bool deactivation_mark_reads(const MessageInfo& m) {
     return match && match->length + 1 == text.size();
 }
 
-// A line starting with the id would read as another statement.
+// A line starting with the id would read as another statement: its first
+// word is a keyword and a blank follows it ("par x", not "end").
 bool starts_another_statement(std::string_view id) {
-    const std::string_view word = id.substr(0, id.find_first_of(" \t"));
+    const std::size_t blank = id.find_first_of(" \t");
+    if (blank == std::string_view::npos) return false;
+    const std::string_view word = id.substr(0, blank);
     const auto same = [word](std::string_view keyword) { return parser::iequals_ascii(word, keyword); };
     if (same("participant") || same("actor")) return true;
     const std::span<const std::string_view> words = reserved_words();

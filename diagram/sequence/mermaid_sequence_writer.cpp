@@ -29,11 +29,35 @@ std::string escape(std::string_view text) { return text::keep_edge_blanks(mermai
 // An id the reader cannot take back: nothing once its line breaks are gone,
 // a NUL byte in it, or blanks at either end.
 bool unnamed(std::string_view id) {
-    if (id.find_first_not_of("\r\n") == std::string_view::npos) return true;
+    const std::size_t first = id.find_first_not_of("\r\n");
+    if (first == std::string_view::npos) return true;
     if (id.find('\0') != std::string_view::npos) return true;
-    const std::string one = strip_line_breaks(id);
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    return blank(one.front()) || blank(one.back());
+    return blank(id[first]) || blank(id[id.find_last_not_of("\r\n")]);
+}
+
+// A block's text after its keyword that starts with an arrow reads as a
+// message: its first character goes out as an entity code.
+std::string not_an_arrow(std::string text) {
+    if (!match_mermaid_arrow(text, 0)) return text;
+    char buffer[8];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned char>(text.front()));
+    return "#" + std::string(buffer, end) + ";" + text.substr(1);
+}
+
+bool rect_text_reads_as_message(const FragmentInfo& f) {
+    return f.kind == FragmentKind::rect && !parse_css_color(f.condition, CssColorMode::Css) &&
+           match_mermaid_arrow(strip_line_breaks(f.condition), 0).has_value();
+}
+
+// The text without its line breaks, appended.
+void append_one_line(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t stop = std::min(text.find_first_of("\r\n", from), text.size());
+        out.append(text, from, stop - from);
+        from = stop + 1;
+    }
 }
 
 text::WriteNote loss_note(std::string subject, std::string_view message) {
@@ -194,34 +218,34 @@ void append_mermaid_destroy_statements(std::vector<Statement>& out, StreamWriter
     }
 }
 
-LifelineChanges collect_lifeline_changes(const SequenceModel& model) {
-    LifelineChanges changes;
-    for (const ParticipantInfo& p : model.participants) {
-        if (p.created_at >= 0) changes.created_before[p.created_at].push_back(&p);
-        if (p.destroyed_at >= 0) changes.destroyed_before[p.destroyed_at - 1].push_back(&p);
-    }
-    return changes;
-}
 
 std::string mermaid_fragment_open_text(const FragmentInfo& fragment) {
     std::string out(fragment_mermaid_keyword(fragment.kind));
+    const auto with = [&out](const std::string& rest) {
+        out += ' ';
+        out += rest;
+        return std::move(out);
+    };
     if (fragment.kind == FragmentKind::rect) {
         if (std::optional<glm::vec4> color = parse_css_color(fragment.condition, CssColorMode::Css)) {
-            return out + " " + color_to_rgb_text(*color);
+            return with(color_to_rgb_text(*color));
         }
         // The reader keeps a rect's text as written, to the line's end.
-        if (!fragment.condition.empty()) return out + " " + strip_line_breaks(fragment.condition);
+        if (!fragment.condition.empty()) return with(strip_line_breaks(fragment.condition));
     }
-    if (!fragment.condition.empty()) return out + " " + escape(fragment.condition);
+    if (!fragment.condition.empty()) return with(not_an_arrow(escape(fragment.condition)));
     if (!fragment.sections.empty() && !fragment.sections.front().condition.empty()) {
-        return out + " " + escape(fragment.sections.front().condition);
+        return with(not_an_arrow(escape(fragment.sections.front().condition)));
     }
     return out;
 }
 
 std::string mermaid_branch_text(const FragmentInfo& fragment, const FragmentSection& section) {
     std::string out(fragment_mermaid_branch_keyword(fragment.kind));
-    if (!section.condition.empty()) out += " " + escape(section.condition);
+    if (!section.condition.empty()) {
+        out += ' ';
+        out += not_an_arrow(escape(section.condition));
+    }
     return out;
 }
 
@@ -233,7 +257,9 @@ std::string mermaid_participant_tail(const ParticipantInfo& participant) {
 }
 
 std::string participant_metadata_key(const ParticipantInfo& participant, std::size_t position) {
-    return text::member_key(participant.id, "m" + std::to_string(position + 1));
+    std::string member = "m";
+    member += std::to_string(position + 1);
+    return text::member_key(participant.id, member);
 }
 
 std::string mermaid_participant_line(const ParticipantInfo& participant) {
@@ -265,7 +291,7 @@ bool declaration_reads_back(const ParticipantInfo& participant) {
     // The type after a spaced id has a note of its own.
     const bool spaced = participant.id.find_first_of(" \t") != std::string::npos;
     if (!spaced && back.kind != participant.kind) return false;
-    if (back.color != strip_line_breaks(participant.color)) return false;
+    if (back.color != participant.color) return false;
     return name_adds_nothing(participant) || back.name == participant.name;
 }
 
@@ -283,31 +309,35 @@ std::optional<std::string> mermaid_message_line(const SequenceModel& model, cons
     }
     const ArrowKind kind = oriented_half_arrow_kind(model, message);
     const auto circle = [](ArrowMarker marker) { return marker == ArrowMarker::circle ? "()" : ""; };
-    if (reversed != ReversedMark::none) {
-        std::string line = strip_line_breaks(message.to);
+    const bool receiver_first = reversed != ReversedMark::none;
+    const std::string& first = receiver_first ? message.to : message.from;
+    const std::string& second = receiver_first ? message.from : message.to;
+    std::string line;
+    line.reserve(first.size() + second.size() + message.label.size() + 16);
+    append_one_line(line, first);
+    if (receiver_first) {
         line += circle(message.to_marker);
         line += mermaid_reversed_arrow_text(kind);
         line += circle(message.from_marker);
-        if (reversed == ReversedMark::activate) line += "+";
-        if (reversed == ReversedMark::deactivate) line += "-";
-        line += strip_line_breaks(message.from);
-        line += ":";
-        if (!message.label.empty()) line += " " + escape(message.label);
-        return line;
+        if (reversed == ReversedMark::activate) line += '+';
+        if (reversed == ReversedMark::deactivate) line += '-';
+    } else {
+        line += circle(message.from_marker);
+        line += mermaid_arrow_text(kind, message.to_marker);
+        line += circle(message.to_marker);
+        // The reader takes one of the two marks; the other becomes its own line.
+        if (message.activate_after) {
+            line += '+';
+        } else if (message.deactivate_after) {
+            line += '-';
+        }
     }
-    std::string line = strip_line_breaks(message.from);
-    line += circle(message.from_marker);
-    line += mermaid_arrow_text(kind, message.to_marker);
-    line += circle(message.to_marker);
-    // The reader takes one of the two marks; the other becomes its own line.
-    if (message.activate_after) {
-        line += "+";
-    } else if (message.deactivate_after) {
-        line += "-";
+    append_one_line(line, second);
+    line += ':';
+    if (!message.label.empty()) {
+        line += ' ';
+        line += escape(message.label);
     }
-    line += strip_line_breaks(message.to);
-    line += ":";
-    if (!message.label.empty()) line += " " + escape(message.label);
     return line;
 }
 
@@ -437,6 +467,7 @@ void note_unwritable_parts(const SequenceModel& model, std::vector<text::WriteNo
                                    !parse_css_color(f.condition, CssColorMode::Css);
                         }),
             kRectLineBreakMessage);
+    note_if(std::any_of(model.fragments.begin(), model.fragments.end(), rect_text_reads_as_message), kRectArrowMessage);
 }
 
 }  // namespace sequence_text_detail

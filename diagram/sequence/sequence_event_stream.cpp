@@ -116,6 +116,15 @@ void append_fragment_events(std::vector<SequenceEvent>& events, const SequenceMo
 
 }  // namespace
 
+LifelineChanges collect_lifeline_changes(const SequenceModel& model) {
+    LifelineChanges changes;
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.created_at >= 0) changes.created_before[p.created_at].push_back(&p);
+        if (p.destroyed_at >= 0) changes.destroyed_before[p.destroyed_at - 1].push_back(&p);
+    }
+    return changes;
+}
+
 std::int32_t clamp_after_last_message(std::int32_t index, std::int32_t count) noexcept {
     return std::min(index, count - 1) + 1;
 }

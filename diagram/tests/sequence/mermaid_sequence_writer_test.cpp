@@ -681,7 +681,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "%% top\nautonumber\n%% then\nparticipant B\nNote over B: between\nparticipant A\nA->>B: hi\n"},
         RoundTripCase{"statements_above_a_box",
                       "== start ==\nbox Aqua Team\nparticipant A\nparticipant B\nend\nparticipant C\nA->>C: hi\n"},
-        RoundTripCase{"senders_named_like_keywords", "e\\\\-par k: x\nd\\\\-create p: y\nq//-+Note z: w\n"},
+        RoundTripCase{"senders_named_like_keywords",
+                      "e\\\\-par k: x\nd\\\\-create p: y\nq//-+Note z: w\nend-//box r: v\n"},
         RoundTripCase{"blanks_at_text_ends",
                       "A->>B:#9;tab#32;\nNote over A: #32;lead\nloop #9;c\nA->>B: z\nend\n==#32;d ==\n"
                       "participant C as #32;Cee\nA->>C: #32;\n"},

@@ -39,6 +39,7 @@ inline constexpr std::string_view kIdLineBreakMessage = "the line break of a par
 inline constexpr std::string_view kDeclarationMessage = "a participant declaration reads back otherwise";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
 inline constexpr std::string_view kRectLineBreakMessage = "the line break of a rect's text is dropped";
+inline constexpr std::string_view kRectArrowMessage = "a rect whose text starts with an arrow reads as a message";
 // What PlantUML holds and Mermaid has no statement for.
 inline constexpr std::string_view kDelayMessage = "a delay is dropped";
 inline constexpr std::string_view kRefMessage = "a ref over participants is dropped";
@@ -61,14 +62,6 @@ inline constexpr std::string_view kHideUnlinkedMessage = "hiding unlinked partic
 
 namespace sequence_text_detail {
 
-// Which participants get a "create" or "destroy" line before which message;
-// the key equal to the message count means after the last message.
-struct LifelineChanges {
-    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> created_before;
-    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> destroyed_before;
-};
-
-LifelineChanges collect_lifeline_changes(const SequenceModel& model);
 
 // A divider, note, autonumber or activation line; nothing for what Mermaid
 // cannot write. Lines it must change are noted in `notes` when given.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace diagram::sequence::sequence_text_detail {
@@ -128,6 +129,15 @@ text::Statement make_stream_statement(StreamWriter& writer, std::uint8_t kind, s
 void walk_event_stream(std::vector<text::Statement>& body, const SequenceModel& model, const SequenceEvent* events,
                        std::size_t count, StreamWriter& writer, const StreamEmitters& emitters);
 std::string one_line(std::string_view text);
+
+// Which participants get a "create" or "destroy" line before which message;
+// the key equal to the message count means after the last message.
+struct LifelineChanges {
+    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> created_before;
+    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> destroyed_before;
+};
+
+LifelineChanges collect_lifeline_changes(const SequenceModel& model);
 
 // ---- declaration block ----
 
