@@ -95,8 +95,7 @@ namespace {
 // A message that can be written receiver first: a half arrow with no mark of
 // its own and no cross end.
 bool reversible(const MessageInfo& m) {
-    if (m.activate_after || m.deactivate_after || m.is_return) return false;
-    if (mermaid_reversed_arrow_text(m.arrow_style).empty()) return false;
+    if (m.activate_after || m.deactivate_after || m.is_return || !is_half_arrow(m.arrow_style)) return false;
     const auto plain_end = [](ArrowMarker marker) { return marker == ArrowMarker::none || marker == ArrowMarker::circle; };
     return plain_end(m.from_marker) && plain_end(m.to_marker);
 }
@@ -126,10 +125,14 @@ bool starts_another_statement(std::string_view id) {
 
 std::vector<ReversedMark> mermaid_reversed_marks(const SequenceModel& model) {
     std::vector<ReversedMark> marks(model.messages.size(), ReversedMark::none);
+    bool any_reversible = false;
     for (std::size_t i = 0; i < model.messages.size(); ++i) {
         const MessageInfo& m = model.messages[i];
-        if (reversible(m) && starts_another_statement(m.from)) marks[i] = ReversedMark::plain;
+        if (!reversible(m)) continue;
+        any_reversible = true;
+        if (starts_another_statement(m.from)) marks[i] = ReversedMark::plain;
     }
+    if (!any_reversible) return marks;
     for (const ActivationInfo& a : model.activations) {
         if (a.start_order != 0 || !valid_message(model, a.start_msg_idx)) continue;
         const auto at = static_cast<std::size_t>(a.start_msg_idx);

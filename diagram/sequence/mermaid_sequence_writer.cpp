@@ -24,7 +24,11 @@ namespace {
 
 using text::Statement;
 
-std::string escape(std::string_view text) { return text::keep_edge_blanks(mermaid::escape_line_text(text)); }
+std::string escape(std::string_view text) {
+    std::string out = mermaid::escape_line_text(text);
+    if (out.empty() || (!util::is_ascii_trim_space(out.front()) && !util::is_ascii_trim_space(out.back()))) return out;
+    return text::keep_edge_blanks(std::move(out));
+}
 
 // An id the reader cannot take back: nothing once its line breaks are gone,
 // a NUL byte in it, or blanks at either end.
@@ -39,7 +43,10 @@ bool unnamed(std::string_view id) {
 // A block's text after its keyword that starts with an arrow reads as a
 // message: its first character goes out as an entity code.
 std::string not_an_arrow(std::string text) {
-    if (!match_mermaid_arrow(text, 0)) return text;
+    if (text.empty() || std::string_view("-</\\").find(text.front()) == std::string_view::npos ||
+        !match_mermaid_arrow(text, 0)) {
+        return text;
+    }
     char buffer[8];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned char>(text.front()));
     return "#" + std::string(buffer, end) + ";" + text.substr(1);
@@ -52,12 +59,15 @@ bool rect_text_reads_as_message(const FragmentInfo& f) {
 
 // The text without its line breaks, appended.
 void append_one_line(std::string& out, std::string_view text) {
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t stop = std::min(text.find_first_of("\r\n", from), text.size());
-        out.append(text, from, stop - from);
-        from = stop + 1;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            for (char d : text) {
+                if (d != '\r' && d != '\n') out.push_back(d);
+            }
+            return;
+        }
     }
+    out.append(text);
 }
 
 text::WriteNote loss_note(std::string subject, std::string_view message) {

@@ -114,6 +114,34 @@ void append_fragment_events(std::vector<SequenceEvent>& events, const SequenceMo
     }
 }
 
+// The stable order of event_before: events are counted into buckets by
+// position (positions run from before the first to after the last message),
+// and only each bucket is sorted.
+void sort_events(std::vector<SequenceEvent>& events) {
+    if (events.size() < 2) return;
+    const auto [low, high] = std::minmax_element(
+        events.begin(), events.end(),
+        [](const SequenceEvent& a, const SequenceEvent& b) { return a.position < b.position; });
+    const std::int64_t first = low->position;
+    const auto span = static_cast<std::size_t>(std::int64_t{high->position} - first + 1);
+    if (span > events.size() * 4 + 64) {
+        std::stable_sort(events.begin(), events.end(), event_before);
+        return;
+    }
+    std::vector<std::size_t> bucket_start(span + 1, 0);
+    for (const SequenceEvent& e : events) ++bucket_start[static_cast<std::size_t>(e.position - first) + 1];
+    for (std::size_t b = 1; b <= span; ++b) bucket_start[b] += bucket_start[b - 1];
+    std::vector<SequenceEvent> sorted(events.size());
+    std::vector<std::size_t> next(bucket_start.begin(), bucket_start.end() - 1);
+    for (const SequenceEvent& e : events) sorted[next[static_cast<std::size_t>(e.position - first)]++] = e;
+    for (std::size_t b = 0; b < span; ++b) {
+        const auto from = static_cast<std::ptrdiff_t>(bucket_start[b]);
+        const auto to = static_cast<std::ptrdiff_t>(bucket_start[b + 1]);
+        if (to - from > 1) std::stable_sort(sorted.begin() + from, sorted.begin() + to, event_before);
+    }
+    events.swap(sorted);
+}
+
 }  // namespace
 
 LifelineChanges collect_lifeline_changes(const SequenceModel& model) {
@@ -160,7 +188,7 @@ std::vector<SequenceEvent> build_event_stream(const SequenceModel& model, bool m
         e.index = i;
         events.push_back(e);
     }
-    std::stable_sort(events.begin(), events.end(), event_before);
+    sort_events(events);
     return events;
 }
 

@@ -111,20 +111,18 @@ std::vector<Statement> mermaid_header_statements(const MermaidHeader& header) {
 
 std::string keep_edge_blanks(std::string escaped) {
     const auto code = [](char c) {
-        char buffer[8];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned char>(c));
-        return "#" + std::string(buffer, end) + ";";
+        char buffer[8] = {'#'};
+        const auto [end, ec] = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, static_cast<unsigned char>(c));
+        *end = ';';
+        return std::string(buffer, end + 1);
     };
-    if (escaped.empty()) return escaped;
-    std::string tail;
-    if (util::is_ascii_trim_space(escaped.back())) {
-        tail = code(escaped.back());
+    if (!escaped.empty() && util::is_ascii_trim_space(escaped.back())) {
+        const char last = escaped.back();
         escaped.pop_back();
+        escaped += code(last);
     }
-    if (!escaped.empty() && util::is_ascii_trim_space(escaped.front())) {
-        escaped.replace(0, 1, code(escaped.front()));
-    }
-    return escaped + tail;
+    if (!escaped.empty() && util::is_ascii_trim_space(escaped.front())) escaped.replace(0, 1, code(escaped.front()));
+    return escaped;
 }
 
 namespace {
