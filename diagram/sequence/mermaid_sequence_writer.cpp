@@ -228,7 +228,6 @@ void append_mermaid_destroy_statements(std::vector<Statement>& out, StreamWriter
     }
 }
 
-
 std::string mermaid_fragment_open_text(const FragmentInfo& fragment) {
     std::string out(fragment_mermaid_keyword(fragment.kind));
     const auto with = [&out](const std::string& rest) {

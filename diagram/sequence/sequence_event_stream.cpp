@@ -44,6 +44,9 @@ void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& 
             const std::int32_t order = at_end ? a.end_order : a.start_order;
             if ((at_end && order == -1) || (unordered_only && order != 0)) continue;
             const std::int32_t p = bar_position(at_end ? a.end_msg_idx : a.start_msg_idx, count);
+            // A message's end mark closes a bar opened before it, never one
+            // a later line opens at the same place.
+            if (at_end && !unordered_only && a.start_msg_idx >= p - 1) continue;
             std::size_t& slot = carried[static_cast<std::size_t>(p)];
             if (slot != kNone) continue;
             if (message_carries_activation(model, p - 1, a, at_end, !mermaid) ||

@@ -662,6 +662,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"activations",
                       "A->>+B: call\nB-->>-A: back\nactivate A\nA->>B: in\nactivate B\nB->>A: deep\n"
                       "deactivate B\ndeactivate A\nA->>+B: again\nA->>+B: twice\nB-->>-A: one\nB-->>-A: two\n"},
+        RoundTripCase{"end_mark_with_no_open_bar", "A->-A: self\nactivate A\ndeactivate A\nB->>-A: x\n"},
         RoundTripCase{"metadata",
                       "participant A as Api\nA->>B: hi\nlink A: Dash @ https://x.example\n"
                       "links B: {\"Repo\": \"https://y.example\"}\n"},
