@@ -67,7 +67,7 @@ namespace diagram::sequence {
 
 namespace {
 
-// The title with '<' written "#lt;" except in line breaks.
+// The title on one line, with '<' written "#lt;" except in line breaks.
 std::string box_title_text(std::string_view title, std::string_view line_break) {
     std::string out;
     const std::string escaped = mermaid::escape_line_text(title);
@@ -77,6 +77,8 @@ std::string box_title_text(std::string_view title, std::string_view line_break) 
             i += 3;
         } else if (escaped[i] == '<') {
             out += "#lt;";
+        } else if (escaped[i] == '\r') {
+            out += "#13;";
         } else {
             out.push_back(escaped[i]);
         }
