@@ -405,6 +405,9 @@ void note_box_losses(const SequenceModel& model, const std::vector<Statement>& d
         }
         written.push_back(s.key);
     }
+    for (const BoxInfo& box : model.boxes) {
+        if (has_line_break(box.color)) notes.push_back(loss_note(box_statement_key(&box), kBoxColorLineBreakMessage));
+    }
     std::vector<std::string> in_model;
     for (const BoxInfo& box : model.boxes) {
         std::string key = box_statement_key(&box);

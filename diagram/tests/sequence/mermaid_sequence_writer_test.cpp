@@ -498,6 +498,11 @@ TEST(MermaidSequenceWriter, BoxesItCannotKeepAreNoted) {
               "N the box of a created participant is dropped\n"
               "@box:2 the grouping of a box split by other participants is dropped\n"
               " the order of the boxes is dropped\n");
+
+    SequenceModel broken = pair_model();
+    broken.boxes = {make_box("one", "rgb(\r)", 1)};
+    broken.participants[0].box_key = 1;
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(broken, {})), "@box:1 the line break of a box colour is dropped\n");
 }
 
 TEST(MermaidSequenceWriter, EntryChoosesTheDialect) {

@@ -39,6 +39,7 @@ inline constexpr std::string_view kIdLineBreakMessage = "the line break of a par
 inline constexpr std::string_view kDeclarationMessage = "a participant declaration reads back otherwise";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
 inline constexpr std::string_view kRectLineBreakMessage = "the line break of a rect's text is dropped";
+inline constexpr std::string_view kBoxColorLineBreakMessage = "the line break of a box colour is dropped";
 inline constexpr std::string_view kRectArrowMessage = "a rect whose text starts with an arrow reads as a message";
 // What PlantUML holds and Mermaid has no statement for.
 inline constexpr std::string_view kDelayMessage = "a delay is dropped";
