@@ -80,11 +80,17 @@ std::string_view mermaid_arrow_text(ArrowKind kind, ArrowMarker to_marker) noexc
     return "->>";
 }
 
+std::string_view mermaid_reversed_arrow_text(ArrowKind kind) noexcept {
+    for (const MermaidArrowRow& row : kRows)
+        if (row.reversed && row.kind == kind) return row.text;
+    return {};
+}
+
 ArrowKind oriented_half_arrow_kind(const SequenceModel& model, const MessageInfo& message) noexcept {
     const ArrowKind kind = message.arrow_style;
     if (model.participants.empty()) return kind;
+    if (!is_half_arrow(kind)) return kind;
     const auto value = static_cast<std::uint32_t>(kind);
-    if (value < 8 || value > 15) return kind;
     if (index_of(model, message.to) >= index_of(model, message.from)) return kind;
     return static_cast<ArrowKind>(value < 12 ? value + 4 : value - 4);
 }

@@ -5,6 +5,7 @@
 #include "diagram/text/html_conversions.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/mermaid_label_text.hpp"
+#include "diagram/text/writer_mermaid.hpp"
 #include "util/text.hpp"
 
 namespace diagram::sequence {
@@ -64,26 +65,50 @@ std::string normalize_mermaid_color(std::string_view text) {
 
 namespace diagram::sequence {
 
-std::string mermaid_box_header(std::string_view color, std::string_view title) {
-    std::string out = "box ";
-    if (color.empty() || color == "transparent") {
-        out += "transparent";
-    } else if (std::optional<glm::vec4> parsed = parse_css_color(color, CssColorMode::Css)) {
-        out += color_to_rgb_text(*parsed);
-    } else {
-        out += strip_line_breaks(color);
-    }
-    if (title.empty()) return out;
-    out.push_back(' ');
+namespace {
+
+// The title on one line, with '<' written "#lt;" except in line breaks.
+std::string box_title_text(std::string_view title, std::string_view line_break) {
+    std::string out;
     const std::string escaped = mermaid::escape_line_text(title);
     for (std::size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] == '<' && escaped.compare(i, 4, "<br>") != 0) {
+        if (escaped.compare(i, 4, "<br>") == 0) {
+            out += line_break;
+            i += 3;
+        } else if (escaped[i] == '<') {
             out += "#lt;";
+        } else if (escaped[i] == '\r') {
+            out += "#13;";
         } else {
             out.push_back(escaped[i]);
         }
     }
-    return out;
+    return text::keep_edge_blanks(std::move(out));
+}
+
+}  // namespace
+
+std::string mermaid_box_header(std::string_view color, std::string_view title) {
+    std::string out = "box ";
+    if (color.empty() || color == "transparent") {
+        out += "transparent";
+    } else if (std::optional<glm::vec4> parsed = parse_css_color(color, CssColorMode::Css);
+               parsed && normalize_color_text(color)) {
+        out += color_to_rgb_text(*parsed);
+    } else {
+        // A colour only the lenient reading takes ("#aliceblue") stays as written.
+        out += strip_line_breaks(color);
+    }
+    if (title.empty()) return out;
+    out.push_back(' ');
+    // A "<br>" makes the reader read the title as markup, which respells
+    // entities and brackets; a title that would not come back so gets its
+    // line breaks as codes.
+    std::string written = box_title_text(title, "<br>");
+    if (written.find("<br>") != std::string::npos && make_box_spec({}, written).title != title) {
+        written = box_title_text(title, "#10;");
+    }
+    return out + written;
 }
 
 std::string_view mermaid_box_end() noexcept { return "end"; }

@@ -10,6 +10,7 @@
 #include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -23,16 +24,50 @@ namespace {
 
 using text::Statement;
 
-std::string escape(std::string_view text) { return mermaid::escape_line_text(text); }
+std::string escape(std::string_view text) {
+    std::string out = mermaid::escape_line_text(text);
+    if (out.empty() || (!util::is_ascii_trim_space(out.front()) && !util::is_ascii_trim_space(out.back()))) return out;
+    return text::keep_edge_blanks(std::move(out));
+}
 
 // An id the reader cannot take back: nothing once its line breaks are gone,
 // a NUL byte in it, or blanks at either end.
 bool unnamed(std::string_view id) {
-    if (id.find_first_not_of("\r\n") == std::string_view::npos) return true;
+    const std::size_t first = id.find_first_not_of("\r\n");
+    if (first == std::string_view::npos) return true;
     if (id.find('\0') != std::string_view::npos) return true;
-    const std::string one = strip_line_breaks(id);
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    return blank(one.front()) || blank(one.back());
+    return blank(id[first]) || blank(id[id.find_last_not_of("\r\n")]);
+}
+
+// A block's text after its keyword that starts with an arrow reads as a
+// message: its first character goes out as an entity code.
+std::string not_an_arrow(std::string text) {
+    if (text.empty() || std::string_view("-</\\").find(text.front()) == std::string_view::npos ||
+        !match_mermaid_arrow(text, 0)) {
+        return text;
+    }
+    char buffer[8];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned char>(text.front()));
+    return "#" + std::string(buffer, end) + ";" + text.substr(1);
+}
+
+bool rect_text_reads_as_message(const FragmentInfo& f) {
+    return f.kind == FragmentKind::rect && !parse_css_color(f.condition, CssColorMode::Css) &&
+           match_mermaid_arrow(strip_line_breaks(f.condition), 0).has_value();
+}
+
+// The text without its line breaks, appended.
+void append_one_line(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            for (char d : text) {
+                if (d != '\r' && d != '\n') out.push_back(d);
+            }
+            return;
+        }
+    }
+    out.append(text);
 }
 
 text::WriteNote loss_note(std::string subject, std::string_view message) {
@@ -135,7 +170,12 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
             // The reader keeps what stands before the closing marks, blanks
             // included: "== a ==" reads "a ", "== a==" reads "a".
             const std::string& caption = model.dividers[index].text;
-            line = caption.empty() ? std::string("==  ==") : "== " + escape(caption) + "==";
+            std::string written = mermaid::escape_line_text(caption);
+            // It skips the blanks after the opening marks.
+            if (!written.empty() && util::is_ascii_trim_space(written.front())) {
+                written = text::keep_edge_blanks(std::move(written));
+            }
+            line = caption.empty() ? std::string("==  ==") : "== " + written + "==";
             break;
         }
         case SequenceEventSource::note: {
@@ -188,34 +228,33 @@ void append_mermaid_destroy_statements(std::vector<Statement>& out, StreamWriter
     }
 }
 
-LifelineChanges collect_lifeline_changes(const SequenceModel& model) {
-    LifelineChanges changes;
-    for (const ParticipantInfo& p : model.participants) {
-        if (p.created_at >= 0) changes.created_before[p.created_at].push_back(&p);
-        if (p.destroyed_at >= 0) changes.destroyed_before[p.destroyed_at - 1].push_back(&p);
-    }
-    return changes;
-}
-
 std::string mermaid_fragment_open_text(const FragmentInfo& fragment) {
     std::string out(fragment_mermaid_keyword(fragment.kind));
+    const auto with = [&out](const std::string& rest) {
+        out += ' ';
+        out += rest;
+        return std::move(out);
+    };
     if (fragment.kind == FragmentKind::rect) {
         if (std::optional<glm::vec4> color = parse_css_color(fragment.condition, CssColorMode::Css)) {
-            return out + " " + color_to_rgb_text(*color);
+            return with(color_to_rgb_text(*color));
         }
         // The reader keeps a rect's text as written, to the line's end.
-        if (!fragment.condition.empty()) return out + " " + strip_line_breaks(fragment.condition);
+        if (!fragment.condition.empty()) return with(strip_line_breaks(fragment.condition));
     }
-    if (!fragment.condition.empty()) return out + " " + escape(fragment.condition);
+    if (!fragment.condition.empty()) return with(not_an_arrow(escape(fragment.condition)));
     if (!fragment.sections.empty() && !fragment.sections.front().condition.empty()) {
-        return out + " " + escape(fragment.sections.front().condition);
+        return with(not_an_arrow(escape(fragment.sections.front().condition)));
     }
     return out;
 }
 
 std::string mermaid_branch_text(const FragmentInfo& fragment, const FragmentSection& section) {
     std::string out(fragment_mermaid_branch_keyword(fragment.kind));
-    if (!section.condition.empty()) out += " " + escape(section.condition);
+    if (!section.condition.empty()) {
+        out += ' ';
+        out += not_an_arrow(escape(section.condition));
+    }
     return out;
 }
 
@@ -227,7 +266,9 @@ std::string mermaid_participant_tail(const ParticipantInfo& participant) {
 }
 
 std::string participant_metadata_key(const ParticipantInfo& participant, std::size_t position) {
-    return text::member_key(participant.id, "m" + std::to_string(position + 1));
+    std::string member = "m";
+    member += std::to_string(position + 1);
+    return text::member_key(participant.id, member);
 }
 
 std::string mermaid_participant_line(const ParticipantInfo& participant) {
@@ -259,7 +300,7 @@ bool declaration_reads_back(const ParticipantInfo& participant) {
     // The type after a spaced id has a note of its own.
     const bool spaced = participant.id.find_first_of(" \t") != std::string::npos;
     if (!spaced && back.kind != participant.kind) return false;
-    if (back.color != strip_line_breaks(participant.color)) return false;
+    if (back.color != participant.color) return false;
     return name_adds_nothing(participant) || back.name == participant.name;
 }
 
@@ -269,24 +310,43 @@ Statement mermaid_participant_statement(const ParticipantInfo& participant) {
     return Statement(1, text::escape_leading_marker(participant.id), mermaid_participant_line(participant));
 }
 
-std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message) {
+std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message,
+                                                ReversedMark reversed) {
     if (names_no_participant(message.from) || names_no_participant(message.to) || unnamed(message.from) ||
         unnamed(message.to)) {
         return std::nullopt;
     }
-    std::string line = strip_line_breaks(message.from);
-    if (message.from_marker == ArrowMarker::circle) line += "()";
-    line += mermaid_arrow_text(oriented_half_arrow_kind(model, message), message.to_marker);
-    if (message.to_marker == ArrowMarker::circle) line += "()";
-    // The reader takes one of the two marks; the other becomes its own line.
-    if (message.activate_after) {
-        line += "+";
-    } else if (message.deactivate_after) {
-        line += "-";
+    const ArrowKind kind = oriented_half_arrow_kind(model, message);
+    const auto circle = [](ArrowMarker marker) { return marker == ArrowMarker::circle ? "()" : ""; };
+    const bool receiver_first = reversed != ReversedMark::none;
+    const std::string& first = receiver_first ? message.to : message.from;
+    const std::string& second = receiver_first ? message.from : message.to;
+    std::string line;
+    line.reserve(first.size() + second.size() + message.label.size() + 16);
+    append_one_line(line, first);
+    if (receiver_first) {
+        line += circle(message.to_marker);
+        line += mermaid_reversed_arrow_text(kind);
+        line += circle(message.from_marker);
+        if (reversed == ReversedMark::activate) line += '+';
+        if (reversed == ReversedMark::deactivate) line += '-';
+    } else {
+        line += circle(message.from_marker);
+        line += mermaid_arrow_text(kind, message.to_marker);
+        line += circle(message.to_marker);
+        // The reader takes one of the two marks; the other becomes its own line.
+        if (message.activate_after) {
+            line += '+';
+        } else if (message.deactivate_after) {
+            line += '-';
+        }
     }
-    line += strip_line_breaks(message.to);
-    line += ":";
-    if (!message.label.empty()) line += " " + escape(message.label);
+    append_one_line(line, second);
+    line += ':';
+    if (!message.label.empty()) {
+        line += ' ';
+        line += escape(message.label);
+    }
     return line;
 }
 
@@ -306,7 +366,10 @@ void MermaidMessageEmitter::operator()(std::vector<Statement>& out, const Sequen
     }
     append_mermaid_destroy_statements(out, writer, *changes, v);
     const MessageInfo& message = model->messages[event.index];
-    std::optional<std::string> line = mermaid_message_line(*model, message);
+    const ReversedMark reversed = reversed_marks != nullptr && event.index < reversed_marks->size()
+                                      ? (*reversed_marks)[event.index]
+                                      : ReversedMark::none;
+    std::optional<std::string> line = mermaid_message_line(*model, message, reversed);
     if (!line) {
         if (notes != nullptr) {
             notes->push_back(loss_note(text::stream_key(static_cast<std::uint64_t>(std::max(writer.position, 0)),
@@ -341,6 +404,9 @@ void note_box_losses(const SequenceModel& model, const std::vector<Statement>& d
             continue;
         }
         written.push_back(s.key);
+    }
+    for (const BoxInfo& box : model.boxes) {
+        if (has_line_break(box.color)) notes.push_back(loss_note(box_statement_key(&box), kBoxColorLineBreakMessage));
     }
     std::vector<std::string> in_model;
     for (const BoxInfo& box : model.boxes) {
@@ -413,6 +479,7 @@ void note_unwritable_parts(const SequenceModel& model, std::vector<text::WriteNo
                                    !parse_css_color(f.condition, CssColorMode::Css);
                         }),
             kRectLineBreakMessage);
+    note_if(std::any_of(model.fragments.begin(), model.fragments.end(), rect_text_reads_as_message), kRectArrowMessage);
 }
 
 }  // namespace sequence_text_detail
@@ -447,11 +514,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
         }
     }
     std::vector<Statement>& body = text::statements_of_part(document.parts, text::document_part::body);
-    const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
-    emit_declarations(body, model, style, introductions);
-    note_box_losses(model, body, document.notes);
     const LifelineChanges changes = collect_lifeline_changes(model);
-
     StreamWriter writer;
     StreamEmitters emitters;
     emitters.item_statement = [&model, &document](const SequenceEvent& event, StreamWriter& w) {
@@ -459,8 +522,36 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     };
     emitters.fragment_header = mermaid_fragment_open_text;
     emitters.branch_header = mermaid_branch_text;
-    emitters.message_statements = MermaidMessageEmitter{&changes, &model, &introductions, &document.notes};
-    walk_event_stream(body, model, events.data(), events.size(), writer, emitters);
+    const std::vector<ReversedMark> reversed_marks = mermaid_reversed_marks(model);
+    emitters.message_statements =
+        MermaidMessageEmitter{&changes, &model, &introductions, &reversed_marks, &document.notes};
+
+    // Statements read above a declaration are written above it.
+    std::size_t walked = 0;
+    std::int64_t last_walked_order = 0;
+    const auto walk_statements_above = [&](const std::vector<const ParticipantInfo*>& next) {
+        std::int32_t least = INT32_MAX;
+        for (const ParticipantInfo* p : next) least = std::min(least, p->declared_after_order);
+        std::size_t end = walked;
+        while (end < events.size() && events[end].position == 0 && events[end].kind == SequenceEventKind::item &&
+               events[end].order > 0 && events[end].order <= least) {
+            ++end;
+        }
+        if (end > walked) {
+            walk_event_stream(body, model, events.data() + walked, end - walked, writer, emitters);
+            last_walked_order = events[end - 1].order;
+            walked = end;
+        }
+        for (const ParticipantInfo* p : next) {
+            if (p->declared_after_order != last_walked_order) {
+                document.notes.push_back(loss_note(text::escape_leading_marker(p->id), kUnplacedParticipantMessage));
+            }
+        }
+    };
+    const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
+    emit_declarations(body, model, style, introductions, walk_statements_above);
+    note_box_losses(model, body, document.notes);
+    walk_event_stream(body, model, events.data() + walked, events.size() - walked, writer, emitters);
 
     const auto message_count = static_cast<std::int32_t>(model.messages.size());
     writer.set_position(message_count);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace diagram::sequence::sequence_text_detail {
@@ -29,15 +30,24 @@ struct ParticipantFlags {
 using MentionTable = std::unordered_map<std::string_view, Mention>;
 
 struct FirstMentions {
-    MentionTable table;
+    MentionTable table;  // every participant's first mention; other names while one is missing
     std::vector<std::size_t> declaration_rank;  // per message
 };
 
-void record(MentionTable& table, std::string_view name, std::size_t& counter, std::int32_t message) {
-    if (names_no_participant(name)) return;
-    table.try_emplace(name, Mention{counter, message});
-    ++counter;
-}
+// Once every participant has its first mention, later mentions only count.
+struct MentionRecorder {
+    MentionTable& table;
+    std::unordered_set<std::string_view> unmentioned;
+
+    void add(std::string_view name, Mention mention) {
+        if (table.try_emplace(name, mention).second) unmentioned.erase(name);
+    }
+    void record(std::string_view name, std::size_t& counter, std::int32_t message) {
+        if (names_no_participant(name)) return;
+        if (!unmentioned.empty()) add(name, Mention{counter, message});
+        ++counter;
+    }
+};
 
 FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, const SequenceEvent* events,
                                      std::size_t count, const std::vector<ParticipantFlags>& flags) {
@@ -47,6 +57,14 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
     for (std::size_t j = 0; j < model.participants.size(); ++j) {
         if (flags[j].by_creation) created_at[model.participants[j].created_at].push_back(j);
     }
+    // A message written receiver first names its receiver first.
+    const std::vector<ReversedMark> reversed =
+        mermaid ? mermaid_reversed_marks(model) : std::vector<ReversedMark>{};
+    MentionRecorder mentions{out.table, {}};
+    for (const ParticipantInfo& p : model.participants) mentions.unmentioned.insert(p.id);
+    const auto record = [&mentions](std::string_view name, std::size_t& counter, std::int32_t message) {
+        mentions.record(name, counter, message);
+    };
     std::size_t c = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const SequenceEvent& e = events[i];
@@ -55,7 +73,7 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
             const auto k = static_cast<std::int32_t>(e.index);
             if (auto it = created_at.find(k); it != created_at.end()) {
                 for (std::size_t j : it->second) {
-                    out.table.try_emplace(model.participants[j].id, Mention{c, -1});
+                    mentions.add(model.participants[j].id, Mention{c, -1});
                     ++c;
                 }
             }
@@ -64,26 +82,27 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
             // Mermaid does not write a message with a border or anchor end.
             if (mermaid && (names_no_participant(m.from) || names_no_participant(m.to))) continue;
             ++c;
-            record(out.table, m.from, c, k);
-            record(out.table, m.to, c, k);
+            const bool receiver_first = e.index < reversed.size() && reversed[e.index] != ReversedMark::none;
+            record(receiver_first ? m.to : m.from, c, k);
+            record(receiver_first ? m.from : m.to, c, k);
             continue;
         }
         if (e.kind != SequenceEventKind::item) continue;
         switch (e.source) {
             case SequenceEventSource::note:
                 if (e.index < model.notes.size()) {
-                    for (const std::string& name : model.notes[e.index].participants) record(out.table, name, c, -1);
+                    for (const std::string& name : model.notes[e.index].participants) record(name, c, -1);
                 }
                 break;
             case SequenceEventSource::reference:
                 // Mermaid has no reference lines.
                 if (!mermaid && e.index < model.refs.size()) {
-                    for (const std::string& name : model.refs[e.index].participants) record(out.table, name, c, -1);
+                    for (const std::string& name : model.refs[e.index].participants) record(name, c, -1);
                 }
                 break;
             case SequenceEventSource::activation_start:
                 if (!mermaid && e.index < model.activations.size()) {
-                    record(out.table, model.activations[e.index].participant_id, c, -1);
+                    record(model.activations[e.index].participant_id, c, -1);
                 }
                 break;
             default:
@@ -94,7 +113,7 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
     const auto message_count = static_cast<std::int32_t>(model.messages.size());
     for (std::size_t j = 0; j < model.participants.size(); ++j) {
         if (flags[j].by_creation && model.participants[j].created_at >= message_count) {
-            out.table.try_emplace(model.participants[j].id, Mention{c, -1});
+            mentions.add(model.participants[j].id, Mention{c, -1});
             ++c;
         }
     }
@@ -153,7 +172,8 @@ bool is_bare_participant(const ParticipantInfo& participant) {
         participant.name == decoded || (participant.name == participant.id && decoded.empty());
     return plain_name && participant.kind == ParticipantKind::participant && participant.color.empty() &&
            participant.stereotype.empty() && participant.url.empty() && participant.box_id.empty() &&
-           !participant.spot.has_value() && participant.box_key == 0 && participant.metadata.empty();
+           !participant.spot.has_value() && participant.box_key == 0 && participant.metadata.empty() &&
+           participant.declared_after_order == 0;
 }
 
 ParticipantIntroductions plan_participant_introductions(const SequenceModel& model, bool mermaid,

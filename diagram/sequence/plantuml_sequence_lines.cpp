@@ -304,12 +304,18 @@ std::string plantuml_message_line(const SequenceModel& model, std::int32_t m) {
 }
 
 void plantuml_message_statements(const SequenceModel& model, const ParticipantIntroductions& introductions,
-                                 std::vector<text::WriteNote>* notes, std::vector<Statement>& out,
-                                 const SequenceEvent& event, StreamWriter& writer) {
+                                 const LifelineChanges& changes, std::vector<text::WriteNote>* notes,
+                                 std::vector<Statement>& out, const SequenceEvent& event, StreamWriter& writer) {
     const auto m = static_cast<std::int32_t>(event.index);
     if (!valid_message(model, m)) return;
-    for (const ParticipantInfo& p : model.participants) {
-        if (p.created_at != m || !introduced_by_creation(model, p, false)) continue;
+    static const std::vector<const ParticipantInfo*> kNobody;
+    const auto at = [](const auto& table, std::int32_t message) -> const std::vector<const ParticipantInfo*>& {
+        const auto found = table.find(message);
+        return found == table.end() ? kNobody : found->second;
+    };
+    for (const ParticipantInfo* created : at(changes.created_before, m)) {
+        const ParticipantInfo& p = *created;
+        if (!introduced_by_creation(model, p, false)) continue;
         std::string line = "create ";
         if (p.kind != ParticipantKind::participant) {
             line += participant_keyword(p.kind);
@@ -333,8 +339,8 @@ void plantuml_message_statements(const SequenceModel& model, const ParticipantIn
 
     const bool line_destroys = !model.autoactivate_directives.empty() && autoactivation_suppressed(model, m) &&
                                !creation_without_autoactivation(model, m);
-    for (const ParticipantInfo& p : model.participants) {
-        if (p.destroyed_at != m + 1) continue;
+    for (const ParticipantInfo* destroyed : at(changes.destroyed_before, m)) {
+        const ParticipantInfo& p = *destroyed;
         if (line_destroys && p.id == msg.to) continue;
         out.push_back(make_stream_statement(writer, kLineKind, "destroy " + plantuml::identifier_or_quoted(p.id)));
     }

@@ -54,9 +54,10 @@ void emit_stream(std::vector<Statement>& body, const SequenceModel& model, const
     };
     emitters.fragment_header = plantuml_fragment_header;
     emitters.branch_header = plantuml_branch_header;
-    emitters.message_statements = [&model, &introductions, &notes](std::vector<Statement>& out,
-                                                                   const SequenceEvent& event, StreamWriter& w) {
-        plantuml_message_statements(model, introductions, &notes, out, event, w);
+    const LifelineChanges changes = collect_lifeline_changes(model);
+    emitters.message_statements = [&model, &introductions, &changes, &notes](
+                                      std::vector<Statement>& out, const SequenceEvent& event, StreamWriter& w) {
+        plantuml_message_statements(model, introductions, changes, &notes, out, event, w);
     };
     walk_event_stream(body, model, events.data(), events.size(), writer, emitters);
 }

@@ -37,7 +37,7 @@ std::string box_statement_key(const BoxInfo* box) {
 }
 
 void emit_declarations(std::vector<text::Statement>& body, const SequenceModel& model, const DeclarationStyle& style,
-                       const ParticipantIntroductions& introductions) {
+                       const ParticipantIntroductions& introductions, const DeclarationHook& before_top_level) {
     const BoxRuns runs = collect_box_runs(model);
     ContainerStack stack(body);
     std::vector<const BoxInfo*> open;
@@ -62,6 +62,13 @@ void emit_declarations(std::vector<text::Statement>& body, const SequenceModel& 
             ++common;
         }
         close_from(common);
+        if (before_top_level && open.empty() && !chain.empty()) {
+            std::vector<const ParticipantInfo*> next;
+            for (std::size_t i = run.first; i <= run.last; ++i) {
+                if (declared_in_block(model.participants[i], introductions, i)) next.push_back(&model.participants[i]);
+            }
+            before_top_level(next);
+        }
         for (std::size_t j = common; j < chain.size(); ++j) {
             const BoxInfo* box = chain[j];
             const std::string_view color = box != nullptr ? std::string_view(box->color) : std::string_view{};
@@ -73,6 +80,7 @@ void emit_declarations(std::vector<text::Statement>& body, const SequenceModel& 
         }
         for (std::size_t i = run.first; i <= run.last; ++i) {
             if (declared_in_block(model.participants[i], introductions, i)) {
+                if (before_top_level && open.empty()) before_top_level({&model.participants[i]});
                 stack.current_list().push_back(style.participant_statement(model.participants[i]));
             }
         }

@@ -33,7 +33,8 @@ std::int64_t bar_order(std::int32_t order) noexcept {
 // of each at its position, every further one gets an event. The one carried
 // is a bar without a recorded order when there is one (it came from the
 // message's own mark), else the first in list order.
-void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& model, bool at_end, bool mermaid) {
+void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& model, bool at_end, bool mermaid,
+                       const std::vector<ReversedMark>& reversed_marks) {
     const auto count = static_cast<std::int32_t>(model.messages.size());
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::size_t> carried(static_cast<std::size_t>(count) + 2, kNone);
@@ -43,8 +44,15 @@ void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& 
             const std::int32_t order = at_end ? a.end_order : a.start_order;
             if ((at_end && order == -1) || (unordered_only && order != 0)) continue;
             const std::int32_t p = bar_position(at_end ? a.end_msg_idx : a.start_msg_idx, count);
+            // A message's end mark closes a bar opened before it, never one
+            // a later line opens at the same place.
+            if (at_end && !unordered_only && a.start_msg_idx >= p - 1) continue;
             std::size_t& slot = carried[static_cast<std::size_t>(p)];
-            if (slot == kNone && message_carries_activation(model, p - 1, a, at_end, !mermaid)) slot = i;
+            if (slot != kNone) continue;
+            if (message_carries_activation(model, p - 1, a, at_end, !mermaid) ||
+                (mermaid && carries_reversed_mark(model, reversed_marks, p - 1, a, at_end))) {
+                slot = i;
+            }
         }
     }
     for (std::size_t i = 0; i < model.activations.size(); ++i) {
@@ -109,7 +117,44 @@ void append_fragment_events(std::vector<SequenceEvent>& events, const SequenceMo
     }
 }
 
+// The stable order of event_before: events are counted into buckets by
+// position (positions run from before the first to after the last message),
+// and only each bucket is sorted.
+void sort_events(std::vector<SequenceEvent>& events) {
+    if (events.size() < 2) return;
+    const auto [low, high] = std::minmax_element(
+        events.begin(), events.end(),
+        [](const SequenceEvent& a, const SequenceEvent& b) { return a.position < b.position; });
+    const std::int64_t first = low->position;
+    const auto span = static_cast<std::size_t>(std::int64_t{high->position} - first + 1);
+    if (span > events.size() * 4 + 64) {
+        std::stable_sort(events.begin(), events.end(), event_before);
+        return;
+    }
+    std::vector<std::size_t> bucket_start(span + 1, 0);
+    for (const SequenceEvent& e : events) ++bucket_start[static_cast<std::size_t>(e.position - first) + 1];
+    for (std::size_t b = 1; b <= span; ++b) bucket_start[b] += bucket_start[b - 1];
+    std::vector<SequenceEvent> sorted(events.size());
+    std::vector<std::size_t> next(bucket_start.begin(), bucket_start.end() - 1);
+    for (const SequenceEvent& e : events) sorted[next[static_cast<std::size_t>(e.position - first)]++] = e;
+    for (std::size_t b = 0; b < span; ++b) {
+        const auto from = static_cast<std::ptrdiff_t>(bucket_start[b]);
+        const auto to = static_cast<std::ptrdiff_t>(bucket_start[b + 1]);
+        if (to - from > 1) std::stable_sort(sorted.begin() + from, sorted.begin() + to, event_before);
+    }
+    events.swap(sorted);
+}
+
 }  // namespace
+
+LifelineChanges collect_lifeline_changes(const SequenceModel& model) {
+    LifelineChanges changes;
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.created_at >= 0) changes.created_before[p.created_at].push_back(&p);
+        if (p.destroyed_at >= 0) changes.destroyed_before[p.destroyed_at - 1].push_back(&p);
+    }
+    return changes;
+}
 
 std::int32_t clamp_after_last_message(std::int32_t index, std::int32_t count) noexcept {
     return std::min(index, count - 1) + 1;
@@ -133,8 +178,10 @@ std::vector<SequenceEvent> build_event_stream(const SequenceModel& model, bool m
     append_items(events, model.autonumber_directives, SequenceEventSource::autonumber);
     append_items(events, model.spacers, SequenceEventSource::spacer);
     append_items(events, model.autoactivate_directives, SequenceEventSource::autoactivation);
-    append_bar_events(events, model, false, mermaid);
-    append_bar_events(events, model, true, mermaid);
+    const std::vector<ReversedMark> reversed_marks =
+        mermaid ? mermaid_reversed_marks(model) : std::vector<ReversedMark>{};
+    append_bar_events(events, model, false, mermaid, reversed_marks);
+    append_bar_events(events, model, true, mermaid, reversed_marks);
     append_fragment_events(events, model);
     for (std::size_t i = 0; i < model.messages.size(); ++i) {
         SequenceEvent e;
@@ -144,7 +191,7 @@ std::vector<SequenceEvent> build_event_stream(const SequenceModel& model, bool m
         e.index = i;
         events.push_back(e);
     }
-    std::stable_sort(events.begin(), events.end(), event_before);
+    sort_events(events);
     return events;
 }
 

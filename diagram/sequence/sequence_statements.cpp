@@ -396,6 +396,7 @@ void SequenceParser::declare_participant(const ParticipantDeclaration& declarati
         p.color = declaration.color;
         p.kind = kind;
         if (mode == IntroductionMode::creation) p.created_at = message_count();
+        if (mode == IntroductionMode::declaration && message_count() == 0) p.declared_after_order = next_order - 1;
     } else if (mode == IntroductionMode::creation) {
         warn(statement, "Duplicate 'create' for participant '" + declaration.name + "'", ParseErrorKind::PartiallyRead);
         return;

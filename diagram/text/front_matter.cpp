@@ -631,7 +631,10 @@ void merge_json_into_front_matter(std::vector<FrontMatterNode>& nodes, const nlo
             node->value = util::dump_json_replacing(item);
     };
     if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) merge_item(it.key(), it.value());
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            // An empty key has no spelling here: a node without one is a bare value line.
+            if (!it.key().empty()) merge_item(it.key(), it.value());
+        }
     } else if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i) merge_item(std::to_string(i), value[i]);
     } else if (!value.is_null()) {

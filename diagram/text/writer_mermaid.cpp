@@ -7,7 +7,9 @@
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/parser/line_index.hpp"
 #include "diagram/text/writer_lines.hpp"
+#include "util/text.hpp"
 
+#include <charconv>
 #include <unordered_set>
 #include <utility>
 
@@ -107,37 +109,75 @@ std::vector<Statement> mermaid_header_statements(const MermaidHeader& header) {
     return out;
 }
 
+std::string keep_edge_blanks(std::string escaped) {
+    const auto code = [](char c) {
+        char buffer[8] = {'#'};
+        const auto [end, ec] = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, static_cast<unsigned char>(c));
+        *end = ';';
+        return std::string(buffer, end + 1);
+    };
+    if (!escaped.empty() && util::is_ascii_trim_space(escaped.back())) {
+        const char last = escaped.back();
+        escaped.pop_back();
+        escaped += code(last);
+    }
+    if (!escaped.empty() && util::is_ascii_trim_space(escaped.front())) escaped.replace(0, 1, code(escaped.front()));
+    return escaped;
+}
+
+namespace {
+
+// A line of an "accDescr {" block: the readers drop empty lines and end the
+// block at the first "}".
+std::string description_block_line(std::string_view line) {
+    std::string inner;
+    for (char c : keep_edge_blanks(mermaid::escape_line_text(line))) {
+        if (c == '}')
+            inner += "#125;";
+        else
+            inner.push_back(c);
+    }
+    return inner;
+}
+
+}  // namespace
+
 std::optional<Statement> accessibility_statements(std::string_view title, std::string_view description) {
     Statement s(7, "@acc", std::string());
-    if (!title.empty()) s.text = concat_views("accTitle: ", mermaid::escape_line_text(title));
+    if (!title.empty()) s.text = concat_views("accTitle: ", keep_edge_blanks(mermaid::escape_line_text(title)));
     if (description.empty()) {
         if (title.empty()) return std::nullopt;
         return s;
     }
     if (!title.empty()) s.leading.emplace_back(7, "@acc", s.text);
     if (description.find('\n') == std::string_view::npos) {
-        s.text = concat_views("accDescr: ", mermaid::escape_line_text(description));
+        s.text = concat_views("accDescr: ", keep_edge_blanks(mermaid::escape_line_text(description)));
         return s;
     }
     s.text = "accDescr {";
     s.closing = "}";
+    // A line break next to an empty line stays inside a line (as "<br>"):
+    // an empty line would be dropped.
+    std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (;;) {
-        std::size_t nl = description.find('\n', start);
-        std::string_view line =
-            nl == std::string_view::npos ? description.substr(start) : description.substr(start, nl - start);
-        std::string escaped = mermaid::escape_line_text(line);
-        std::string inner;
-        inner.reserve(escaped.size());
-        for (char c : escaped) {
-            if (c == '}')
-                inner += "#125;";
-            else
-                inner.push_back(c);
-        }
-        s.inner_lines.push_back(std::move(inner));
+        const std::size_t nl = description.find('\n', start);
+        pieces.push_back(nl == std::string_view::npos ? description.substr(start) : description.substr(start, nl - start));
         if (nl == std::string_view::npos) break;
         start = nl + 1;
+    }
+    std::size_t line_start = 0;
+    std::size_t line_end = 0;  // one past the last piece of the line
+    const auto piece_offset = [&](std::size_t i) {
+        return static_cast<std::size_t>(pieces[i].data() - description.data());
+    };
+    while (line_start < pieces.size()) {
+        line_end = line_start + 1;
+        while (line_end < pieces.size() && (pieces[line_end].empty() || pieces[line_end - 1].empty())) ++line_end;
+        const std::size_t from = piece_offset(line_start);
+        const std::size_t to = piece_offset(line_end - 1) + pieces[line_end - 1].size();
+        s.inner_lines.push_back(description_block_line(description.substr(from, to - from)));
+        line_start = line_end;
     }
     return s;
 }

@@ -47,6 +47,7 @@ constexpr auto participant_fields = [](auto& v, auto& p) {
     v.text("spot_color", p.spot_color);
     v.text("url", p.url);
     v.number("box_key", p.box_key, Put::NotZero);
+    v.number("declared_after_order", p.declared_after_order, Put::NotZero);
 };
 
 constexpr auto message_fields = [](auto& v, auto& m) {

@@ -142,7 +142,7 @@ TEST(SequenceContent, RoundTripGivesTheSameContent) {
 ViewContent every_field_content() {
     ViewContent c;
     SequenceParticipant p{"a", "Alice", "actor", "#f00", "user", "b1", {{"link", "x"}, {"details", "d"}},
-                          0, 3, "<<S>>", "C", "#00f", "https://x", 2};
+                          0, 3, "<<S>>", "C", "#00f", "https://x", 2, 5};
     c.participants = {p};
     SequenceMessage m{"a", "b", "hi", "async", true, true, true, true, "cross", "circle", "#red,bold", 4, "{x}",
                       true, true};
@@ -193,6 +193,7 @@ TEST(SequenceContent, EveryFieldIsPinnedAndReadBack) {
     spot_color: "#00f"
     url: https://x
     box_key: 2
+    declared_after_order: 5
 messages:
   - from: a
     to: b
@@ -320,6 +321,7 @@ TEST(SequenceContent, WrittenKeysFollowTheirConditions) {
                                               "hide_unlinked", "acc_descr"}));
     EXPECT_FALSE(y["participants"][1]["created_at"].IsDefined());
     EXPECT_EQ(y["participants"][0]["created_at"].as<int>(), 0);
+    EXPECT_FALSE(y["participants"][0]["declared_after_order"].IsDefined());
     EXPECT_TRUE(y["boxes"][0]["color"].IsDefined());
     EXPECT_TRUE(y["fragments"][1]["sections"].IsSequence());
     EXPECT_EQ(y["autonumber_directives"][0]["step"].as<int>(), 0);

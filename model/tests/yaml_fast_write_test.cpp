@@ -316,6 +316,7 @@ ViewContent random_sequence(std::mt19937& rng, TextSource& text) {
         if (chance(rng, 10)) p.spot_color = text();
         if (chance(rng, 10)) p.url = text();
         if (chance(rng, 20)) p.box_key = small(rng, 4);
+        if (chance(rng, 20)) p.declared_after_order = small(rng, 9);
         c.participants.push_back(std::move(p));
     }
     for (int i = small(rng, 3); i > 0; --i) {

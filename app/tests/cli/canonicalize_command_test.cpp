@@ -123,6 +123,32 @@ TEST_F(Canonicalize, SequenceKeepsBareParticipantLines) {
     EXPECT_EQ(read("t.mmd"), "sequenceDiagram\n    participant B\n    A->>B: hi\n");
 }
 
+// Statements and comments above the participant lines stay above them.
+TEST_F(Canonicalize, SequenceKeepsStatementsAboveDeclarations) {
+    const std::string texts[] = {
+        "sequenceDiagram\n"
+        "    %% numbering first\n"
+        "    autonumber\n"
+        "    participant B\n"
+        "    participant A\n"
+        "    A->>B: hi\n",
+        "sequenceDiagram\n"
+        "    autonumber\n"
+        "    participant B as Bob\n"
+        "    %% then a note\n"
+        "    Note over B: first\n"
+        "    actor A\n"
+        "    A->>B: hi\n",
+    };
+    for (const std::string& text : texts) {
+        write("s.mmd", text);
+        const ProgramRun rewrite = run({"canonicalize", "s.mmd"});
+        EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+        EXPECT_EQ(read("s.mmd"), text);
+        EXPECT_EQ(run({"canonicalize", "--check", "s.mmd"}).exit_code, 0) << text;
+    }
+}
+
 // The sequence samples a user starts from: a rewrite keeps every comment and
 // every statement in its order, and a second rewrite changes nothing.
 TEST_F(Canonicalize, SequenceSamplesKeepCommentsAndOrder) {

@@ -498,6 +498,11 @@ TEST(MermaidSequenceWriter, BoxesItCannotKeepAreNoted) {
               "N the box of a created participant is dropped\n"
               "@box:2 the grouping of a box split by other participants is dropped\n"
               " the order of the boxes is dropped\n");
+
+    SequenceModel broken = pair_model();
+    broken.boxes = {make_box("one", "rgb(\r)", 1)};
+    broken.participants[0].box_key = 1;
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(broken, {})), "@box:1 the line break of a box colour is dropped\n");
 }
 
 TEST(MermaidSequenceWriter, EntryChoosesTheDialect) {
@@ -662,6 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"activations",
                       "A->>+B: call\nB-->>-A: back\nactivate A\nA->>B: in\nactivate B\nB->>A: deep\n"
                       "deactivate B\ndeactivate A\nA->>+B: again\nA->>+B: twice\nB-->>-A: one\nB-->>-A: two\n"},
+        RoundTripCase{"end_mark_with_no_open_bar", "A->-A: self\nactivate A\ndeactivate A\nB->>-A: x\n"},
         RoundTripCase{"metadata",
                       "participant A as Api\nA->>B: hi\nlink A: Dash @ https://x.example\n"
                       "links B: {\"Repo\": \"https://y.example\"}\n"},
@@ -672,6 +678,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "title Payments\naccTitle: Pay\naccDescr: How we pay\nA->>B: hi\n"},
         RoundTripCase{"dividers_and_trailing_items",
                       "== start ==\nA->>B: hi\n== end; of #1 ==\nNote over B: done\n==open\n==  ==\n"},
+        RoundTripCase{"half_arrows_with_bars",
+                      "A//-+B: in\nA-//-B: out\nB\\\\--+A: up\nA/|-+B: lo\nB-|\\-A: back\nA-\\\\-B: thin\n"
+                      "A\\\\---B: down\nB()//-()+A: ring\nA/|---B: off\nA/|-()-B: ringed off\nA//-+A: self\n"},
+        RoundTripCase{"unclosed_description", "A->>B: hi\naccDescr {\n  one\n\ntwo } three\n"},
+        RoundTripCase{"unclosed_description_with_marks", "accDescr {one 50% off\nA->>B: #125; &lt;x&gt;\n"},
+        RoundTripCase{"statements_above_declarations",
+                      "%% top\nautonumber\n%% then\nparticipant B\nNote over B: between\nparticipant A\nA->>B: hi\n"},
+        RoundTripCase{"statements_above_a_box",
+                      "== start ==\nbox Aqua Team\nparticipant A\nparticipant B\nend\nparticipant C\nA->>C: hi\n"},
+        RoundTripCase{"senders_named_like_keywords",
+                      "e\\\\-par k: x\nd\\\\-create p: y\nq//-+Note z: w\nend-//box r: v\n"},
+        RoundTripCase{"blanks_at_text_ends",
+                      "A->>B:#9;tab#32;\nNote over A: #32;lead\nloop #9;c\nA->>B: z\nend\n==#32;d ==\n"
+                      "participant C as #32;Cee\nA->>C: #32;\n"},
         RoundTripCase{"empty", ""}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 

@@ -139,6 +139,12 @@ TEST(EventStream, ItemsStandAtTheirPlaces) {
     m.notes[0].after_msg_idx = 0;
     m.notes[0].order = 1;  // equal keys keep model order: the divider first
     EXPECT_EQ(stream_of(m), "0:item/0#1 0:item/3#0 0:msg#0 1:msg#1 2:item/0#0 ");
+    // Places far outside the messages sort the same way.
+    SequenceModel far = m;
+    far.dividers.push_back({"far", 1'000'000, 0});
+    far.notes.push_back(NoteInfo{});
+    far.notes.back().after_msg_idx = -3;
+    EXPECT_EQ(stream_of(far), "-3:item/3#1 0:item/0#1 0:item/3#0 0:msg#0 1:msg#1 2:item/0#0 1000000:item/0#2 ");
 
     // Without messages a fragment with no recorded order is empty.
     SequenceModel bare;

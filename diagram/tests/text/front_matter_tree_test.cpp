@@ -157,6 +157,9 @@ TEST(InitDirective, FoldsIntoConfig) {
         {"title: T", "{init: {}}", "title: T\n"},
         {"config:\n  gantt: x", "{init: {'gantt': {'topAxis': true}}}", "config:\n  gantt:\n    topAxis: true\n"},
         {"", "{init: {'num': 16, 'f': 2.5, 'l': [1,2], 'z': null}}", "config:\n  f: 2.5\n  l: [1,2]\n  num: 16\n  z: null\n"},
+        // An empty key has no spelling in the front matter.
+        {"", "{init: {'': {}}}", ""},
+        {"", "{init: {'': 1, 'a': {'': 2}, 'b': 3}}", "config:\n  a:\n  b: 3\n"},
         {"", "%%{Init: {'a': 1}}%%", std::nullopt},
         {"", "%%{wrap}%%", std::nullopt},
         {"", "%%{init: [1]}%%", std::nullopt},

@@ -1,6 +1,7 @@
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/writer_core.hpp"
 #include "diagram/text/writer_mermaid.hpp"
+#include "diagram/mermaid/statement_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -215,8 +216,12 @@ TEST(Accessibility, DescriptionBlockLines) {
     };
     const Case cases[] = {
         {"a\nb", {"a", "b"}},
-        {"a\n", {"a", ""}},
-        {"a\n\nb", {"a", "", "b"}},
+        // The readers drop empty lines and trim the others.
+        {"a\n", {"a<br>"}},
+        {"a\n\nb", {"a<br><br>b"}},
+        {"\n", {"<br>"}},
+        {"\na\n", {"<br>a<br>"}},
+        {" a\n\tb ", {"#32;a", "#9;b#32;"}},
         {"x}\n#y", {"x#125;", "#35;y"}},
     };
     for (const Case& c : cases) {
@@ -225,6 +230,16 @@ TEST(Accessibility, DescriptionBlockLines) {
         EXPECT_EQ(s->text, "accDescr {");
         EXPECT_EQ(s->closing, "}");
         EXPECT_EQ(s->inner_lines, c.inner) << c.description;
+        std::string block;
+        for (const std::string& line : s->inner_lines) block += "  " + line + "\n";
+        EXPECT_EQ(parser::join_block_lines(block), c.description) << block;
+    }
+    for (std::string_view line : {" t", "t\t"}) {
+        const auto s = accessibility_statements(line, line);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->leading.size(), 1u);
+        EXPECT_EQ(parser::decode_trimmed_label(s->leading[0].text.substr(s->leading[0].text.find(':') + 1)), line);
+        EXPECT_EQ(parser::decode_trimmed_label(s->text.substr(s->text.find(':') + 1)), line);
     }
     TextDocument doc;
     doc.parts[document_part::header].push_back(Statement(0, "@header", "graph"));

@@ -36,6 +36,7 @@ struct SequenceParticipant {
     std::string spot_color;
     std::string url;
     std::int32_t box_key = 0;
+    std::int32_t declared_after_order = 0;
     bool operator==(const SequenceParticipant&) const = default;
 };
 

@@ -93,6 +93,7 @@ model::SequenceParticipant participant_to_model(const seq::ParticipantInfo& part
     }
     out.url = participant.url;
     out.box_key = participant.box_key;
+    out.declared_after_order = participant.declared_after_order;
     return out;
 }
 
@@ -192,6 +193,7 @@ seq::ParticipantInfo participant_from_model(const model::SequenceParticipant& pa
     out.url = participant.url;
     out.created_at = participant.created_at;
     out.destroyed_at = participant.destroyed_at;
+    out.declared_after_order = participant.declared_after_order;
     return out;
 }
 

@@ -50,6 +50,7 @@ SequenceModel full_model() {
     alice.icon = "user";
     alice.box_id = "b1";
     alice.box_key = 1;
+    alice.declared_after_order = 3;
     alice.metadata = {{ParticipantMetadataKind::link, "{\"a\":\"x\"}"}, {ParticipantMetadataKind::details, "d"}};
     alice.stereotype = "<<S>>";
     alice.spot = ParticipantSpot{"C", "#00f"};

@@ -35,6 +35,10 @@ std::optional<MermaidArrowMatch> match_mermaid_arrow(std::string_view text, std:
 // The forward text of the kind; a cross end forces one of the two cross rows.
 std::string_view mermaid_arrow_text(ArrowKind kind, ArrowMarker to_marker) noexcept;
 
+// The text of the kind with its head piece first ("//-"), read as a message
+// from the id after it; empty for a kind that has none.
+std::string_view mermaid_reversed_arrow_text(ArrowKind kind) noexcept;
+
 // Upper and lower half arrows swap when the receiver stands left of the
 // sender; an id not in the list stands after all of them.
 ArrowKind oriented_half_arrow_kind(const SequenceModel& model, const MessageInfo& message) noexcept;

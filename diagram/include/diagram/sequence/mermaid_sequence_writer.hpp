@@ -2,6 +2,7 @@
 
 // The Mermaid "sequenceDiagram" text of a sequence model.
 
+#include "diagram/sequence/activation_tests.hpp"
 #include "diagram/sequence/sequence_model.hpp"
 #include "diagram/sequence/sequence_text_core.hpp"
 #include "diagram/text/statement.hpp"
@@ -38,6 +39,8 @@ inline constexpr std::string_view kIdLineBreakMessage = "the line break of a par
 inline constexpr std::string_view kDeclarationMessage = "a participant declaration reads back otherwise";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
 inline constexpr std::string_view kRectLineBreakMessage = "the line break of a rect's text is dropped";
+inline constexpr std::string_view kBoxColorLineBreakMessage = "the line break of a box colour is dropped";
+inline constexpr std::string_view kRectArrowMessage = "a rect whose text starts with an arrow reads as a message";
 // What PlantUML holds and Mermaid has no statement for.
 inline constexpr std::string_view kDelayMessage = "a delay is dropped";
 inline constexpr std::string_view kRefMessage = "a ref over participants is dropped";
@@ -60,14 +63,6 @@ inline constexpr std::string_view kHideUnlinkedMessage = "hiding unlinked partic
 
 namespace sequence_text_detail {
 
-// Which participants get a "create" or "destroy" line before which message;
-// the key equal to the message count means after the last message.
-struct LifelineChanges {
-    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> created_before;
-    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> destroyed_before;
-};
-
-LifelineChanges collect_lifeline_changes(const SequenceModel& model);
 
 // A divider, note, autonumber or activation line; nothing for what Mermaid
 // cannot write. Lines it must change are noted in `notes` when given.
@@ -93,13 +88,16 @@ struct MermaidMessageEmitter {
     const LifelineChanges* changes = nullptr;
     const SequenceModel* model = nullptr;
     const ParticipantIntroductions* introductions = nullptr;
+    const std::vector<ReversedMark>* reversed_marks = nullptr;
     std::vector<text::WriteNote>* notes = nullptr;
 
     void operator()(std::vector<text::Statement>& out, const SequenceEvent& event, StreamWriter& writer) const;
 };
 
-// The message line alone; no value for an end Mermaid cannot name.
-std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message);
+// The message line alone; no value for an end Mermaid cannot name. A
+// reversed mark writes the receiver first.
+std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message,
+                                                ReversedMark reversed = ReversedMark::none);
 
 }  // namespace sequence_text_detail
 

@@ -60,8 +60,9 @@ std::string plantuml_message_line(const SequenceModel& model, std::int32_t m);
 // destroy lines. An asynchronous head written as a synchronous one is noted
 // in `notes` when given.
 void plantuml_message_statements(const SequenceModel& model, const ParticipantIntroductions& introductions,
-                                 std::vector<text::WriteNote>* notes, std::vector<text::Statement>& out,
-                                 const SequenceEvent& event, StreamWriter& writer);
+                                 const LifelineChanges& changes, std::vector<text::WriteNote>* notes,
+                                 std::vector<text::Statement>& out, const SequenceEvent& event,
+                                 StreamWriter& writer);
 
 std::optional<text::Statement> plantuml_item_statement(const SequenceModel& model, const SequenceEvent& event,
                                                        StreamWriter& writer);

@@ -32,6 +32,10 @@ enum class ArrowKind : std::uint32_t {
 };
 inline constexpr std::uint32_t kArrowKindCount = 16;
 
+constexpr bool is_half_arrow(ArrowKind kind) noexcept {
+    return kind >= ArrowKind::half_upper && kind <= ArrowKind::half_lower_thin_dashed;
+}
+
 // The mark drawn at one end of a message.
 enum class ArrowMarker : std::uint8_t { none = 0, cross = 1, circle = 2 };
 

@@ -45,6 +45,9 @@ struct ParticipantInfo {
     std::string url;
     std::int32_t created_at = -1;
     std::int32_t destroyed_at = -1;  // one past the destroying message
+    // Declared before the first message: the order of the last ordered
+    // statement above the declaration; 0 when none stood above it.
+    std::int32_t declared_after_order = 0;
 
     bool is_created() const noexcept { return created_at >= 0; }
     bool is_destroyed() const noexcept { return destroyed_at >= 0; }
@@ -230,6 +233,7 @@ BoxInfo make_box(std::string name, std::string color, std::int32_t key);
 // sections and ends, activation starts and ends).
 template <class Visit>
 void for_each_order_field(SequenceModel& model, Visit&& visit) {
+    for (ParticipantInfo& x : model.participants) visit(x.declared_after_order);
     for (NoteInfo& x : model.notes) visit(x.order);
     for (DividerInfo& x : model.dividers) visit(x.order);
     for (DelayInfo& x : model.delays) visit(x.order);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace diagram::sequence::sequence_text_detail {
@@ -84,6 +85,8 @@ struct ParticipantIntroductions {
 ParticipantIntroductions plan_participant_introductions(const SequenceModel& model, bool mermaid,
                                                         const SequenceEvent* events, std::size_t count,
                                                         const text::Trivia& trivia);
+// A declaration with nothing but the id, standing above every other
+// statement: it reads like a first mention.
 bool is_bare_participant(const ParticipantInfo& participant);
 bool name_adds_nothing(const ParticipantInfo& participant);
 
@@ -127,6 +130,15 @@ void walk_event_stream(std::vector<text::Statement>& body, const SequenceModel& 
                        std::size_t count, StreamWriter& writer, const StreamEmitters& emitters);
 std::string one_line(std::string_view text);
 
+// Which participants get a "create" or "destroy" line before which message;
+// the key equal to the message count means after the last message.
+struct LifelineChanges {
+    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> created_before;
+    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> destroyed_before;
+};
+
+LifelineChanges collect_lifeline_changes(const SequenceModel& model);
+
 // ---- declaration block ----
 
 struct DeclarationStyle {
@@ -136,8 +148,12 @@ struct DeclarationStyle {
     bool nested_boxes = false;
 };
 
+// before_top_level, when given, is called at the top level before each
+// declaration outside a box and before each outermost box, with the
+// participants declared next, so statements read above them can go first.
+using DeclarationHook = std::function<void(const std::vector<const ParticipantInfo*>& next)>;
 void emit_declarations(std::vector<text::Statement>& body, const SequenceModel& model, const DeclarationStyle& style,
-                       const ParticipantIntroductions& introductions);
+                       const ParticipantIntroductions& introductions, const DeclarationHook& before_top_level = {});
 // Outermost enclosing box first, down to the given one (which may be null).
 std::vector<const BoxInfo*> box_chain(const SequenceModel& model, const BoxInfo* box, bool nested);
 // "@box:" + the box's key; empty without a box.

@@ -66,6 +66,9 @@ std::vector<Statement> mermaid_header_statements(const MermaidHeader& header);
 // The "@acc" statement with "accTitle: " and "accDescr" lines; nothing when
 // both are empty.
 std::optional<Statement> accessibility_statements(std::string_view title, std::string_view description);
+// Readers trim the text of a line: a blank at either end of escaped text
+// goes out as an entity code ("#9;") so that it reads back.
+std::string keep_edge_blanks(std::string escaped);
 
 using ParentMap = std::unordered_map<std::string_view, std::string_view>;
 
