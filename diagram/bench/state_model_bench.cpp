@@ -3,49 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/statediag/state_hierarchy.hpp"
-#include "diagram/statediag/state_reader.hpp"
 
-// Writing a state model back as Mermaid, and the containment questions a
-// drag on the canvas asks once per laid-out node.
+// The containment questions a drag on the canvas asks once per laid-out
+// node.
 namespace {
 
 namespace sd = diagram::statediag;
-
-// About `statements` statements: composites of ten, with transitions,
-// labels holding ";" and ":", descriptions, a note and class lines.
-std::string state_text(int statements) {
-    std::string out = "stateDiagram-v2\n";
-    int written = 0;
-    for (int c = 0; written < statements; ++c) {
-        const std::string n = std::to_string(c);
-        out += "state C" + n + " {\n";
-        out += "  [*] --> S" + n + "_0\n";
-        for (int k = 0; k < 5; ++k) {
-            out += "  S" + n + "_" + std::to_string(k) + " --> S" + n + "_" + std::to_string(k + 1) +
-                   " : go#59; on#58;\n";
-        }
-        out += "  S" + n + "_0 : first\n";
-        out += "  note right of S" + n + "_1 : remark\n";
-        out += "}\n";
-        out += "class S" + n + "_2 hot\n";
-        written += 11;
-    }
-    out += "classDef hot fill:#f00\n";
-    return out;
-}
-
-void BM_WriteMermaidStateText(benchmark::State& state) {
-    const std::string text = state_text(static_cast<int>(state.range(0)));
-    const sd::StateDiagramModel model = diagram::parser::statediag::parse_state_diagram(text, 0, "");
-    for (auto _ : state) {
-        const diagram::text::TextDocument document = sd::build_mermaid_state_text(model, {});
-        benchmark::DoNotOptimize(document.notes.size());
-    }
-    state.counters["statements"] = static_cast<double>(model.statement_lines.size());
-}
-BENCHMARK(BM_WriteMermaidStateText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // 500 states in 50 composites, nested five deep in runs; a drag moves ten.
 sd::StateDiagramModel dragged_model(std::vector<std::string>& nodes) {

@@ -226,6 +226,7 @@ std::vector<std::string> composite_label_lines(const StateInfo& state, Spelling&
 struct Dropped {
     std::vector<std::string> classes;
     std::vector<std::string> styles;
+    std::vector<std::string> empty_styles;
     std::vector<std::string> class_defs;
 };
 
@@ -258,7 +259,10 @@ std::vector<Statement> class_style_statements(const StateDiagramModel& model, Dr
     for (const StateInfo& s : model.states) {
         if (!s.style) continue;
         const std::string declarations = format_style_declarations(*s.style);
-        if (declarations.empty()) continue;
+        if (declarations.empty()) {
+            dropped.empty_styles.push_back(s.id);
+            continue;
+        }
         if (!is_identifier(s.id)) {
             dropped.styles.push_back(s.id);
             continue;
@@ -478,6 +482,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "classes of states a Mermaid `class` statement cannot name are dropped");
     add_listed_note(notes, dropped.styles, "style of a state a Mermaid `style` statement cannot name is dropped",
                     "styles of states a Mermaid `style` statement cannot name are dropped");
+    add_listed_note(notes, dropped.empty_styles, "style statement with no declaration mermaid.js reads is dropped",
+                    "style statements with no declaration mermaid.js reads are dropped");
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
     add_outer_region_notes(model, spelling, notes);

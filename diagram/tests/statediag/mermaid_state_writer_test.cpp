@@ -389,6 +389,14 @@ TEST(MermaidStateWriter, RegionsOfABlockInPiecesAreNoted) {
     EXPECT_TRUE(build_mermaid_state_text(read("stateDiagram-v2\nstate S {\n  a\n  --\n  b\n}\n"), {}).notes.empty());
 }
 
+// mermaid.js reads nothing of "fil": the line goes, and the rewrite says so.
+TEST(MermaidStateWriter, StyleWithoutDeclarationsIsNoted) {
+    const StateDiagramModel model = read("stateDiagram-v2\nA --> B\nstyle A fil\nstyle B fill:#0f0\n");
+    std::vector<std::string> notes;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) notes.push_back(n.message);
+    EXPECT_EQ(notes, std::vector<std::string>{"1 style statement with no declaration mermaid.js reads is dropped (A)"});
+}
+
 TEST(MermaidStateWriter, TransitionToAStateTheModelLacksIsWritten) {
     StateDiagramModel model;
     model.states = {state_named("A")};
