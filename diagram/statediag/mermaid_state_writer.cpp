@@ -115,8 +115,15 @@ Statement state_declaration(const StateInfo& state, std::string key, Spelling& s
 
 std::string note_key(std::size_t index) { return text::escape_leading_marker(note_id(index)); }
 
+Statement floating_note_statement(const StateDiagramModel& model, std::size_t index) {
+    const StateNote& note = model.notes[index];
+    return Statement(kNote, note_key(index),
+                     "note " + mermaid::quote_escaped_label(note.text, LabelTextMode::html, '"') + " as " + note.alias);
+}
+
 Statement note_statement(const StateDiagramModel& model, std::size_t index, Spelling& spelling) {
     const StateNote& note = model.notes[index];
+    if (note.position == NoteSide::Floating) return floating_note_statement(model, index);
     const std::string_view side = note.position == NoteSide::Left ? "left" : "right";
     Statement s(kNote, note_key(index),
                 "note " + std::string(side) + " of " +
@@ -438,12 +445,11 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
     });
 
     std::vector<Statement>& floating = text::statements_of_part(document.parts, text::document_part::notes);
+    // Free notes the plan placed among the states are written there.
     for (std::size_t i : notes_in_chain_order(model)) {
         const StateNote& note = model.notes[i];
-        if (note.position != NoteSide::Floating) continue;
-        floating.emplace_back(kNote, note_key(i),
-                              "note " + mermaid::quote_escaped_label(note.text, LabelTextMode::html, '"') + " as " +
-                                  note.alias);
+        if (note.position != NoteSide::Floating || body.plan.targets.contains(note_key(i))) continue;
+        floating.push_back(floating_note_statement(model, i));
     }
 
     Dropped dropped;

@@ -517,7 +517,13 @@ std::unordered_map<std::size_t, std::vector<std::size_t>> notes_after_states(con
     std::unordered_map<std::size_t, std::vector<std::size_t>> out;
     for (std::size_t n : notes_in_chain_order(model)) {
         const StateNote& note = model.notes[n];
-        if (note.position == NoteSide::Floating) continue;
+        if (note.position == NoteSide::Floating) {
+            // A free note stands after the states read before it.
+            if (model.states.empty() || !note_anchor(model, n).empty()) continue;
+            const std::size_t bound = std::size_t(std::min<std::uint64_t>(note.state_count, model.states.size()));
+            out[bound == 0 ? 0 : bound - 1].push_back(n);
+            continue;
+        }
         auto anchor = first_state.find(note_anchor(model, n));
         if (anchor == first_state.end()) continue;
         const std::size_t p = anchor->second;

@@ -141,6 +141,9 @@ const RoundTripCase kCanonicalTexts[] = {
     {"notes_in_regions",
      "    state S {\n        %% left\n        [*] --> a\n        a --> b\n        note right of a : on a\n        --\n"
      "        %% right\n        [*] --> c\n        note left of c : on c\n        c --> [*]\n    }\n    S --> T\n"},
+    {"free_note_between_states", "    A\n    %% free\n    note \"free\" as N\n    Foo\n"},
+    {"free_note_first", "    note \"free\" as N\n    A --> B\n"},
+    {"free_note_after_a_composite", "    state A {\n        x\n    }\n    note \"free\" as N\n    Foo\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateCanonicalText, ::testing::ValuesIn(kCanonicalTexts),
