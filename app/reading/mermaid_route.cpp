@@ -62,6 +62,12 @@ void flag_included(Records& records, std::span<const int> line_origins, std::vec
     }
 }
 
+// Lines of included content a rewrite leaves as they are.
+void add_included_lines(TextReading& reading, std::span<const int> lines) {
+    reading.included_statement_lines.insert(reading.included_statement_lines.end(), lines.begin(), lines.end());
+    normalise_line_list(reading.included_statement_lines);
+}
+
 std::string_view first_word(std::string_view header) noexcept {
     return header.substr(0, header.find_first_of(" \t"));
 }
@@ -143,9 +149,7 @@ void read_er_into(TextReading& reading, const std::string& text, const diagram::
         def.included = is_included_line(def.line, line_origins);
         if (def.included) reading.included_statement_lines.push_back(def.line);
     }
-    reading.included_statement_lines.insert(reading.included_statement_lines.end(),
-                                            parsed.included_style_lines.begin(), parsed.included_style_lines.end());
-    normalise_line_list(reading.included_statement_lines);
+    add_included_lines(reading, parsed.included_style_lines);
 
     const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
     std::vector<std::string> relationship_ids;
@@ -188,9 +192,7 @@ void read_state_into(TextReading& reading, const std::string& text, const diagra
     append_diagnostics(reading.diagnostics, parsed.diagnostics);
     if (!parsed.read_without_errors()) return;
 
-    reading.included_statement_lines.insert(reading.included_statement_lines.end(), parsed.included_lines.begin(),
-                                            parsed.included_lines.end());
-    normalise_line_list(reading.included_statement_lines);
+    add_included_lines(reading, parsed.included_lines);
 
     const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
     std::vector<std::string> relationship_ids;
@@ -218,9 +220,7 @@ void read_class_into(TextReading& reading, const std::string& text, const diagra
     for (const auto& def : parsed.model.class_defs) {
         if (def.included) reading.included_statement_lines.push_back(def.line);
     }
-    reading.included_statement_lines.insert(reading.included_statement_lines.end(),
-                                            parsed.included_style_lines.begin(), parsed.included_style_lines.end());
-    normalise_line_list(reading.included_statement_lines);
+    add_included_lines(reading, parsed.included_style_lines);
 
     const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
     std::vector<std::string> relationship_ids;
