@@ -37,11 +37,13 @@ using NameTest = bool (*)(std::string_view) noexcept;
 // Names as written, and the names Mermaid would read as something else.
 struct Spelling {
     StateIdSet composites;
+    // Read names that only look like generated pseudo-state ids.
+    std::unordered_set<std::string_view> plain_names;
     std::unordered_set<std::string> reported;
     std::vector<std::string> reported_list;
 
     std::string spell(std::string_view name, NameTest test) {
-        if (is_pseudo_state_id(name)) return std::string(pseudo_state_label(name));
+        if (is_pseudo_state_id(name) && !plain_names.contains(name)) return std::string(pseudo_state_label(name));
         if (!test(name) && reported.insert(std::string(name)).second) reported_list.emplace_back(name);
         return std::string(name);
     }
@@ -176,7 +178,7 @@ private:
             return state_declaration(*target.state, key, *spelling_);
         }
         case kinds::element_alt: {
-            if (target.note || target.id.empty() || is_pseudo_state_id(target.id))
+            if (target.note || target.id.empty() || (target.state ? is_pseudo_state(*target.state) : is_pseudo_state_id(target.id)))
                 return Statement(kBareName, {}, {});
             return Statement(kBareName, key, spelling_->spell(target.id, is_bare_state_id));
         }
@@ -393,7 +395,7 @@ void add_lone_pseudo_state_notes(const StateDiagramModel& model, std::vector<tex
         named.insert(t.to);
     }
     for (const StateInfo& s : model.states)
-        if (is_pseudo_state_id(s.id) && named.insert(s.id).second)
+        if (is_pseudo_state(s) && named.insert(s.id).second)
             notes.push_back(loss(text::escape_leading_marker(s.id),
                                  "a start, end or history state without a transition is not written"));
 }
@@ -420,6 +422,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
     text::TextDocument document;
     Spelling spelling;
     spelling.composites = composite_ids(model.composites);
+    for (const StateInfo& s : model.states)
+        if (is_pseudo_state_id(s.id) && !is_pseudo_state(s)) spelling.plain_names.insert(s.id);
     StateBody body(model, trivia, spelling);
 
     std::vector<text::MermaidDirective> directives;

@@ -37,6 +37,16 @@ bool is_history_state_id(std::string_view id) noexcept {
 
 bool is_pseudo_state_id(std::string_view id) noexcept { return is_terminal_state_id(id) || is_history_state_id(id); }
 
+bool is_pseudo_state(const StateInfo& state) noexcept {
+    switch (state.kind) {
+        case StateKind::Start:
+        case StateKind::End:
+        case StateKind::History:
+        case StateKind::DeepHistory: return is_pseudo_state_id(state.id);
+        default: return false;
+    }
+}
+
 std::string_view strip_region_suffix(std::string_view text) noexcept {
     if (text.size() < 2) return text;
     const std::size_t mark = text.rfind("_r", text.size() - 2);

@@ -214,7 +214,7 @@ private:
         homes_.try_emplace(name, home);
         const StateInfo* const* state = find_in(state_by_id_, id);
         const CompositeInfo* const* composite = find_in(composites_by_id_, id);
-        const bool pseudo_id = is_pseudo_state_id(id);
+        const bool pseudo_id = state ? is_pseudo_state(**state) : is_pseudo_state_id(id);
         plan_.targets.try_emplace(name, StatePlanTarget{state ? *state : nullptr, composite ? *composite : nullptr, id,
                                                         std::nullopt});
         const bool pseudo = pseudo_id && !(options_.start_states_plain && id.starts_with("[*]_start_"));

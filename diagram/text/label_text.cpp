@@ -491,6 +491,8 @@ std::string escape_line_text(std::string_view text) {
         const char c = text[i];
         if (c == '\n') {
             out.append("<br>");
+        } else if (c == '\r') {
+            out.append("#13;");  // the readers end a line there
         } else if (c == '<' && line_break_tag_length(text, i) != 0) {
             out.append("#lt;");
         } else if (c == '#') {

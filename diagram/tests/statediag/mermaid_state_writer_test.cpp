@@ -144,6 +144,9 @@ const RoundTripCase kCanonicalTexts[] = {
     {"free_note_between_states", "    A\n    %% free\n    note \"free\" as N\n    Foo\n"},
     {"free_note_first", "    note \"free\" as N\n    A --> B\n"},
     {"free_note_after_a_composite", "    state A {\n        x\n    }\n    note \"free\" as N\n    Foo\n"},
+    // Read names that look like the ids made for history and end states.
+    {"names_like_pseudo_state_ids", "    A --> [H]_x\n    [H*]_y --> A\n"},
+    {"name_like_the_history_of_a_composite", "    state C {\n        [H] --> B\n    }\n    A --> [H]_C\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateCanonicalText, ::testing::ValuesIn(kCanonicalTexts),
@@ -360,7 +363,9 @@ TEST(MermaidStateWriter, FidelityNoteTexts) {
              m.composites.push_back(c);
          },
          "", "1 region axis is not expressible in Mermaid (A)"},
-        {"lone_start_state", [](StateDiagramModel& m) { m.states.push_back(state_named("[*]_start_root")); },
+        {"lone_start_state", [](StateDiagramModel& m) { StateInfo start = state_named("[*]_start_root");
+                                  start.kind = StateKind::Start;
+                                  m.states.push_back(start); },
          "[*]_start_root", "a start, end or history state without a transition is not written"},
         {"region_outside_composites", [](StateDiagramModel& m) { m.transitions[0].from = "[*]_start_root_r1"; },
          "[*]_start_root_r1", "a start or end state of a region outside every composite joins the first region"},

@@ -177,7 +177,7 @@ TEST(StateTextPlan, EmptyModelSetsTheOptionsOnly) {
 
 TEST(StateTextPlan, NamesKeysAndFlags) {
     StateDiagramModel model;
-    model.states = {state("@odd"), state("c", StateKind::Choice), state("a"), state("a"), state("[*]_end_root")};
+    model.states = {state("@odd"), state("c", StateKind::Choice), state("a"), state("a"), state("[*]_end_root", StateKind::End)};
     model.transitions = {transition("[*]_start_root", "a"), transition("a", "ghost", "t1"),
                          transition("a", "[*]_end_root"), transition("c", "@odd")};
     model.notes = {note("a", NoteSide::Right, {}, 4)};

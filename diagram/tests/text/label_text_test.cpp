@@ -251,7 +251,7 @@ TEST(CharsAsCodes, WritesSelectedBytesAndKeepsCodes) {
 TEST(LineText, EscapesStatementBreakers) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"a;b", "a#59;b"}, {"#1", "#35;1"},       {"50%", "50%"},          {"%%", "#37;%"},
-        {"%%%", "#37;#37;%"}, {"x<br>y", "x#lt;br>y"}, {"a\nb", "a<br>b"}, {"\"&\r", "\"&\r"},
+        {"%%%", "#37;#37;%"}, {"x<br>y", "x#lt;br>y"}, {"a\nb", "a<br>b"}, {"\"&\r", "\"&#13;"}, {"a\rb", "a#13;b"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(mermaid::escape_line_text(in), out) << in;
 }

@@ -205,6 +205,9 @@ std::string note_id(std::uint64_t position);
 bool is_terminal_state_id(std::string_view id) noexcept;
 bool is_history_state_id(std::string_view id) noexcept;
 bool is_pseudo_state_id(std::string_view id) noexcept;
+// A start, end or history state the reader made; a state read under a name
+// that merely looks like one is not.
+bool is_pseudo_state(const StateInfo& state) noexcept;
 // The scope a generated id names (without a region suffix); empty for other
 // ids.
 std::string_view pseudo_state_scope(std::string_view id) noexcept;

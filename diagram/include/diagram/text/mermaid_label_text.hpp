@@ -54,7 +54,7 @@ using CodePredicate = std::function<bool(std::string_view text, std::size_t inde
 std::string escape_chars_as_codes(std::string_view text, const CodePredicate& predicate);
 
 // Single-line statement text: newline as "<br>", line-break tags, every
-// '#', ';' and the first '%' of "%%" as codes.
+// carriage return, '#', ';' and the first '%' of "%%" as codes.
 std::string escape_line_text(std::string_view text);
 
 // The inside of a double-quoted C4 macro argument.
