@@ -502,6 +502,7 @@ bool StateModelBuilder::attach_link_note(LinkNote note, std::int32_t first_line,
 
 std::size_t StateModelBuilder::add_note(StateNote note) {
     note.state_count = target->states.size();
+    note.transition_count = target->transitions.size();
     target->notes.push_back(std::move(note));
     return target->notes.size() - 1;
 }

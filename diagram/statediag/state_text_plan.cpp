@@ -279,6 +279,7 @@ private:
         text::OutlineNode node(name, home.composite, home.region);
         node.declared = 1;
         node.named_in_place = 1;
+        node.relations_before = model_.notes[index].transition_count;
         plan_.outline.nodes.push_back(node);
         has_node_.insert(name);
         if (home.composite.empty()) return;

@@ -1,6 +1,8 @@
 #include "diagram/text/plan_builder.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <string_view>
 
 namespace diagram::text {
@@ -63,6 +65,14 @@ void move_relations_down(const TextOutline& o, std::vector<BodyStep>& steps, std
         if (s.kind != body_step_kind::kept_statement || s.index >= o.placed.size()) return false;
         return o.placed[s.index].no_place_record || o.placed[s.index].has_after;
     };
+    std::unordered_map<std::string_view, std::uint64_t> bounds;
+    for (const OutlineNode& n : o.nodes)
+        if (n.relations_before != 0) bounds.emplace(n.key, n.relations_before);
+    auto holds_above = [&](std::string_view node, std::size_t relation) {
+        if (bounds.empty()) return false;
+        const auto it = bounds.find(node);
+        return it != bounds.end() && relation < it->second;
+    };
     for (std::size_t i = steps.size(); i-- > 0;) {
         if (!movable[i]) continue;
         if (i + 1 == steps.size()) continue;
@@ -75,6 +85,7 @@ void move_relations_down(const TextOutline& o, std::vector<BodyStep>& steps, std
         while (j < steps.size()) {
             const BodyStep& s = steps[j];
             if (s.kind == body_step_kind::element || s.kind == body_step_kind::element_alt) {
+                if (holds_above(s.key, steps[i].index)) break;
                 ++j;
                 while (j < steps.size() && is_follower(steps[j])) ++j;
                 continue;

@@ -116,6 +116,10 @@ sd::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view, std
         note.alias = std::move(fields.alias);
         note.color = std::move(fields.fill);
         note.state_count = diagram.states.size();
+        if (const std::optional<std::int32_t> before =
+                util::parse_int(model::find_property(element->properties, "state_note_transitions_before"));
+            before && *before > 0)
+            note.transition_count = std::uint64_t(*before);
         diagram.notes.push_back(std::move(note));
     }
     for (std::size_t i = 0; i < diagram.notes.size(); ++i) {

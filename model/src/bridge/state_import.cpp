@@ -33,10 +33,6 @@ model::PropertyMap transition_properties(const sd::Transition& transition) {
     return properties;
 }
 
-void add_note(model::ImportBuilder& builder, const NoteProperties& note, std::uint64_t number) {
-    builder.add_element(make_note_element(builder, note, note_source_id(number)));
-}
-
 std::vector<diagram::ClassStyleDefinition> ordered_class_definitions(const sd::StateDiagramModel& diagram) {
     std::vector<diagram::ClassStyleDefinition> definitions;
     definitions.reserve(diagram.class_defs.size());
@@ -66,6 +62,19 @@ NoteProperties note_fields_from_state_note(const sd::StateNote& note) {
     }
     return fields;
 }
+
+namespace {
+
+void add_note(model::ImportBuilder& builder, const sd::StateNote& state_note, std::uint64_t number) {
+    model::Element element = make_note_element(builder, note_fields_from_state_note(state_note), note_source_id(number));
+    // Where the note stood among the transitions, so a rewrite keeps it there.
+    if (state_note.transition_count != 0)
+        model::insert_or_assign_property(element.properties, "state_note_transitions_before",
+                                         std::to_string(state_note.transition_count));
+    builder.add_element(std::move(element));
+}
+
+}  // namespace
 
 model::Element state_element_from_info(model::ImportBuilder& builder, const sd::StateInfo& state,
                                        const sd::ImplicitDeclarations& declarations) {
@@ -106,7 +115,7 @@ model::CanonicalDocument state_diagram_to_model(const sd::StateDiagramModel& dia
     std::size_t next_note = 0;
     auto add_notes_up_to = [&](std::uint64_t states_added) {
         while (next_note < diagram.notes.size() && diagram.notes[next_note].state_count <= states_added) {
-            add_note(builder, note_fields_from_state_note(diagram.notes[next_note]), next_note);
+            add_note(builder, diagram.notes[next_note], next_note);
             ++next_note;
         }
     };
@@ -116,7 +125,7 @@ model::CanonicalDocument state_diagram_to_model(const sd::StateDiagramModel& dia
         builder.add_class_element(state.id, state_element_from_info(builder, state, declarations));
     }
     for (; next_note < diagram.notes.size(); ++next_note) {
-        add_note(builder, note_fields_from_state_note(diagram.notes[next_note]), next_note);
+        add_note(builder, diagram.notes[next_note], next_note);
     }
 
     std::vector<NoteProperties> link_notes;
@@ -148,7 +157,8 @@ model::CanonicalDocument state_diagram_to_model(const sd::StateDiagramModel& dia
     }
     write_class_style_defs(view.properties, ordered_class_definitions(diagram));
 
-    for (std::size_t i = 0; i < link_notes.size(); ++i) add_note(builder, link_notes[i], diagram.notes.size() + i);
+    for (std::size_t i = 0; i < link_notes.size(); ++i)
+        builder.add_element(make_note_element(builder, link_notes[i], note_source_id(diagram.notes.size() + i)));
 
     if (relationship_ids) *relationship_ids = builder.relationship_ids();
     return builder.finish();

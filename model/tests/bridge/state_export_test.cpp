@@ -217,6 +217,7 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     n.target = "Open";
     n.position = diagram::NoteSide::Left;
     n.state_count = 1;
+    n.transition_count = 1;  // read after the transition: a rewrite keeps it there
     diagram.notes = {n};
     sd::CompositeInfo composite;
     composite.id = "Open";

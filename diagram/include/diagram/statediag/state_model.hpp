@@ -102,7 +102,8 @@ struct StateNote {
     std::string text;
     std::string alias;
     std::string color;
-    std::uint64_t state_count = 0;
+    std::uint64_t state_count = 0;       // states read before the note
+    std::uint64_t transition_count = 0;  // transitions read before it
 
     bool operator==(const StateNote&) const = default;
 };

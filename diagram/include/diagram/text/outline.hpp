@@ -39,6 +39,9 @@ struct OutlineNode {
     NodeIntroduction introduction = NodeIntroduction::free;
     std::uint8_t declared_in_text = 0;
     std::uint8_t named_in_place = 0;
+    // Relations listed before this index stay above the node when relations
+    // move down past nodes.
+    std::uint64_t relations_before = 0;
 
     OutlineNode(std::string_view key_ = {}, std::string_view home_ = {}, std::int32_t region_ = 0)
         : key(key_), home(home_), region(region_) {}
