@@ -115,6 +115,8 @@ model::PropertyMap PropertyNormalizer::element_properties(const model::Element& 
     normalize_json_list_property(copy, "members", false);
     normalize_json_list_property(copy, "attributes", true);
     if (redundant_state_declarations_.count(element.id) != 0) model::erase_property(copy, "state_declared");
+    // Where a note stood among transitions is order, which the dump leaves out.
+    model::erase_property(copy, "state_note_transitions_before");
     const std::string_view shape = model::find_property(copy, "node_shape");
     if (!shape.empty() && model::parse_node_shape(shape) == element.component_element_kind()) {
         model::erase_property(copy, "node_shape");

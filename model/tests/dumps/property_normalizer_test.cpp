@@ -92,7 +92,8 @@ TEST(DumpNormalizerTest, ElementShapesAndStateDeclarations) {
     b.add(element("d", "D", {{"node_shape", "Diamond"}}, ElementKind::Decision))
         .add(element("c", "C", {{"node_shape", "Circle"}}, ElementKind::Decision))
         .add(element("u", "U", {{"node_shape", "NoSuchShape"}}))
-        .add(element("n", "N"));
+        .add(element("n", "N"))
+        .add(element("note", "x", {{"state_note_transitions_before", "2"}}, ElementKind::Note));
     const model::CanonicalDocument doc = b.build();
     const model::ResolvedView view = model::resolve_view(doc, "v", {});
     const dt::PropertyNormalizer normalizer(view);
@@ -100,6 +101,8 @@ TEST(DumpNormalizerTest, ElementShapesAndStateDeclarations) {
     EXPECT_EQ(sorted(normalizer.element_properties(*view.elements[1])), (Sorted{{"node_shape", "Circle"}}));
     EXPECT_EQ(sorted(normalizer.element_properties(*view.elements[2])), Sorted{});
     EXPECT_EQ(sorted(normalizer.element_properties(*view.elements[3])), Sorted{});
+    // A note's place among transitions is order, not content.
+    EXPECT_EQ(sorted(normalizer.element_properties(*view.elements[4])), Sorted{});
 }
 
 struct RelationCase {
