@@ -85,12 +85,12 @@ std::vector<std::string> declaration_lines(const StateInfo& state, Spelling& spe
     else return {};
     const std::string name = spelling.spell(state.id, is_bare_state_id);
     std::vector<std::string> lines{name + " : " + label_text(head, LabelTextMode::html)};
+    // Every line, the empty last one too.
     std::string_view rest = state.description;
-    while (!rest.empty()) {
-        const std::size_t cut = rest.find('\n');
+    for (std::size_t cut = 0; !state.description.empty() && cut != std::string_view::npos;) {
+        cut = rest.find('\n');
         lines.push_back(name + " : " + label_text(rest.substr(0, cut), LabelTextMode::html));
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
+        if (cut != std::string_view::npos) rest.remove_prefix(cut + 1);
     }
     return lines;
 }

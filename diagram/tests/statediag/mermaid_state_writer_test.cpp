@@ -146,6 +146,7 @@ const RoundTripCase kCanonicalTexts[] = {
     {"free_note_after_a_composite", "    state A {\n        x\n    }\n    note \"free\" as N\n    Foo\n"},
     // Read names that look like the ids made for history and end states.
     {"names_like_pseudo_state_ids", "    A --> [H]_x\n    [H*]_y --> A\n"},
+    {"empty_last_description_line", "    A : one\n    A : two\n    A :\n"},
     {"note_after_a_transition_naming_no_new_state", "    A --> B\n    B --> A\n    note right of A : x\n    A --> C\n"},
     {"name_like_the_history_of_a_composite", "    state C {\n        [H] --> B\n    }\n    A --> [H]_C\n"},
 };
