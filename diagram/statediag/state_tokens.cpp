@@ -1,5 +1,6 @@
 #include "diagram/statediag/state_tokens.hpp"
 
+#include "diagram/mermaid/statement_text.hpp"
 #include "diagram/statediag/state_heads.hpp"
 #include "diagram/text/mermaid_label_text.hpp"
 #include "util/text.hpp"
@@ -74,22 +75,10 @@ std::string read_label_text(StateCursor& cursor) {
 }
 
 std::string read_acc_descr_block(StateCursor& cursor) {
-    const std::string_view text = cursor.text();
-    const std::size_t start = cursor.position();
-    const std::size_t close = std::min(text.find('}', start), text.size());
-    std::string result;
-    std::string_view body = text.substr(start, close - start);
-    while (!body.empty()) {
-        const std::size_t line_end = std::min(body.find('\n'), body.size());
-        const std::string_view line = util::trim_ascii(body.substr(0, line_end));
-        if (!line.empty()) {
-            if (!result.empty()) result += '\n';
-            result += line;
-        }
-        body.remove_prefix(std::min(line_end + 1, body.size()));
-    }
-    cursor.advance_by(close - start + (close < text.size() ? 1 : 0));
-    return result;
+    // Lines trimmed, empty ones dropped, codes decoded: as the other readers.
+    parser::BraceBlock block = parser::read_brace_block(cursor.text(), cursor.position());
+    cursor.advance_by(block.end - cursor.position());
+    return std::move(block.text);
 }
 
 std::string normalize_line_breaks(std::string_view text) {

@@ -53,6 +53,9 @@ TEST(ReadAccDescrBlock, TrimsLinesAndDropsBlankOnes) {
     StateCursor open("  only\n  lines", M);
     EXPECT_EQ(read_acc_descr_block(open), "only\nlines");
     EXPECT_TRUE(open.at_end());
+    // Codes decode, as the writer puts them there.
+    StateCursor coded("a #35; b#13;\n}", M);
+    EXPECT_EQ(read_acc_descr_block(coded), "a # b\r");
 }
 
 TEST(FirstTextColumn, SkipsSpacesAndTabs) {
