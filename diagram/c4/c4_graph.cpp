@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram/c4/c4_model_queries.hpp"
 #include "diagram/layout/note_nodes.hpp"
 #include "diagram/layout/note_placement.hpp"
 
@@ -37,7 +36,7 @@ void add_boundaries(DiagramGraph& graph, const C4DiagramModel& model, SubgraphBy
         DiagramNode node;
         node.name = boundary.alias;
         node.label = boundary.label;
-        node.shape = model::NodeShape::Rect;
+        node.shape = ::model::NodeShape::Rect;
         node.container = 1;  // a boundary without members
         graph.add_node(std::move(node));
     }
@@ -80,9 +79,9 @@ void attach_notes(DiagramGraph& graph, const C4DiagramModel& model) {
     for (const C4Relationship& relationship : model.relationships) {
         const auto link = note_link_of(model, relationship);
         if (!link) continue;
-        const std::uint32_t note = node_id_named(graph, link->first->alias);
-        const std::uint32_t other = node_id_named(graph, *link->second);
-        if (note != 0 && other != 0) layout::attach_note(graph, note, other, side_of(*link->first), std::nullopt);
+        const std::uint32_t note = node_id_named(graph, link->note->alias);
+        const std::uint32_t other = node_id_named(graph, link->other);
+        if (note != 0 && other != 0) layout::attach_note(graph, note, other, side_of(*link->note), std::nullopt);
     }
 }
 

@@ -23,12 +23,12 @@ bool starts_with(std::string_view text, std::string_view prefix) noexcept {
 
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-// Offsets where the lines of the text start: one per LF-ended piece.
+// Offsets where the lines of the text start; a final LF opens no line.
 std::vector<std::size_t> line_starts(std::string_view text) {
     std::vector<std::size_t> starts;
     if (text.empty()) return starts;
     starts.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '\n') starts.push_back(i + 1);
     }
     return starts;
