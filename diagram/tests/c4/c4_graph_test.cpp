@@ -25,7 +25,7 @@ std::vector<std::string> graph_dump(const DiagramGraph& graph) {
         std::string line = "node " + std::to_string(n.id) + " " + n.name + " \"" + n.label + "\"";
         if (n.expanded_group) line += " group";
         if (n.container) line += " placeholder";
-        if (n.is_note()) line += " note";
+        if (n.shape == ::model::NodeShape::Note) line += " note";
         out.push_back(std::move(line));
     }
     for (const auto& s : graph.subgraphs) {
@@ -146,13 +146,23 @@ TEST(C4Graph, EmptyBoundariesAndNotesOfThePlantUmlNotation) {
 
     EXPECT_FALSE(c4::is_empty_boundary(model, model.boundaries[1]));
     const DiagramGraph graph = c4::build_c4_graph(model);
-    const std::vector<std::string> dump = graph_dump(graph);
-    const auto has = [&](const std::string& line) { return std::find(dump.begin(), dump.end(), line) != dump.end(); };
-    EXPECT_TRUE(has("subgraph b framed [ e n1 ]"));
-    EXPECT_TRUE(has("subgraph under_hollow framed in hollow [ x ]"));
-    EXPECT_TRUE(has("node 7 __c4_note_1 \"free\" note"));
-    EXPECT_TRUE(has("edge x->e \"calls\""));
-    EXPECT_FALSE(has("edge e->n1 \"\""));
+    // r0 has an unknown end and r1 links a note: neither is an edge; the
+    // note is attached to its target and to the linked end.
+    EXPECT_EQ(graph_dump(graph), (std::vector<std::string>{
+                                     "node 1 e \"e\"",
+                                     "node 2 x \"x\"",
+                                     "node 3 b \"b\" group",
+                                     "node 4 hollow \"hollow\" group",
+                                     "node 5 under_hollow \"under_hollow\" group",
+                                     "node 6 n1 \"about e\" note",
+                                     "node 7 __c4_note_1 \"free\" note",
+                                     "subgraph b framed [ e n1 ]",
+                                     "subgraph hollow framed [ ]",
+                                     "subgraph under_hollow framed in hollow [ x ]",
+                                     "edge x->e \"calls\"",
+                                     "edge n1->e \"\"",
+                                     "edge n1->e \"\"",
+                                 }));
 
     // A boundary that holds nothing is one plain node in C4-PlantUML, a
     // framed subgraph in Mermaid C4.
@@ -167,8 +177,7 @@ TEST(C4Graph, EmptyBoundariesAndNotesOfThePlantUmlNotation) {
     model.notation = c4::C4Notation::Mermaid;
     EXPECT_FALSE(c4::is_empty_boundary(model, model.boundaries[2]));
 
-    // Only relationships that draw an edge are indexed: r0 has an unknown end,
-    // r1 links a note.
+    // Only relationships that draw an edge are indexed.
     const auto index = c4::edge_relationship_index(graph, model);
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(index.begin()->second, 2u);

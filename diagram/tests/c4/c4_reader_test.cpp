@@ -212,7 +212,7 @@ TEST(MermaidC4Reader, RecordsAndLineMapsOfANestedText) {
     EXPECT_TRUE(result.errors.empty()) << result.errors.front().message;
     EXPECT_EQ(record_dump(result),
               (std::vector<std::string>{
-                  "1-1 @prologue", "2-2 @config:title", "3-3 @prologue", "4-4 @header", "5-5 @header",
+                  "1-1 @prologue", "2-2 @config:title [@prologue]", "3-3 @prologue }", "4-4 @header", "5-5 @header",
                   "6-6 @acc", "7-7 user", "8-8 shop", "9-9 web [shop]", "11-12 \\\\core [shop]",
                   "13-13 db [\\\\core]", "14-14 \\\\core [shop] }", "15-15 shop }", "16-16 @relation:0",
                   "17-17 @relation:1", "18-18 @style:web", "19-21 @acc"}));
