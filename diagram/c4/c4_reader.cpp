@@ -53,13 +53,23 @@ parser::ParseError syntax_error(int line, std::string message) {
 
 std::string decimal(std::size_t n) { return std::to_string(n); }
 
-bool is_declared(const C4DiagramModel& model, std::string_view alias) {
-    return model.find_element(alias) != nullptr || model.find_boundary(alias) != nullptr;
+// Element and boundary aliases, for checking many relationship ends.
+std::unordered_set<std::string_view> declared_aliases(const C4DiagramModel& model) {
+    std::unordered_set<std::string_view> out;
+    out.reserve(model.elements.size() + model.boundaries.size());
+    for (const C4Element& element : model.elements) out.insert(element.alias);
+    for (const C4Boundary& boundary : model.boundaries) out.insert(boundary.alias);
+    return out;
+}
+
+bool has_undeclared_end(const std::unordered_set<std::string_view>& declared, const C4Relationship& relationship) {
+    return !declared.contains(relationship.from) || !declared.contains(relationship.to);
 }
 
 // Drops relationships whose ends name no element or boundary, renumbers the
 // rest from 0 and moves the statement records with them.
-void drop_undeclared_relationships(MermaidC4ParseResult& result, std::string_view text) {
+void drop_undeclared_relationships(MermaidC4ParseResult& result, std::string_view text,
+                                   const std::unordered_set<std::string_view>& declared) {
     C4DiagramModel& model = result.model;
     std::unordered_set<std::string> dropped;
     std::unordered_map<std::string, std::string> renamed;
@@ -67,7 +77,7 @@ void drop_undeclared_relationships(MermaidC4ParseResult& result, std::string_vie
     kept.reserve(model.relationships.size());
     for (C4Relationship& relationship : model.relationships) {
         const std::string& old_key = relationship.statement_key;
-        if (!is_declared(model, relationship.from) || !is_declared(model, relationship.to)) {
+        if (has_undeclared_end(declared, relationship)) {
             dropped.insert(old_key);
             dropped.insert(text::link_style_key(old_key));
             continue;
@@ -317,12 +327,12 @@ MermaidC4ParseResult read_mermaid_c4(DiagramType kind, std::string_view text, in
         result.model.header_entries.push_back({record.id, record.text, static_cast<std::uint8_t>(text::Dialect::mermaid)});
     }
 
-    const bool undeclared = std::any_of(result.model.relationships.begin(), result.model.relationships.end(),
-                                        [&](const C4Relationship& r) {
-                                            return !is_declared(result.model, r.from) ||
-                                                   !is_declared(result.model, r.to);
-                                        });
-    if (undeclared) drop_undeclared_relationships(result, text);
+    const std::unordered_set<std::string_view> declared = declared_aliases(result.model);
+    const auto& relationships = result.model.relationships;
+    if (std::any_of(relationships.begin(), relationships.end(),
+                    [&](const C4Relationship& r) { return has_undeclared_end(declared, r); })) {
+        drop_undeclared_relationships(result, text, declared);
+    }
 
     result.model.dynamic = kind == DiagramType::C4Dynamic;
     if (front_ok && front.line_count > 0) {
