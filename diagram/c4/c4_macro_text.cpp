@@ -1,5 +1,6 @@
 #include "diagram/c4/c4_macro_text.hpp"
 
+#include "diagram/c4/c4_reader.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/mermaid_label_text.hpp"
 
@@ -71,6 +72,22 @@ void append_named_argument(std::string& out, std::string_view name, std::string_
     out += name;
     out += '=';
     out += format_c4_argument(value, notation);
+}
+
+void append_element_style_arguments(std::string& out, const C4ElementStyle& style, C4Notation notation) {
+    for (const ElementStyleArgument& row : element_style_arguments()) {
+        const std::string& value = style.*row.field;
+        if (value.empty()) continue;
+        const bool call = value.back() == ')' && value.find('(') != std::string::npos && value.find('"') == std::string::npos;
+        if (row.unquoted && call) {
+            out += ", $";
+            out += row.name;
+            out += '=';
+            out += value;
+        } else {
+            append_named_argument(out, row.name, value, notation);
+        }
+    }
 }
 
 void apply_relationship_style_arguments(std::span<const MacroArgument> arguments, C4RelStyle& style) {

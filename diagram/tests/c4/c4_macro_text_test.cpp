@@ -1,5 +1,7 @@
 #include "diagram/c4/c4_macro_text.hpp"
 
+#include "diagram/c4/c4_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +65,23 @@ TEST(C4MacroText, NamedAndStyleArguments) {
     std::string written;
     c4::append_relationship_style_arguments(written, style, C4Notation::PlantUml);
     EXPECT_EQ(written, ", $lineStyle=DashedLine(), $lineColor=\"red\", $textColor=\"kept\"");
+}
+
+TEST(C4MacroText, ElementStyleArguments) {
+    c4::C4ElementStyle style;
+    style.bg_color = "#fff";
+    style.shape_override = "RoundedBoxShape()";
+    style.border_style = "DashedLine";  // not a call: quoted
+    style.legend_text = "SharpCornerShape()";  // a call, but this argument is always quoted
+    std::string out;
+    c4::append_element_style_arguments(out, style, C4Notation::PlantUml);
+    EXPECT_EQ(out, ", $bgColor=\"#fff\", $shape=RoundedBoxShape(), $legendText=\"SharpCornerShape()\", "
+                   "$borderStyle=\"DashedLine\"");
+
+    // Read back, the arguments give the style again.
+    c4::C4ElementStyle again;
+    c4::apply_element_style_arguments(c4::macro_arguments("UpdateElementStyle(x" + out + ")", true), again);
+    EXPECT_EQ(again, style);
 }
 
 TEST(C4MacroText, LinkHintsAndLandscape) {

@@ -24,6 +24,10 @@ std::string format_c4_argument(std::string_view text, C4Notation notation);
 // ", $name=value"; nothing for an empty value.
 void append_named_argument(std::string& out, std::string_view name, std::string_view value, C4Notation notation);
 
+// The UpdateElementStyle arguments of the style's non-empty fields; a shape
+// or border style that is a macro call is written unquoted.
+void append_element_style_arguments(std::string& out, const C4ElementStyle& style, C4Notation notation);
+
 // lineStyle, lineColor, textColor and lineThickness.
 void apply_relationship_style_arguments(std::span<const MacroArgument> arguments, C4RelStyle& style);
 void append_relationship_style_arguments(std::string& out, const C4RelStyle& style, C4Notation notation);
