@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagram/c4/c4_codes.hpp"
+#include "diagram/c4/c4_header_metrics.hpp"
 #include "diagram/graph_codes.hpp"
 #include "diagram/label_text_format.hpp"
 #include "diagram/plantuml/link_style.hpp"
@@ -270,7 +271,7 @@ struct C4LayoutConfig {
     float shape_gap_x = 40.0f;
     float row_gap = 60.0f;
     float boundary_padding = 24.0f;
-    float boundary_header_height = 0.0f;  // base height of a boundary header
+    float boundary_header_height = default_boundary_header_metrics().height;  // base height of a boundary header
     float boundary_content_gap = 12.0f;   // not positive: the padding
     std::int32_t shapes_in_row = 4;
     std::int32_t stack_threshold = 2;
