@@ -62,23 +62,6 @@ struct C4ResolvedStyles {
     std::vector<c4::C4LegendEntry> legend_entries;
 };
 
-struct C4BoundaryText {
-    std::optional<c4::C4TextBlock> description;
-    float header_height = 0.0f;
-};
-
-struct C4SceneLayout {
-    std::unordered_map<std::string, c4::C4ElementTextLayout> element_text;
-    std::unordered_map<std::string, C4BoundaryText> boundary_text;
-    std::unordered_map<std::uint32_t, c4::C4RelationshipLabel> relationship_labels;
-    std::vector<std::uint32_t> edge_ids;  // by relationship; 0 for none
-    std::unordered_map<std::string, std::string> boundary_parent;
-    std::unordered_map<std::string, std::string> item_parent;
-    std::unordered_map<std::string, std::vector<std::string>> children;          // elements by parent
-    std::unordered_map<std::string, std::vector<std::string>> child_boundaries;  // boundaries by parent
-    std::unordered_map<std::string, std::uint32_t> deployment_depth;
-};
-
 struct DeploymentNodeStyle {
     std::array<glm::vec4, 3> shades{};  // depth 1, 2, 3 and more
     glm::vec4 border{0.0f};
@@ -184,9 +167,9 @@ struct C4RenderConfig {
 
 using C4IdMap = std::unordered_map<std::string, std::uint32_t>;
 
+// The texts, labels and containment come from the layout's C4 tables.
 void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, const C4ResolvedStyles& styles,
-                       const C4SceneLayout& scene, const C4IdMap& node_ids, const C4IdMap& group_ids,
-                       const C4RenderConfig& config, const std::unordered_set<std::string>* collapsed,
+                       const C4IdMap& node_ids, const C4IdMap& group_ids, const C4RenderConfig& config, const std::unordered_set<std::string>* collapsed,
                        RenderCache* cache);
 
 // A boundary's subgraph box, else an element's or note's node box.
@@ -252,8 +235,8 @@ struct C4LabelRequest {
     std::vector<std::uint32_t> candidate_edges;
     std::vector<LabelObstacle> obstacles;
 };
-void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLayout& scene,
-                                const layout::LayoutResult& layout, const C4IdMap& node_ids, const C4IdMap& group_ids,
+void collect_c4_label_placement(const c4::C4DiagramModel& model, const layout::LayoutResult& layout,
+                                const C4IdMap& node_ids, const C4IdMap& group_ids,
                                 const std::unordered_set<std::string>& collapsed, float margin,
                                 std::span<const std::uint8_t> hidden, C4LabelRequest& request);
 
@@ -275,7 +258,6 @@ ui2::Rect c4_bounds_with_legend(const c4::C4DiagramModel& model, const ui2::Rect
 
 // Bounds grown by the relationship labels; placed: centre and half size.
 ui2::Rect c4_bounds_with_relationship_labels(const ui2::Rect& bounds, const c4::C4DiagramModel& model,
-                                             const layout::LayoutResult& layout, const C4SceneLayout& scene,
-                                             const PlacedEdgeLabels& placed);
+                                             const layout::LayoutResult& layout, const PlacedEdgeLabels& placed);
 
 }  // namespace diagram::render
