@@ -278,8 +278,8 @@ TEST(C4ElementMeasure, SettlingInsets) {
 }
 
 TEST(C4ElementMeasure, UmlElementsShowOnlyTheirLabel) {
-    for (const C4ElementKind kind :
-         {C4ElementKind::Interface, C4ElementKind::DescriptionComponent, C4ElementKind::UseCase, C4ElementKind::Actor}) {
+    for (const C4ElementKind kind : {C4ElementKind::Interface, C4ElementKind::DescriptionComponent,
+                                     C4ElementKind::UseCase, C4ElementKind::Actor}) {
         FixedAdvanceFonts fonts;
         C4Element e = element(kind, "Port", "ignored description");
         e.techn = "tech";
@@ -348,7 +348,10 @@ TEST(C4BoundaryMeasure, EmptyBoundaries) {
     system.kind = C4BoundaryKind::System;
     const glm::vec2 size = empty_boundary_size(system, C4BoundaryHeader{}, config, fonts.fn());
     // "[System]" is wider than "Bank".
-    const float type = 6.0f * static_cast<float>(diagram::c4::boundary_kind_bracket_label(system.kind).size());
+    std::string type_line;
+    diagram::c4::append_boundary_type_label(type_line, system);
+    ASSERT_EQ(type_line, "[System]");
+    const float type = 6.0f * static_cast<float>(type_line.size());
     EXPECT_FLOAT_EQ(size.x, 48.0f + std::max(24.0f, type));
     EXPECT_FLOAT_EQ(size.y, 2.0f * d.padding + d.label_line_height + d.type_line_height);
 

@@ -71,14 +71,6 @@ struct C4RelationshipLabel {
     std::string text;  // replaces the label and its technology line
 };
 
-// The id or one reached from it through parents is collapsed; the walk
-// stops at an id without a parent, and after as many steps as there are
-// parents (a cycle ends it).
-bool is_under_collapsed_boundary(std::string_view id, const std::unordered_set<std::string>& collapsed,
-                                 const std::unordered_map<std::string, std::string>& parents);
-bool has_contained_items(std::string_view boundary_id,
-                         const std::unordered_map<std::string, std::vector<std::string>>& children,
-                         const std::unordered_set<std::string>& others);
 // Only PlantUML boundaries without elements are empty.
 bool boundary_is_empty(const C4DiagramModel& model, const C4Boundary& boundary);
 

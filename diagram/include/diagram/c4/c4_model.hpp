@@ -271,7 +271,7 @@ struct C4LayoutConfig {
     float shape_gap_x = 40.0f;
     float row_gap = 60.0f;
     float boundary_padding = 24.0f;
-    float boundary_header_height = default_boundary_header_metrics().height;  // base height of a boundary header
+    float boundary_header_height = default_boundary_header_metrics().height;  // the building thread's
     float boundary_content_gap = 12.0f;   // not positive: the padding
     std::int32_t shapes_in_row = 4;
     std::int32_t stack_threshold = 2;
