@@ -305,6 +305,27 @@ TEST(RenderC4Diagram, CollapsedBoundaryHidesItsContentsAndTheirRelationships) {
     EXPECT_EQ(strokes, 2u);
 }
 
+TEST(RenderC4Diagram, DrawsTheModelsEffectiveStyles) {
+    C4Scene s;
+    s.model.notation = diagram::c4::C4Notation::PlantUml;
+    s.model.plantuml.emplace();
+    diagram::c4::C4TagStyle& tag = s.model.plantuml->tag_styles.emplace_back();
+    tag.name = "hot";
+    tag.style.bg_color = "ff0000";
+    s.model.elements[1].tags = "hot";
+    s.model.elements[0].style.bg_color = "#00ff00";
+    s.styles = diagram::c4::collect_render_styles(s.model);
+    Recording rec;
+    s.draw(rec);
+    const auto filled = [&](glm::vec4 color) {
+        for (const ui2::FillRoundedRectCmd* f : rec.all<ui2::FillRoundedRectCmd>())
+            if (f->color == color) return true;
+        return false;
+    };
+    EXPECT_TRUE(filled({1, 0, 0, 1}));  // b's tag
+    EXPECT_TRUE(filled({0, 1, 0, 1}));  // a's own style
+}
+
 TEST(RenderC4Diagram, ElementBandsFollowOrderValuesAndTheirChange) {
     C4Scene s;
     s.layout.nodes[1].z_order = 5;
