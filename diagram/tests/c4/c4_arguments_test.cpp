@@ -145,7 +145,9 @@ TEST(C4Arguments, RelationshipsAndIndexes) {
                           {"LastIndex()", true}, {"LastIndex(1)", false}, {"SetIndex(1, 2, 3)", false}, {"x", false}}) {
         c4::C4Relationship fresh;
         EXPECT_EQ(c4::parse_relationship_index(c.text, fresh), c.ok) << c.text;
-        if (!c.ok) EXPECT_EQ(fresh, c4::C4Relationship{}) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(fresh, c4::C4Relationship{}) << c.text;
+        }
     }
     c4::C4Relationship indexed;
     ASSERT_TRUE(c4::parse_relationship_index("Index()", indexed));
@@ -191,7 +193,9 @@ TEST(C4Arguments, TextAfterTheCall) {
         EXPECT_EQ(tail.block, c.block) << c.text;
         EXPECT_EQ(tail.clean, c.clean) << c.text;
         EXPECT_EQ(tail.comment, c.comment) << c.text;
-        if (!c.clean) EXPECT_EQ(tail.junk_offset, c.junk) << c.text;
+        if (!c.clean) {
+            EXPECT_EQ(tail.junk_offset, c.junk) << c.text;
+        }
     }
     EXPECT_EQ(c4::macro_call_junk_offset("B(a, b) x", false), 8u);
     EXPECT_EQ(c4::macro_call_junk_offset("B(a, b) {", false), std::nullopt);

@@ -44,7 +44,9 @@ struct StyledModel {
 
 TEST(C4Styles, ElementSourcesInOrder) {
     StyledModel m;
-    m.tag("hot", c4::C4TagScope::element).style = {.bg_color = "#00f", .border_color = "first"};
+    c4::C4ElementStyle& hot = m.tag("hot", c4::C4TagScope::element).style;
+    hot.bg_color = "#00f";
+    hot.border_color = "first";
     m.tag("cold", c4::C4TagScope::element).style.border_color = "second";
     m.tag("hot", c4::C4TagScope::element).style.border_color = "later definition";
     m.tag("person", c4::C4TagScope::element_style).style.font_color = "red";
@@ -78,9 +80,16 @@ TEST(C4Styles, NewBoxStyleTradesFillAndText) {
 TEST(C4Styles, BoundaryPrecedence) {
     StyledModel m;
     m.tag("zone", c4::C4TagScope::boundary).style.border_color = "tag";
-    m.tag("system", c4::C4TagScope::boundary_style).style = {.bg_color = "system", .border_color = "x"};
-    m.tag("", c4::C4TagScope::boundary_style).style = {.bg_color = "y", .font_color = "any", .border_color = "z"};
-    m.tag("boundary", c4::C4TagScope::element_style).style = {.bg_color = "q", .shadowing = "boundary"};
+    c4::C4ElementStyle& system_style = m.tag("system", c4::C4TagScope::boundary_style).style;
+    system_style.bg_color = "system";
+    system_style.border_color = "x";
+    c4::C4ElementStyle& unnamed = m.tag("", c4::C4TagScope::boundary_style).style;
+    unnamed.bg_color = "y";
+    unnamed.font_color = "any";
+    unnamed.border_color = "z";
+    c4::C4ElementStyle& boundary_style = m.tag("boundary", c4::C4TagScope::element_style).style;
+    boundary_style.bg_color = "q";
+    boundary_style.shadowing = "boundary";
     m.tag("node", c4::C4TagScope::element_style).style.bg_color = "node";
 
     c4::C4Boundary& system = m.boundary(C4BoundaryKind::System, "zone");
@@ -120,7 +129,9 @@ TEST(C4Styles, MermaidModelsTakeOnlyTheirOwnStyles) {
 
 TEST(C4Styles, RelationshipSources) {
     StyledModel m;
-    m.tag("async", c4::C4TagScope::rel).rel_style = {.line_style = "DashedLine()", .line_color = "tag"};
+    c4::C4RelStyle& async = m.tag("async", c4::C4TagScope::rel).rel_style;
+    async.line_style = "DashedLine()";
+    async.line_color = "tag";
     m.tag("async", c4::C4TagScope::element).rel_style.line_thickness = "element tags do not count";
     m.model.plantuml->rel_style_update = {.line_style = "x", .line_color = "y", .text_color = "blue",
                                           .line_thickness = "2"};
