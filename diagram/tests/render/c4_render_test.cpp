@@ -81,15 +81,14 @@ TEST(ResolveC4ElementPaint, KindColoursHeaderStylesAndStyleChanges) {
         glm::vec4 text;
     };
     for (const Case& c : {Case{{1, 1, 0, 1}, {0.1f, 0.1f, 0.1f, 1}}, Case{{0, 0, 0.5f, 1}, {1, 1, 1, 1}}}) {
-        C4ItemStyle s;
+        diagram::c4::C4ElementRenderStyle s;
         s.fill = c.fill;
-        s.has_fill = true;
         p = resolve_c4_element_paint(s, container, C4BoxStyle::Default, config);
         EXPECT_EQ(p.text_color, c.text);
         EXPECT_TRUE(p.text_color_set);
     }
-    C4ItemStyle square;
-    square.corner_style = C4CornerStyle::Square;
+    diagram::c4::C4ElementRenderStyle square;
+    square.shape = diagram::c4::C4BoxShape::sharp;
     EXPECT_EQ(resolve_c4_element_paint(square, container, C4BoxStyle::Rounded, config).corner_radius, 0.0f);
     EXPECT_EQ(resolve_c4_element_paint({}, container, C4BoxStyle::Rounded, config).corner_radius, 12.5f);
     const C4Element unknown = element("x", static_cast<C4ElementKind>(200));
@@ -113,8 +112,8 @@ TEST(ResolveC4BoundaryPaint, DeploymentShadesByDepthAndInvisibleFillIgnored) {
     for (const Case& c : cases) {
         EXPECT_EQ(resolve_c4_boundary_paint({}, c.kind, c.depth, config).fill, c.fill) << int(c.kind) << c.depth;
     }
-    C4ItemStyle clear;
-    clear.has_fill = true;
+    diagram::c4::C4ElementRenderStyle clear;
+    clear.fill = glm::vec4(0.0f);
     const C4BoundaryPaint p = resolve_c4_boundary_paint(clear, C4BoundaryKind::System, 1, config);
     EXPECT_EQ(p.fill.a, 0.0f);
     EXPECT_FALSE(p.text_color_set);
@@ -122,22 +121,23 @@ TEST(ResolveC4BoundaryPaint, DeploymentShadesByDepthAndInvisibleFillIgnored) {
 
 TEST(DrawC4Boundary, OutlineByLineStyleAndTypeLine) {
     struct Case {
-        C4LineStyle line_style;
+        diagram::c4::C4LineStyle line_style;
         int dashed;     // stroke_dashed_rect calls
         int solid;      // stroke_rounded_rect calls
         float dash;
     };
-    const Case cases[] = {{C4LineStyle::Default, 1, 0, 8},
-                          {C4LineStyle::Solid, 0, 1, 0},
-                          {C4LineStyle::Dotted, 1, 0, 2},
+    using diagram::c4::C4LineStyle;
+    const Case cases[] = {{C4LineStyle::unset, 1, 0, 8},
+                          {C4LineStyle::solid, 0, 1, 0},
+                          {C4LineStyle::dotted, 1, 0, 2},
                           {static_cast<C4LineStyle>(7), 0, 0, 0}};
     const C4RenderConfig config;
     const C4DiagramModel model;
     const C4Boundary system = boundary("b", C4BoundaryKind::System);
     for (const Case& c : cases) {
         Recording rec;
-        C4ItemStyle style;
-        style.line_style = c.line_style;
+        diagram::c4::C4ElementRenderStyle style;
+        style.line = c.line_style;
         draw_c4_boundary(rec.context, model, system, style, 1, nullptr, {0, 0}, {200, 100}, false, config,
                          RenderViewport{}, 0);
         const auto dashed = rec.all<ui2::StrokeDashedRectCmd>();
@@ -166,8 +166,6 @@ TEST(DrawC4Boundary, EmptyDeploymentNodeShowsItsStereotype) {
                      RenderViewport{}, 0);
     EXPECT_TRUE(drew_text(rec, "\xC2\xABnode\xC2\xBB"));
     EXPECT_TRUE(drew_text(rec, "[Deployment Node]"));
-    EXPECT_EQ(diagram::c4::boundary_type_text(static_cast<C4BoundaryKind>(9)), "[Boundary]");
-    EXPECT_EQ(diagram::c4::boundary_type_text(C4BoundaryKind::Enterprise), "[Enterprise]");
 }
 
 TEST(DrawC4Element, PersonHeadAndBody) {
@@ -207,8 +205,8 @@ TEST(DrawC4Relationship, WidthsStepNumberAndTechnologyLine) {
     C4Relationship r;
     r.label = "calls";
     r.techn = "HTTP";
-    C4RelationshipStyle thick;
-    thick.thick = true;
+    diagram::c4::C4RelRenderStyle thick;
+    thick.bold = true;
     Recording rec;
     diagram::c4::C4RelationshipLabel label;
     label.width = 80;
@@ -227,7 +225,7 @@ TEST(DrawC4Relationship, WidthsStepNumberAndTechnologyLine) {
 
     // Hovered: the hover colour at the normal width, thick or not.
     config.interaction.hovered_id = 5;
-    thick.width = 4;
+    thick.thickness = 4;
     rec.clear();
     draw_c4_relationship(rec.context, model, r, thick, 5, route, label, config, RenderViewport{}, 0, 100, nullptr);
     EXPECT_FLOAT_EQ(line_width(rec), 1.5f);
@@ -245,8 +243,7 @@ TEST(DrawC4Relationship, WidthsStepNumberAndTechnologyLine) {
 struct C4Scene {
     C4DiagramModel model;
     diagram::layout::LayoutResult layout;
-    C4ResolvedStyles styles;
-    C4SceneLayout scene;
+    diagram::c4::C4RenderStyles styles;
     C4IdMap node_ids;
     C4IdMap group_ids;
     C4RenderConfig config;
@@ -268,21 +265,21 @@ struct C4Scene {
         layout.nodes[1] = {40, 80, 100, 60, 0};
         layout.nodes[2] = {500, 80, 100, 60, 0};
         layout.edge_routes[10] = {{500, 110}, {140, 110}};
-        scene.edge_ids = {10};
-        scene.boundary_parent = {{"inner", "outer"}, {"a", "inner"}};
-        scene.item_parent = {{"a", "inner"}, {"b", ""}};
-        scene.children = {{"outer", {"inner"}}, {"inner", {"a"}}};
-        scene.element_text["a"].blocks[0].lines = {"A"};
-        scene.element_text["a"].blocks[0].font_size = 12;
-        scene.element_text["a"].blocks[0].height = 16;
-        scene.element_text["a"].blocks[1].font_size = 12;
-        scene.element_text["b"] = scene.element_text["a"];
-        scene.element_text["b"].blocks[0].lines = {"B"};
+        layout.c4_edge_of_relationship = {10};
+        layout.c4_boundary_parent = {{"inner", "outer"}, {"a", "inner"}};
+        layout.c4_element_parent = {{"a", "inner"}, {"b", ""}};
+        layout.c4_boundary_elements = {{"outer", {"inner"}}, {"inner", {"a"}}};
+        layout.c4_element_layouts["a"].blocks[0].lines = {"A"};
+        layout.c4_element_layouts["a"].blocks[0].font_size = 12;
+        layout.c4_element_layouts["a"].blocks[0].height = 16;
+        layout.c4_element_layouts["a"].blocks[1].font_size = 12;
+        layout.c4_element_layouts["b"] = layout.c4_element_layouts["a"];
+        layout.c4_element_layouts["b"].blocks[0].lines = {"B"};
     }
 
     void draw(Recording& rec, const std::unordered_set<std::string>* collapsed = nullptr) {
         RenderArgs args{rec.context, layout, RenderViewport{}, 0, {}, nullptr, &view};
-        render_c4_diagram(args, model, styles, scene, node_ids, group_ids, config, collapsed, nullptr);
+        render_c4_diagram(args, model, styles, node_ids, group_ids, config, collapsed, nullptr);
     }
 };
 
@@ -306,6 +303,27 @@ TEST(RenderC4Diagram, CollapsedBoundaryHidesItsContentsAndTheirRelationships) {
     std::size_t strokes = 0;
     for (const ui2::DrawLineCmd* l : rec.all<ui2::DrawLineCmd>()) strokes += l->z == 3;
     EXPECT_EQ(strokes, 2u);
+}
+
+TEST(RenderC4Diagram, DrawsTheModelsEffectiveStyles) {
+    C4Scene s;
+    s.model.notation = diagram::c4::C4Notation::PlantUml;
+    s.model.plantuml.emplace();
+    diagram::c4::C4TagStyle& tag = s.model.plantuml->tag_styles.emplace_back();
+    tag.name = "hot";
+    tag.style.bg_color = "ff0000";
+    s.model.elements[1].tags = "hot";
+    s.model.elements[0].style.bg_color = "#00ff00";
+    s.styles = diagram::c4::collect_render_styles(s.model);
+    Recording rec;
+    s.draw(rec);
+    const auto filled = [&](glm::vec4 color) {
+        for (const ui2::FillRoundedRectCmd* f : rec.all<ui2::FillRoundedRectCmd>())
+            if (f->color == color) return true;
+        return false;
+    };
+    EXPECT_TRUE(filled({1, 0, 0, 1}));  // b's tag
+    EXPECT_TRUE(filled({0, 1, 0, 1}));  // a's own style
 }
 
 TEST(RenderC4Diagram, ElementBandsFollowOrderValuesAndTheirChange) {
@@ -354,7 +372,7 @@ TEST(RenderC4Diagram, NoteWithoutIdIsFoundByItsIndex) {
 
 TEST(C4Legend, PlacementAndBounds) {
     std::vector<diagram::c4::C4LegendEntry> entries(3);
-    for (auto& e : entries) e.text = "x";
+    for (auto& e : entries) e.label = "x";
     const ui2::Rect diagram_bounds{0, 0, 400, 200};
     const DecorationStyle style;
     const C4LegendLayout shown = layout_c4_legend(entries, diagram_bounds, C4Visibility::show, false, style);
@@ -370,7 +388,7 @@ TEST(C4Legend, PlacementAndBounds) {
     EXPECT_EQ(hidden.bounds.height, 200);
 
     // Wider than the diagram and centred: the bounds grow on both sides.
-    entries[0].text = std::string(200, 'W');
+    entries[0].label = std::string(200, 'W');
     const C4LegendLayout wide = layout_c4_legend(entries, {0, 0, 40, 40}, C4Visibility::unset, true, style);
     EXPECT_LT(wide.bounds.x, 0);
     EXPECT_GT(wide.bounds.x + wide.bounds.width, 40);
@@ -381,18 +399,18 @@ TEST(C4Legend, PlacementAndBounds) {
 
 TEST(C4BoundsWithRelationshipLabels, PlacedFixedAndRouted) {
     C4Scene s;
-    s.scene.relationship_labels[10].width = 100;
-    s.scene.relationship_labels[10].height = 20;
+    s.layout.c4_relationship_labels[10].width = 100;
+    s.layout.c4_relationship_labels[10].height = 20;
     PlacedEdgeLabels placed;
     placed[10] = {-30, 50, 50, 10};
     const ui2::Rect start{0, 0, 400, 300};
-    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, s.scene, placed).x, -80);
+    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, placed).x, -80);
     // Not placed, no fixed point: at the middle of the route (320, 110).
-    const ui2::Rect routed = c4_bounds_with_relationship_labels(start, s.model, s.layout, s.scene, {});
+    const ui2::Rect routed = c4_bounds_with_relationship_labels(start, s.model, s.layout, {});
     EXPECT_EQ(routed.x, 0);
     EXPECT_EQ(routed.width, 400);
     s.layout.edge_routes.clear();
-    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, s.scene, {}).width, 400);
+    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, {}).width, 400);
 }
 
 }  // namespace
