@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "c4/c4_fixtures.hpp"
+#include "c4_fixtures.hpp"
 
 namespace diagram::layout::c4 {
 namespace {

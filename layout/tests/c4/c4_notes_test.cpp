@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "c4/c4_fixtures.hpp"
+#include "c4_fixtures.hpp"
 #include "layout/c4/c4_engine_input.hpp"
 
 namespace diagram::layout::c4 {

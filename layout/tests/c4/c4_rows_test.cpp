@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "c4/c4_fixtures.hpp"
+#include "c4_fixtures.hpp"
 
 namespace diagram::layout::c4 {
 namespace {
