@@ -2,22 +2,24 @@
 
 #include <algorithm>
 
+#include "diagram/layout/class_box.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/render/shape_text_insets.hpp"
+#include "ui2/elements/text_placement.hpp"
 
 namespace diagram::c4 {
 
-const C4BoxLayoutConstants& default_c4_layout_config() {
-    static const C4BoxLayoutConstants constants = [] {
-        C4BoxLayoutConstants c;
-        const layout::ITextMetrics& metrics = layout::thread_metrics(ui2::text::FontRole::ui, 12);
-        c.title_line_height = metrics.measure("Ag", 1, 0.0f).height;
-        c.type_line_height = c.title_line_height;
-        c.type_line_offset = c.padding + c.title_line_height;
-        c.header_height = c.padding + c.title_line_height + c.type_line_height + c.padding;
-        return c;
+const BoundaryHeaderMetrics& default_boundary_header_metrics() {
+    thread_local const BoundaryHeaderMetrics metrics = [] {
+        const layout::MetricsFn fn = layout::default_metrics_fn();
+        BoundaryHeaderMetrics m;
+        m.label_line_height = ui2::lines_height(fn(12).measure("", 0, 0.0f).line_box, 1);
+        m.type_line_height = ui2::lines_height(fn(12).measure("", 0, 0.0f).line_box, 1);
+        m.type_line_top = m.padding + m.label_line_height;
+        m.height = m.padding + m.label_line_height + m.type_line_height + m.padding;
+        return m;
     }();
-    return constants;
+    return metrics;
 }
 
 bool is_under_collapsed_boundary(std::string_view id, const std::unordered_set<std::string>& collapsed,

@@ -333,7 +333,7 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
                           0.0f, s, layer);
     }
 
-    const c4::C4BoxLayoutConstants& k = c4::default_c4_layout_config();
+    const c4::BoundaryHeaderMetrics& k = c4::default_boundary_header_metrics();
     const float p = k.padding;
     const c4::C4TextSide a = model.notation == c4::C4Notation::PlantUml ? boundary.text_side : c4::C4TextSide::none;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
@@ -351,13 +351,13 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
         const float w = size.x - 2.0f * p - (config.toggle_size + config.toggle_inset);
         if (w > 0.0f) {
             const ui2::TextAlign block = a == c4::C4TextSide::right ? ui2::TextAlign::End : ui2::TextAlign::Start;
-            text(boundary.label, {pos.x + p, pos.y + p, w, k.title_line_height}, config.boundary_title_size, block,
+            text(boundary.label, {pos.x + p, pos.y + p, w, k.label_line_height}, config.boundary_title_size, block,
                  ui2::TextAlign::Start, 1);
-            text(type, {pos.x + p, pos.y + k.type_line_offset, w, k.type_line_height}, config.font_size, block,
+            text(type, {pos.x + p, pos.y + k.type_line_top, w, k.type_line_height}, config.font_size, block,
                  ui2::TextAlign::Start, 1);
             if (description) {
                 draw_description_block(context, *description,
-                                       {pos.x + p, pos.y + k.type_line_offset + k.type_line_height, size.x - 2.0f * p,
+                                       {pos.x + p, pos.y + k.type_line_top + k.type_line_height, size.x - 2.0f * p,
                                         description->height},
                                        block, paint.text_color, config, t, layer + 1);
             }
@@ -367,7 +367,7 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
         const float sh = stereotype.empty() ? 0.0f : k.type_line_height;
         const float dh = description ? description->height : 0.0f;
         const float label_h = std::max(0.0f, size.y - 2.0f * p - sh - k.type_line_height - dh);
-        const auto option = std::max<std::int32_t>(1, static_cast<std::int32_t>(label_h / k.title_line_height));
+        const auto option = std::max<std::int32_t>(1, static_cast<std::int32_t>(label_h / k.label_line_height));
         const ui2::TextAlign block = a == c4::C4TextSide::left    ? ui2::TextAlign::Start
                                      : a == c4::C4TextSide::right ? ui2::TextAlign::End
                                               : ui2::TextAlign::Centre;

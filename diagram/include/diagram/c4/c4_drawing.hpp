@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/c4/c4_header_metrics.hpp"
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/node_shape.hpp"
 #include "diagram/text/c4_kind_groups.hpp"
@@ -34,9 +35,26 @@ struct C4TextBlock {
     bool empty() const noexcept { return lines.empty() && markup.empty(); }
 };
 
-// The three blocks of an element, top to bottom.
+// The three blocks of an element, top to bottom, with the inputs they were
+// laid out from: while all of those are equal the layout stays valid.
 struct C4ElementTextLayout {
-    C4TextBlock blocks[3];
+    C4TextBlock blocks[3];  // header, label, body
+    glm::vec2 size{0.0f};   // the box the texts were laid out for
+    structure::C4ElementKind kind = structure::C4ElementKind::System;
+    std::string technology;
+    std::string label_text;
+    std::string description;
+    C4Properties properties;
+    std::string tags;
+    std::uint16_t style_code = 0;        // C4HeaderStyle code
+    std::uint32_t font_key[2] = {0, 0};  // font handle of the size-16 metrics
+
+    C4TextBlock& header() noexcept { return blocks[0]; }
+    C4TextBlock& label() noexcept { return blocks[1]; }
+    C4TextBlock& body() noexcept { return blocks[2]; }
+    const C4TextBlock& header() const noexcept { return blocks[0]; }
+    const C4TextBlock& label() const noexcept { return blocks[1]; }
+    const C4TextBlock& body() const noexcept { return blocks[2]; }
 };
 
 // Size and bands of a relationship's label, from the box top.
@@ -53,16 +71,6 @@ struct C4RelationshipLabel {
     std::int32_t step = 0;
     std::string text;  // replaces the label and its technology line
 };
-
-// Text bands of C4 boxes, measured once at font size 12.
-struct C4BoxLayoutConstants {
-    float padding = 6.0f;
-    float title_line_height = 0.0f;
-    float type_line_offset = 0.0f;
-    float type_line_height = 0.0f;
-    float header_height = 0.0f;
-};
-const C4BoxLayoutConstants& default_c4_layout_config();
 
 // The id or one reached from it through parents is collapsed; the walk
 // stops at an id without a parent, and after as many steps as there are

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/geometry/bounds.hpp"
+#include "diagram/layout/c4_layout_tables.hpp"
 #include "diagram/layout/label_lines.hpp"
 #include "diagram/layout/layered_structure.hpp"
 #include "diagram/layout/node_box.hpp"
@@ -41,6 +42,23 @@ struct LayoutResult {
     std::optional<LayeredStructure> layered;  // left by a layered engine
     // Plain node labels wrapped at the text width of their boxes, for drawing.
     std::unordered_map<std::uint32_t, LabelLines> node_labels;
+
+    // C4 diagrams: texts for drawing, keyed by alias or edge id, and where
+    // every element and boundary sits. The empty alias is the top level.
+    c4::C4ElementLayoutTable c4_element_layouts;
+    c4::C4BoundaryLayoutTable c4_boundary_layouts;
+    std::unordered_map<std::uint32_t, diagram::c4::C4RelationshipLabel> c4_relationship_labels;
+    std::vector<std::uint32_t> c4_edge_of_relationship;  // by relationship index; 0: no edge
+    std::unordered_map<std::string, std::string> c4_boundary_parent;
+    std::unordered_map<std::string, std::string> c4_element_parent;
+    std::unordered_map<std::string, std::vector<std::string>> c4_boundary_elements;  // model order
+    std::unordered_map<std::string, std::vector<std::string>> c4_boundary_children;  // model order
+    std::unordered_map<std::string, std::int32_t> c4_deployment_depth;               // deployment nodes only
+    std::unordered_map<std::string, std::uint32_t> node_ids_by_name;                 // nodes that are no subgraph
+    std::unordered_map<std::string, std::uint32_t> subgraph_ids_by_name;             // named subgraphs
+    std::unordered_map<std::uint32_t, std::uint32_t> relationship_of_edge;           // edge id to relationship index
+    bool engine_used = false;     // the positions came from a layout engine
+    bool engine_pending = false;  // the engine's layout is not ready yet
 
     // Empties the node boxes, their labels and the routes; the rest stays.
     void clear_geometry() {
