@@ -226,7 +226,7 @@ C4EngineInput build_c4_layout_input(const C4DiagramModel& model, const C4Placeme
         if (!known.contains(rel.from) || !known.contains(rel.to)) continue;
         if (pending::is_note_link(model, rel)) {
             input.edges.push_back(hinted_edge(rel.from, rel.to, {false, 1}, group_ids));
-            out.edge_ends.push_back({rel.from, rel.to, false});
+            out.edge_ends.push_back({rel.from, rel.to, false, i});
             continue;
         }
         const auto hint = relationship_hint(rel, s);
@@ -234,7 +234,7 @@ C4EngineInput build_c4_layout_input(const C4DiagramModel& model, const C4Placeme
         edge.label = edge_label(rel);
         if (i < labels.size()) edge.label_size = {labels[i].width, labels[i].height};
         input.edges.push_back(std::move(edge));
-        out.edge_ends.push_back({rel.from, rel.to, hint.first});
+        out.edge_ends.push_back({rel.from, rel.to, hint.first, i});
     }
 
     if (s.extras) {

@@ -344,7 +344,7 @@ C4RowGaps label_aware_gaps(const C4DiagramModel& model, const C4LayoutConfig& co
     return gaps;
 }
 
-float place_c4_rows(C4PlacementTables& tables, const C4DiagramModel& model, const C4LayoutConfig& config,
+float place_measured_c4_rows(C4PlacementTables& tables, const C4DiagramModel& model, const C4LayoutConfig& config,
                     std::span<const C4RelationshipLabel> labels) {
     if (model.elements.empty() && model.boundaries.empty()) return 0.0f;
     const C4ChildrenIndex index = build_children_index(model);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "diagram/c4/c4_model.hpp"
-#include "layout/c4/c4_types.hpp"
+#include "diagram/layout/c4_layout_tables.hpp"
 
 namespace diagram::layout::c4::testing {
 
@@ -12,6 +12,8 @@ using diagram::c4::C4Boundary;
 using diagram::c4::C4DiagramModel;
 using diagram::c4::C4Element;
 using diagram::c4::C4Relationship;
+using diagram::c4::C4RelationshipLabel;
+using diagram::c4::C4LayoutConfig;
 using structure::C4BoundaryKind;
 using structure::C4ElementKind;
 

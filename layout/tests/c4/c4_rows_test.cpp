@@ -149,7 +149,7 @@ TEST(C4PlaceRows, NestedBoundariesEndAtAbsolutePositions) {
     add_boundary(model, "C", C4BoundaryKind::ContainerBoundary, "B");
     add_element(model, "e", C4ElementKind::Container, "C");
     C4PlacementTables tables = sized_tables(model);
-    place_c4_rows(tables, model, C4LayoutConfig{}, {});
+    place_measured_c4_rows(tables, model, C4LayoutConfig{}, {});
     EXPECT_EQ(tables.boundaries.at("A").box, rect(0, 0, 344, 318));
     EXPECT_EQ(tables.boundaries.at("B").box, rect(24, 32, 296, 262));
     EXPECT_EQ(tables.boundaries.at("C").box, rect(48, 64, 248, 206));
@@ -181,7 +181,7 @@ TEST(C4PlaceRows, LabelsWidenTheGapsBetweenTopLevelItems) {
         std::vector<C4RelationshipLabel> labels(1);
         labels[0].width = c.label.x;
         labels[0].height = c.label.y;
-        place_c4_rows(tables, model, C4LayoutConfig{}, labels);
+        place_measured_c4_rows(tables, model, C4LayoutConfig{}, labels);
         const ui2::Rect b = tables.elements.at("b").box;
         EXPECT_EQ(glm::vec2(b.x, b.y), c.second_at);
     }
@@ -199,7 +199,7 @@ TEST(C4PlaceRows, LabelsInsideBoundariesLeaveTopLevelGaps) {
     std::vector<C4RelationshipLabel> labels(1);
     labels[0].width = 300;
     labels[0].height = 300;
-    place_c4_rows(tables, model, C4LayoutConfig{}, labels);
+    place_measured_c4_rows(tables, model, C4LayoutConfig{}, labels);
     EXPECT_EQ(tables.elements.at("q").box.x, 240.0f);
     EXPECT_EQ(tables.boundaries.at("B").box.y, 210.0f);
     EXPECT_EQ(tables.elements.at("y").box.x - tables.elements.at("x").box.x, 240.0f);
@@ -211,7 +211,7 @@ TEST(C4PlaceRows, TopLevelBoundariesStackAboveTheThreshold) {
         C4DiagramModel model;
         for (int i = 0; i < count; ++i) add_boundary(model, "B" + std::to_string(i));
         C4PlacementTables tables = sized_tables(model);
-        const float height = place_c4_rows(tables, model, C4LayoutConfig{}, {});
+        const float height = place_measured_c4_rows(tables, model, C4LayoutConfig{}, {});
         const ui2::Rect second = tables.boundaries.at("B1").box;
         if (count == 2) {
             EXPECT_EQ(glm::vec2(second.x, second.y), glm::vec2(288, 0));
@@ -229,12 +229,12 @@ TEST(C4PlaceRows, RowsHeightOfPersonsOnly) {
     add_element(model, "a", C4ElementKind::Person);
     add_element(model, "b", C4ElementKind::Person);
     C4PlacementTables tables = sized_tables(model);
-    EXPECT_EQ(place_c4_rows(tables, model, C4LayoutConfig{}, {}), 150.0f);
+    EXPECT_EQ(place_measured_c4_rows(tables, model, C4LayoutConfig{}, {}), 150.0f);
 }
 
 TEST(C4PlaceRows, EmptyModelPlacesNothing) {
     C4PlacementTables tables;
-    EXPECT_EQ(place_c4_rows(tables, C4DiagramModel{}, C4LayoutConfig{}, {}), 0.0f);
+    EXPECT_EQ(place_measured_c4_rows(tables, C4DiagramModel{}, C4LayoutConfig{}, {}), 0.0f);
     EXPECT_TRUE(tables.elements.empty());
     EXPECT_TRUE(tables.boundaries.empty());
 }
@@ -250,7 +250,7 @@ TEST(C4PlaceRows, ItemsWithoutAValidParentArePlacedAtTheTopLevel) {
     add_boundary(model, "Y", C4BoundaryKind::Enterprise, "X");
     add_element(model, "inY", C4ElementKind::Container, "Y");
     C4PlacementTables tables = sized_tables(model);
-    place_c4_rows(tables, model, C4LayoutConfig{}, {});
+    place_measured_c4_rows(tables, model, C4LayoutConfig{}, {});
     EXPECT_EQ(tables.elements.at("lost").box, rect(0, 210, 200, 150));
     const ui2::Rect orphan = tables.boundaries.at("Orphan").box;
     const ui2::Rect x = tables.boundaries.at("X").box;
@@ -275,7 +275,7 @@ TEST(C4PlaceRows, BoundaryNamingItselfAsParentIsTopLevel) {
     add_boundary(model, "D", C4BoundaryKind::Enterprise, "D");
     add_element(model, "e", C4ElementKind::Container, "D");
     C4PlacementTables tables = sized_tables(model);
-    place_c4_rows(tables, model, C4LayoutConfig{}, {});
+    place_measured_c4_rows(tables, model, C4LayoutConfig{}, {});
     EXPECT_EQ(build_children_index(model).boundary_parents, (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(tables.elements.at("e").box.width, 200.0f);
 }

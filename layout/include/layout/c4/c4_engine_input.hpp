@@ -9,7 +9,7 @@
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "layout/c4/c4_engine_types.hpp"
-#include "layout/c4/c4_types.hpp"
+#include "diagram/layout/c4_layout_tables.hpp"
 #include "layout/routing/routing_options.hpp"
 
 namespace diagram::layout::c4 {

@@ -3,6 +3,7 @@
 // What a C4 layout hands to an engine: the engine's input and, beside it,
 // the records the run needs to read the answer back.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct EdgeEnd {
     std::string from;
     std::string to;
     bool reversed = false;
+    std::size_t relationship = 0;  // index in the model
 };
 
 struct NoteAttachment {

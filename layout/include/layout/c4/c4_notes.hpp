@@ -10,7 +10,7 @@
 #include "diagram/label_text_format.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "layout/c4/c4_engine_types.hpp"
-#include "layout/c4/c4_types.hpp"
+#include "diagram/layout/c4_layout_tables.hpp"
 
 namespace diagram {
 class RichTextCache;

@@ -15,7 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/c4/c4_model.hpp"
-#include "layout/c4/c4_types.hpp"
+#include "diagram/layout/c4_layout_tables.hpp"
 
 namespace diagram::layout::c4 {
 
@@ -106,7 +106,7 @@ C4RowGaps label_aware_gaps(const C4DiagramModel& model, const C4LayoutConfig& co
 
 // Places the whole diagram into the measured tables, absolute positions,
 // notes last. Returns the height of the rows.
-float place_c4_rows(C4PlacementTables& tables, const C4DiagramModel& model, const C4LayoutConfig& config,
+float place_measured_c4_rows(C4PlacementTables& tables, const C4DiagramModel& model, const C4LayoutConfig& config,
                     std::span<const C4RelationshipLabel> labels);
 
 // Sizes every top-level boundary with its contents (positions relative to
