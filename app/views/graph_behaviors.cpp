@@ -643,7 +643,7 @@ std::optional<InlineEditTarget> C4ViewBehavior::node_text_edit_target(const std:
     std::string label = node_key;
     if (current->model) {
         if (const diagram::c4::C4Element* element = current->model->find_element(node_key)) {
-            if (diagram::c4::is_kind_in_group_25_28(element->kind)) return std::nullopt;
+            if (diagram::c4::is_plantuml_element_kind(element->kind)) return std::nullopt;
             label = element->label;
         }
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagram/c4/c4_texts.hpp"
 #include "diagram/css_color.hpp"
 #include "diagram/render/c4_render.hpp"
 #include "diagram/render/label_text.hpp"
@@ -86,7 +87,7 @@ C4ItemStyle resolve_item_style(const c4::C4DiagramModel& model, const Item& item
     return out;
 }
 
-c4::C4BoxStyle header_style_of(const c4::C4DiagramModel& model) {
+c4::C4BoxStyle box_style_of(const c4::C4DiagramModel& model) {
     return model.plantuml ? model.plantuml->box_style : C4BoxStyle::Default;
 }
 
@@ -157,7 +158,7 @@ C4ElementPaint resolve_c4_element_paint(const C4ItemStyle& style, const c4::C4El
 
 C4ElementPaint resolve_c4_element_paint_from_model(const c4::C4DiagramModel& model, const c4::C4Element& element,
                                                    const C4RenderConfig& config) {
-    return resolve_c4_element_paint(resolve_element_style(model, element), element, header_style_of(model), config);
+    return resolve_c4_element_paint(resolve_element_style(model, element), element, box_style_of(model), config);
 }
 
 void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carrier, const c4::C4TextBlock& block,
@@ -193,14 +194,14 @@ NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4Di
                                   const c4::C4Element& element, const C4ItemStyle& style,
                                   const c4::C4ElementTextLayout& text, glm::vec2 p, glm::vec2 size,
                                   const C4RenderConfig& config, const RenderViewport& t, int layer) {
-    if (c4::is_kind_in_group_25_28(element.kind)) {
+    if (c4::is_plantuml_element_kind(element.kind)) {
         const NodeShapeGeometry shape =
             c4::element_shape_geometry(element.kind, p, size, {0.0f, config.queue_cap_ratio, 40.0f});
         draw_kind_25_to_28(context, element, text, p, size, config, t, layer, shape);
         return shape;
     }
     const float s = t.zoom;
-    const C4ElementPaint paint = resolve_c4_element_paint(style, element, header_style_of(model), config);
+    const C4ElementPaint paint = resolve_c4_element_paint(style, element, box_style_of(model), config);
     ShapeStyle stroke;
     stroke.fill_color = glm::vec4(0.0f);
     stroke.stroke_color = paint.border_color;
@@ -337,7 +338,8 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
     const float p = k.padding;
     const c4::C4TextSide a = model.notation == c4::C4Notation::PlantUml ? boundary.text_side : c4::C4TextSide::none;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
-    const std::string_view type = c4::boundary_type_text(boundary.kind);
+    std::string type;
+    c4::append_boundary_type_label(type, boundary);
     const auto text = [&](std::string_view value, const ui2::Rect& at_rect, std::int32_t font, ui2::TextAlign block,
                           ui2::TextAlign vertical, std::int32_t option) {
         TextPlacement at;
@@ -363,7 +365,7 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
             }
         }
     } else {
-        const std::string_view stereotype = c4::node_stereotype_text(boundary);
+        const std::string_view stereotype = c4::boundary_stereotype(boundary);
         const float sh = stereotype.empty() ? 0.0f : k.type_line_height;
         const float dh = description ? description->height : 0.0f;
         const float label_h = std::max(0.0f, size.y - 2.0f * p - sh - k.type_line_height - dh);

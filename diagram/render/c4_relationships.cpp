@@ -41,7 +41,7 @@ std::pair<float, float> c4_arrow_end_margins(const c4::C4Relationship& r, float 
                 r.arrow->head_end != model::Arrowhead::None ? margin : 0.0f};
     }
     if (r.bidirectional) return {margin, margin};
-    if (c4::is_back_direction(r.variant)) return {margin, 0.0f};
+    if (c4::is_back_variant(r.variant)) return {margin, 0.0f};
     return {0.0f, margin};
 }
 
@@ -89,7 +89,7 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         const MarkerSpec head{MarkerKind::FilledTriangle, width, config.arrow_size, 0, true};
         if (relationship.bidirectional) {
             stroke.end_marker = stroke.start_marker = head;
-        } else if (c4::is_back_direction(relationship.variant)) {
+        } else if (c4::is_back_variant(relationship.variant)) {
             stroke.start_marker = head;
         } else {
             stroke.end_marker = head;

@@ -4,6 +4,7 @@
 
 #include <glm/common.hpp>
 
+#include "diagram/c4/c4_texts.hpp"
 #include "diagram/css_color.hpp"
 #include "diagram/render/edge_label_candidates.hpp"
 #include "diagram/render/label_text.hpp"
@@ -37,7 +38,7 @@ struct C4Pass {
     const Collapsed& collapsed;
 
     bool hidden(std::string_view id) const {
-        return c4::is_under_collapsed_boundary(id, collapsed, scene.boundary_parent);
+        return c4::alias_in_set_or_ancestors(id, collapsed, scene.boundary_parent);
     }
     std::optional<ui2::Rect> box(std::string_view id) const {
         return find_c4_item_box(id, args.layout, node_ids, group_ids);
@@ -81,7 +82,7 @@ void draw_boundaries(const C4Pass& pass, const C4ResolvedStyles& styles) {
                                 config.boundary_border_width * t.zoom, config.search_highlight.ring_width * t.zoom};
         draw_interaction_outlines(pass.args.context, b.alias, outline, focused, config.interaction,
                                   config.search_highlight, ring, layer, top);
-        if (config.toggles_enabled && c4::has_contained_items(b.alias, pass.scene.children, pass.scene.contained)) {
+        if (config.toggles_enabled && c4::boundary_has_children(b, pass.scene.children, pass.scene.child_boundaries)) {
             const float side = config.toggle_size;
             const ui2::Rect square = to_view(
                 {rect->x + rect->width - side - config.toggle_inset, rect->y + config.toggle_inset, side, side}, t);
@@ -154,7 +155,7 @@ void draw_notes(const C4Pass& pass) {
     };
     const auto& notes = pass.model.plantuml->notes;
     for (std::size_t j = 0; j < notes.size(); ++j) {
-        const std::optional<ui2::Rect> rect = pass.box(c4::note_item_id(notes[j], j));
+        const std::optional<ui2::Rect> rect = pass.box(c4::note_key(notes[j], j));
         if (!rect) continue;
         draw_note(pass.args.context, *rect, notes[j].text, carrier, config.note.paint, t, ln + 7, ln + 9);
         if (notes[j].target.empty()) continue;
@@ -163,7 +164,7 @@ void draw_notes(const C4Pass& pass) {
     for (const c4::C4Relationship& r : pass.model.relationships) {
         const std::optional<c4::C4NoteLink> link = c4::note_link_of(pass.model, r);
         if (!link) continue;
-        const std::optional<ui2::Rect> note = pass.box(c4::note_item_id(*link->note, link->note_index));
+        const std::optional<ui2::Rect> note = pass.box(c4::note_key(*link->note, link->note_index));
         const std::optional<ui2::Rect> other = pass.box(link->other);
         if (note && other) connect(*note, *other);
     }
@@ -244,10 +245,10 @@ void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLa
         request.obstacles.push_back({{box->second.x + half.x, box->second.y + half.y}, half});
     };
     for (const c4::C4Element& e : model.elements) {
-        if (!c4::is_under_collapsed_boundary(e.parent, collapsed, scene.boundary_parent)) obstacle(e.alias);
+        if (!c4::alias_in_set_or_ancestors(e.parent, collapsed, scene.boundary_parent)) obstacle(e.alias);
     }
     if (model.plantuml) {
-        for (std::size_t j = 0; j < model.plantuml->notes.size(); ++j) obstacle(c4::note_item_id(model.plantuml->notes[j], j));
+        for (std::size_t j = 0; j < model.plantuml->notes.size(); ++j) obstacle(c4::note_key(model.plantuml->notes[j], j));
     }
     for (const auto& [id, text] : scene.boundary_text) {
         const auto group = group_ids.find(id);
@@ -271,7 +272,7 @@ C4LegendLayout layout_c4_legend(std::span<const c4::C4LegendEntry> entries, cons
     float cw = 0.0f;
     const TextBlockStyle text{style.legend_font_size, style.legend_line_height, style.legend_padding};
     for (const c4::C4LegendEntry& e : entries) {
-        cw = std::max(cw, measure_text_block(e.text, text).x - 2.0f * p + 6.0f + sw);
+        cw = std::max(cw, measure_text_block(e.label, text).x - 2.0f * p + 6.0f + sw);
     }
     const float lw = cw + 2.0f * p;
     const float lh = static_cast<float>(entries.size()) * rh + 2.0f * p;
@@ -289,7 +290,7 @@ C4LegendLayout layout_c4_legend(std::span<const c4::C4LegendEntry> entries, cons
 
 glm::vec4 c4_legend_entry_color(const c4::C4DiagramModel& model, const c4::C4LegendEntry& entry,
                                 const C4RenderConfig& config) {
-    if (entry.is_element_kind) {
+    if (entry.is_element) {
         c4::C4Element element;
         element.kind = entry.element_kind;
         element.style = {};
@@ -311,7 +312,7 @@ glm::vec4 c4_legend_entry_color(const c4::C4DiagramModel& model, const c4::C4Leg
             }
         }
     }
-    if (entry.uses_model_color && model.plantuml) {
+    if (entry.is_relationship && model.plantuml) {
         if (const auto c = parse_css_color(model.plantuml->rel_style_update.line_color, CssColorMode::Css)) return *c;
     }
     return config.relationship_color;
@@ -336,7 +337,7 @@ void draw_c4_legend(ui2::IUIRenderContext& context, const c4::C4DiagramModel& mo
         const ui2::Rect& row = legend.rows[k];
         context.fill_rounded_rect(to_view({row.x, row.y + (row.height - sw) * 0.5f, sw, sw}, t),
                                   c4_legend_entry_color(model, entries[k], config), layer + 7, {r, r, r, r});
-        draw_text_row(context, entries[k].text, {row.x + sw + 6.0f, row.y, row.width - sw - 6.0f, row.height}, carrier,
+        draw_text_row(context, entries[k].label, {row.x + sw + 6.0f, row.y, row.width - sw - 6.0f, row.height}, carrier,
                       style.legend_font_size, ui2::TextAlign::Start, style.legend_color, t, layer + 9);
     }
 }

@@ -166,8 +166,6 @@ TEST(DrawC4Boundary, EmptyDeploymentNodeShowsItsStereotype) {
                      RenderViewport{}, 0);
     EXPECT_TRUE(drew_text(rec, "\xC2\xABnode\xC2\xBB"));
     EXPECT_TRUE(drew_text(rec, "[Deployment Node]"));
-    EXPECT_EQ(diagram::c4::boundary_type_text(static_cast<C4BoundaryKind>(9)), "[Boundary]");
-    EXPECT_EQ(diagram::c4::boundary_type_text(C4BoundaryKind::Enterprise), "[Enterprise]");
 }
 
 TEST(DrawC4Element, PersonHeadAndBody) {
@@ -354,7 +352,7 @@ TEST(RenderC4Diagram, NoteWithoutIdIsFoundByItsIndex) {
 
 TEST(C4Legend, PlacementAndBounds) {
     std::vector<diagram::c4::C4LegendEntry> entries(3);
-    for (auto& e : entries) e.text = "x";
+    for (auto& e : entries) e.label = "x";
     const ui2::Rect diagram_bounds{0, 0, 400, 200};
     const DecorationStyle style;
     const C4LegendLayout shown = layout_c4_legend(entries, diagram_bounds, C4Visibility::show, false, style);
@@ -370,7 +368,7 @@ TEST(C4Legend, PlacementAndBounds) {
     EXPECT_EQ(hidden.bounds.height, 200);
 
     // Wider than the diagram and centred: the bounds grow on both sides.
-    entries[0].text = std::string(200, 'W');
+    entries[0].label = std::string(200, 'W');
     const C4LegendLayout wide = layout_c4_legend(entries, {0, 0, 40, 40}, C4Visibility::unset, true, style);
     EXPECT_LT(wide.bounds.x, 0);
     EXPECT_GT(wide.bounds.x + wide.bounds.width, 40);

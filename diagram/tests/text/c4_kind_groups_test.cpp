@@ -1,8 +1,11 @@
 #include "diagram/text/c4_kind_groups.hpp"
 
+#include "diagram/c4/c4_model.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,51 @@ TEST(C4Flags, BangFlagIsOne) {
     for (const auto& [line, expected] : cases) {
         EXPECT_EQ(diagram::bang_flag_is_one(line, "NEW_C4_STYLE"), expected) << line;
     }
+}
+
+diagram::c4::C4DiagramModel lookup_model() {
+    diagram::c4::C4DiagramModel model;
+    model.elements.push_back({});
+    model.elements.back().alias = "x";
+    model.elements.back().parent = "from-element";
+    for (auto [alias, parent] : {std::pair{"x", "from-boundary"}, {"a", "b"}, {"b", ""}, {"p", "q"}, {"q", "p"}}) {
+        diagram::c4::C4Boundary b;
+        b.alias = alias;
+        b.parent = parent;
+        model.boundaries.push_back(std::move(b));
+    }
+    return model;
+}
+
+TEST(C4Lookups, ParentNamesAndBoundaryChains) {
+    const diagram::c4::C4DiagramModel model = lookup_model();
+    EXPECT_EQ(diagram::c4_parent_name(model, "x"), "from-element");  // elements first
+    EXPECT_EQ(diagram::c4_parent_name(model, "a"), "b");
+    EXPECT_EQ(diagram::c4_parent_name(model, "none"), "");
+
+    using Chain = std::vector<std::string_view>;
+    EXPECT_EQ(diagram::c4_boundary_chain(model, "a"), (Chain{"a", "b", ""}));
+    EXPECT_EQ(diagram::c4_boundary_chain(model, "none"), (Chain{"none", ""}));
+    EXPECT_EQ(diagram::c4_boundary_chain(model, ""), (Chain{""}));
+    // A cycle stops one entry past the boundary count.
+    EXPECT_EQ(diagram::c4_boundary_chain(model, "p").size(), model.boundaries.size() + 1);
+    EXPECT_EQ(diagram::c4_boundary_chain(diagram::c4::C4DiagramModel{}, "a"), (Chain{"a"}));
+}
+
+TEST(C4Lookups, LinkedNotePrefersTheTarget) {
+    diagram::c4::C4DiagramModel model;
+    diagram::c4::C4Relationship r;
+    r.from = "n1";
+    r.to = "n2";
+    EXPECT_EQ(diagram::c4_linked_record(model, r), nullptr);  // no PlantUML part
+    model.plantuml.emplace();
+    model.plantuml->notes = {{"n1", "first", "", {}}, {"n2", "second", "", {}}, {"", "unnamed", "", {}}};
+    ASSERT_NE(diagram::c4_linked_record(model, r), nullptr);
+    EXPECT_EQ(diagram::c4_linked_record(model, r)->text, "second");
+    r.to = "";
+    EXPECT_EQ(diagram::c4_linked_record(model, r)->text, "first");
+    r.from = "";
+    EXPECT_EQ(diagram::c4_linked_record(model, r), nullptr);  // empty names never match
 }
 
 }  // namespace

@@ -417,7 +417,7 @@ std::vector<std::string> c4_companions_to_delete(const model::CanonicalDocument&
         const model::Element* element = document.find_element(id);
         if (element == nullptr || removed_elements.contains(id)) continue;
         const auto kind = model::c4_element_kind_or_system(find_property(element->properties, "c4_element_kind"));
-        if (!c4::is_kind_in_group_25_28(kind)) continue;
+        if (!c4::is_plantuml_element_kind(kind)) continue;
         const std::string alias = model::import_name_of(*element);
         bool keep = false;
         for (const c4::C4LayoutHint& hint : hints) keep = keep || hint.from == alias || hint.to == alias;

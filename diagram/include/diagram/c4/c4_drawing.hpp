@@ -1,8 +1,7 @@
 #pragma once
 
-// What the C4 renderer asks of the C4 model: collapse and containment
-// tests, boundary texts, element outlines and text areas, the legend
-// entries, and the text layouts the C4 view keeps per item.
+// What the C4 renderer asks of the C4 model: element outlines and text
+// areas, and the text layouts the C4 view keeps per item.
 
 #include <cstdint>
 #include <optional>
@@ -72,40 +71,8 @@ struct C4RelationshipLabel {
     std::string text;  // replaces the label and its technology line
 };
 
-// The id or one reached from it through parents is collapsed; the walk
-// stops at an id without a parent, and after as many steps as there are
-// parents (a cycle ends it).
-bool is_under_collapsed_boundary(std::string_view id, const std::unordered_set<std::string>& collapsed,
-                                 const std::unordered_map<std::string, std::string>& parents);
-bool has_contained_items(std::string_view boundary_id,
-                         const std::unordered_map<std::string, std::vector<std::string>>& children,
-                         const std::unordered_set<std::string>& others);
 // Only PlantUML boundaries without elements are empty.
 bool boundary_is_empty(const C4DiagramModel& model, const C4Boundary& boundary);
-// Deployment kinds on the chain from the boundary through its parents.
-std::uint32_t deployment_depth(const C4DiagramModel& model, const C4Boundary& boundary);
-
-struct C4NoteLink {
-    const C4Note* note = nullptr;
-    std::size_t note_index = 0;
-    std::string_view other;  // the relationship's other end
-};
-std::optional<C4NoteLink> note_link_of(const C4DiagramModel& model, const C4Relationship& relationship);
-inline std::string note_item_id(const C4Note& note, std::size_t index) { return note_key(note, index); }
-
-std::string_view boundary_type_text(structure::C4BoundaryKind kind) noexcept;
-std::string_view node_stereotype_text(const C4Boundary& boundary) noexcept;
-
-constexpr bool is_back_direction(structure::C4RelationDirection direction) noexcept {
-    using structure::C4RelationDirection;
-    return direction == C4RelationDirection::Back || direction == C4RelationDirection::BackNeighbor;
-}
-constexpr bool is_interface_kind(structure::C4ElementKind kind) noexcept {
-    return kind == structure::C4ElementKind::Interface;
-}
-constexpr bool is_deployment_boundary_kind(structure::C4BoundaryKind kind) noexcept {
-    return kind == structure::C4BoundaryKind::DeploymentNode || kind == structure::C4BoundaryKind::DeploymentNodeExt;
-}
 
 struct C4ShapeParams {
     float corner_radius = 0.0f;
@@ -117,18 +84,5 @@ NodeShapeGeometry element_shape_geometry(structure::C4ElementKind kind, glm::vec
 // A rectangle of size 0 at the position when nothing is left.
 ui2::Rect element_text_rect(structure::C4ElementKind kind, glm::vec2 position, glm::vec2 size,
                             const C4ShapeParams& params);
-
-struct C4LegendEntry {
-    structure::C4ElementKind element_kind = structure::C4ElementKind::Person;  // of an element kind's entry
-    structure::C4BoundaryKind boundary_kind = structure::C4BoundaryKind::Enterprise;  // of a boundary's entry
-    bool is_element_kind = false;
-    bool is_boundary = false;
-    bool uses_model_color = false;
-    std::size_t tag_index = 0;
-    bool is_tag = false;
-    std::string text;
-};
-// Element kinds, then boundary kinds, in first use; then the tag styles.
-std::vector<C4LegendEntry> legend_entries(const C4DiagramModel& model);
 
 }  // namespace diagram::c4

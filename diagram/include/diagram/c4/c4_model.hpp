@@ -10,8 +10,15 @@
 #include <vector>
 
 #include "diagram/c4/c4_codes.hpp"
+#include "diagram/c4/c4_header_metrics.hpp"
 #include "diagram/graph_codes.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/plantuml/link_style.hpp"
+
+namespace diagram {
+class RichTextCache;
+struct DiagramNode;
+}  // namespace diagram
 
 namespace diagram::c4 {
 
@@ -253,8 +260,9 @@ struct C4PlantUmlExtras {
     bool operator==(const C4PlantUmlExtras&) const = default;
 };
 
-// The layout numbers with fixed defaults; only the two row counts come from
-// diagram text.
+// The layout numbers of a C4 diagram. Only the two row counts come from
+// diagram text; the others keep their defaults unless a layout request
+// supplies other values.
 struct C4LayoutConfig {
     float min_width = 200.0f;
     float max_width = 320.0f;
@@ -263,10 +271,13 @@ struct C4LayoutConfig {
     float shape_gap_x = 40.0f;
     float row_gap = 60.0f;
     float boundary_padding = 24.0f;
-    float boundary_content_gap = 12.0f;
+    float boundary_header_height = default_boundary_header_metrics().height;  // the building thread's
+    float boundary_content_gap = 12.0f;   // not positive: the padding
     std::int32_t shapes_in_row = 4;
     std::int32_t stack_threshold = 2;
-    std::int32_t boundaries_in_row = 2;
+    std::int32_t boundaries_in_row = 2;  // kept for writing back only
+    LabelTextFormat label_format = LabelTextFormat::Plain;
+    RichTextCache* rich_text_cache = nullptr;  // not owned
 
     bool operator==(const C4LayoutConfig&) const = default;
 };
@@ -296,20 +307,89 @@ struct C4DiagramModel {
     bool operator==(const C4DiagramModel&) const = default;
 };
 
-// Interface, DescriptionComponent, UseCase and Actor.
-constexpr bool is_kind_in_group_25_28(structure::C4ElementKind kind) noexcept {
+// What element measuring needs of the model's header: 16-bit code with the
+// notation in the low byte.
+struct C4HeaderStyle {
+    C4Notation notation = C4Notation::Mermaid;
+    bool show_stereotypes = false;
+
+    constexpr std::uint16_t code() const noexcept {
+        return static_cast<std::uint16_t>(static_cast<unsigned>(notation) | (show_stereotypes ? 0x100u : 0u));
+    }
+    bool operator==(const C4HeaderStyle&) const = default;
+};
+
+enum class C4ShapeFamily : std::uint8_t { box = 0, person = 1, database = 2, queue = 3, plain_element = 4 };
+
+// Kind names; codes outside the tables give "Element" and "Boundary".
+std::string_view element_kind_display_name(structure::C4ElementKind kind) noexcept;
+std::string_view boundary_kind_display_name(structure::C4BoundaryKind kind) noexcept;
+// "[System]" and the like; empty for codes outside the table.
+std::string_view boundary_kind_bracket_label(structure::C4BoundaryKind kind) noexcept;
+// "«node»" for deployment nodes, else empty.
+std::string_view boundary_stereotype(const C4Boundary& boundary) noexcept;
+// The PlantUML keyword of kinds Interface to Actor, else empty.
+std::string_view plantuml_element_keyword(structure::C4ElementKind kind) noexcept;
+C4ShapeFamily element_shape_family(structure::C4ElementKind kind) noexcept;
+
+constexpr bool is_interface_kind(structure::C4ElementKind kind) noexcept {
+    return kind == structure::C4ElementKind::Interface;
+}
+// Interface, DescriptionComponent, UseCase and Actor: plain PlantUML
+// elements without a macro.
+constexpr bool is_plantuml_element_kind(structure::C4ElementKind kind) noexcept {
     return kind >= structure::C4ElementKind::Interface && kind <= structure::C4ElementKind::Actor;
+}
+constexpr bool is_deployment_node_kind(structure::C4BoundaryKind kind) noexcept {
+    return kind == structure::C4BoundaryKind::DeploymentNode || kind == structure::C4BoundaryKind::DeploymentNodeExt;
+}
+constexpr bool is_back_variant(structure::C4RelationDirection variant) noexcept {
+    using structure::C4RelationDirection;
+    return variant == C4RelationDirection::Back || variant == C4RelationDirection::BackNeighbor;
 }
 
 // No explicit arrow and a layout direction other than none.
 bool has_layout_direction(const C4Relationship& relationship) noexcept;
 
+C4HeaderStyle header_style_of(const C4DiagramModel& model) noexcept;
+bool shows_stereotypes(const C4DiagramModel& model) noexcept;
+
+// Deployment nodes on the boundary's parent chain, itself included; a
+// cyclic chain ends after as many steps as there are boundaries.
+int deployment_depth(const C4DiagramModel& model, const C4Boundary& boundary);
+
+// 0 Mermaid, 1 PlantUML, 2 Mermaid dynamic, 3 PlantUML dynamic.
+enum class C4NumberingMode : std::uint8_t { mermaid = 0, plantuml = 1, mermaid_dynamic = 2, plantuml_dynamic = 3 };
+C4NumberingMode numbering_mode(const C4DiagramModel& model) noexcept;
+// The number shown with each relationship, 0 for none, in model order.
+std::vector<std::int32_t> relationship_numbers(const C4DiagramModel& model);
+
 // The alias, or "__c4_note_<index>" for a note without one.
 std::string note_key(const C4Note& note, std::size_t index);
-inline std::string note_identifier(const C4Note& note, std::size_t index) { return note_key(note, index); }
+
+struct C4NoteLink {
+    const C4Note* note = nullptr;
+    std::size_t note_index = 0;
+    std::string_view other;  // the relationship's other end
+};
+// The note a relationship ends at (its target first), with the other end.
+std::optional<C4NoteLink> note_link_of(const C4DiagramModel& model, const C4Relationship& relationship);
+bool is_note_link(const C4DiagramModel& model, const C4Relationship& relationship);
+// The deepest boundary that encloses the note's target and every end linked
+// to the note; empty for the top level.
+std::string note_group(const C4DiagramModel& model, const C4Note& note);
+
+// The generic diagram node of an element: a plain node, or the PlantUML
+// element node of kinds Interface to Actor.
+DiagramNode element_node(structure::C4ElementKind kind, std::string alias, std::string label);
+
+// "Property", "Value".
+const std::vector<std::string>& default_property_header();
 
 // Box style set by header directive lines: NEW_C4_STYLE wins over
 // ROUNDED_STYLE.
 C4BoxStyle box_style_from_lines(std::span<const std::string> lines);
+bool no_lay_rotate_in_lines(std::span<const std::string> lines);
+bool no_lay_rotate_in_header(std::span<const C4HeaderEntry> entries);
 
 }  // namespace diagram::c4

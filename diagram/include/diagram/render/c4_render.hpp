@@ -18,6 +18,7 @@
 #include <glm/vec4.hpp>
 
 #include "diagram/c4/c4_drawing.hpp"
+#include "diagram/c4/c4_legend.hpp"
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/label_text_format.hpp"
 #include "diagram/render/decorations.hpp"
@@ -73,8 +74,8 @@ struct C4SceneLayout {
     std::vector<std::uint32_t> edge_ids;  // by relationship; 0 for none
     std::unordered_map<std::string, std::string> boundary_parent;
     std::unordered_map<std::string, std::string> item_parent;
-    std::unordered_map<std::string, std::vector<std::string>> children;
-    std::unordered_set<std::string> contained;
+    std::unordered_map<std::string, std::vector<std::string>> children;          // elements by parent
+    std::unordered_map<std::string, std::vector<std::string>> child_boundaries;  // boundaries by parent
     std::unordered_map<std::string, std::uint32_t> deployment_depth;
 };
 

@@ -1,0 +1,67 @@
+#include "diagram/c4/c4_index_counter.hpp"
+
+#include <vector>
+
+#include "util/text.hpp"
+
+namespace model::command {
+
+void apply_index_step(IndexCounter& counter, const IndexStep& step) noexcept {
+    if (step.kind == IndexStepKind::set_index) counter.current = step.value;
+    else counter.current += step.value;
+}
+
+std::int64_t apply_index_macro(IndexCounter& counter, const IndexExpression& macro) noexcept {
+    switch (macro.kind) {
+        case IndexMacroKind::index: return next_index(counter, macro.first);
+        case IndexMacroKind::set_index:
+            counter.last = macro.first;
+            counter.current = static_cast<std::int64_t>(macro.first) + macro.second;
+            return macro.first;
+        case IndexMacroKind::last_index: return counter.last;
+    }
+    return counter.last;
+}
+
+std::int64_t next_index(IndexCounter& counter, std::int64_t step) noexcept {
+    const std::int64_t value = counter.current;
+    counter.last = value;
+    counter.current += step;
+    return value;
+}
+
+std::optional<IndexExpression> parse_index_expression(std::string_view text) {
+    text = util::trim_ascii(text);
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos || text.empty() || text.back() != ')') return std::nullopt;
+    const std::string_view name = util::trim_ascii(text.substr(0, open));
+    const std::string_view inside = text.substr(open + 1, text.size() - open - 2);
+    std::vector<std::int32_t> values;
+    if (!util::trim_ascii(inside).empty()) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = inside.find(',', start);
+            const std::optional<std::int32_t> value = util::parse_int(util::trim_ascii(inside.substr(start, comma - start)));
+            if (!value) return std::nullopt;
+            values.push_back(*value);
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+    }
+    IndexExpression out;
+    if (name == "Index" && values.size() <= 1) {
+        out.kind = IndexMacroKind::index;
+        if (!values.empty()) out.first = values[0];
+    } else if (name == "SetIndex" && (values.size() == 1 || values.size() == 2)) {
+        out.kind = IndexMacroKind::set_index;
+        out.first = values[0];
+        if (values.size() == 2) out.second = values[1];
+    } else if (name == "LastIndex" && values.empty()) {
+        out.kind = IndexMacroKind::last_index;
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace model::command

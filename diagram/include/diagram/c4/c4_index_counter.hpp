@@ -1,0 +1,44 @@
+#pragma once
+
+// The index counter of C4 dynamic diagrams: Index(), SetIndex(), LastIndex()
+// and the increment and setIndex statements between relationships.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace model::command {
+
+struct IndexCounter {
+    std::int64_t current = 1;
+    std::int64_t last = 0;
+};
+
+enum class IndexStepKind : std::uint8_t { increment = 0, set_index = 1 };
+
+struct IndexStep {
+    IndexStepKind kind = IndexStepKind::increment;
+    std::int64_t value = 1;
+};
+
+enum class IndexMacroKind : std::uint32_t { index = 0, set_index = 1, last_index = 2 };
+
+// Index(step), SetIndex(value, step), LastIndex().
+struct IndexExpression {
+    IndexMacroKind kind = IndexMacroKind::index;
+    std::int32_t first = 1;
+    std::int32_t second = 1;
+
+    bool operator==(const IndexExpression&) const = default;
+};
+
+void apply_index_step(IndexCounter& counter, const IndexStep& step) noexcept;
+std::int64_t apply_index_macro(IndexCounter& counter, const IndexExpression& macro) noexcept;
+// Returns the current value, which becomes the last, and advances by step.
+std::int64_t next_index(IndexCounter& counter, std::int64_t step) noexcept;
+
+// "Index(2)", "SetIndex(5, 2)", "LastIndex()"; blanks allowed around the
+// parts.
+std::optional<IndexExpression> parse_index_expression(std::string_view text);
+
+}  // namespace model::command
