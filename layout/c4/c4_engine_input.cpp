@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagram/c4/c4_macro_text.hpp"
 #include "diagram/text/c4_kind_groups.hpp"
 #include "layout/c4/c4_notes.hpp"
 #include "layout/c4/c4_rows.hpp"
@@ -37,10 +38,17 @@ Switches switches_of(const C4DiagramModel& model) {
         const C4PageLayout page = model.plantuml->page_layout;
         s.left_right = page == C4PageLayout::left_right || page == C4PageLayout::landscape;
     }
-    const std::optional<bool> rotation = pending::landscape_rotation(model);
+    const std::optional<bool> rotation = diagram::c4::landscape_rotation(model);
     s.landscape = rotation.has_value();
     s.rotated = rotation.value_or(false);
     return s;
+}
+
+// (reversed, link length) of a layout-direction code.
+std::pair<bool, std::int32_t> link_hint(int code) noexcept {
+    const diagram::c4::C4LinkHint hint =
+        diagram::c4::direction_link_hint(static_cast<structure::C4LayoutDirection>(code));
+    return {hint.reversed, hint.link_length};
 }
 
 int code_of(structure::C4LayoutDirection direction) noexcept { return static_cast<int>(direction); }
@@ -66,13 +74,13 @@ bool hint_is_vertical(const C4LayoutHint& hint, bool rotated) noexcept {
 std::pair<bool, std::int32_t> relationship_hint(const C4Relationship& rel, const Switches& s) {
     const int direction = code_of(rel.direction);
     if (s.landscape && diagram::c4::has_layout_direction(rel)) {
-        return pending::direction_link_hint(direction >= 1 && direction <= 4 ? turned(direction) : 0);
+        return link_hint(direction >= 1 && direction <= 4 ? turned(direction) : 0);
     }
     if (rel.arrow) {
-        if (direction != 0) return {pending::direction_link_hint(direction).first, rel.arrow->link_length};
+        if (direction != 0) return {link_hint(direction).first, rel.arrow->link_length};
         return {rel.arrow->reversed, rel.arrow->link_length};
     }
-    return pending::direction_link_hint(direction);
+    return link_hint(direction);
 }
 
 std::string edge_label(const C4Relationship& rel) {
@@ -100,7 +108,7 @@ void set_options(::layout::LayoutInput& input, const C4LayoutConfig& config, con
     input.graph_padding = 30.0f;
     input.group_base_padding = config.boundary_padding;
     input.group_side_padding = 0.0f;
-    input.group_label_band = pending::boundary_header_height(config);
+    input.group_label_band = config.boundary_header_height;
     input.group_top_padding = config.boundary_content_gap;
     input.default_node_size = {120.0f, 60.0f};
     input.include_children = true;
@@ -197,7 +205,7 @@ C4EngineInput build_c4_layout_input(const C4DiagramModel& model, const C4Placeme
         group.label = b.label;
         for (const C4Element* e : index.elements_of(b.alias)) group.members.push_back(e->alias);
         if (!parent.empty()) group.parent = parent;
-        group.label_band = entry.header.header_height > pending::boundary_header_height(config)
+        group.label_band = entry.header.header_height > config.boundary_header_height
                                ? entry.header.header_height
                                : 0.0f;
         group.min_width = entry.header.min_width;
@@ -224,7 +232,7 @@ C4EngineInput build_c4_layout_input(const C4DiagramModel& model, const C4Placeme
     for (std::size_t i = 0; i < model.relationships.size(); ++i) {
         const C4Relationship& rel = model.relationships[i];
         if (!known.contains(rel.from) || !known.contains(rel.to)) continue;
-        if (pending::is_note_link(model, rel)) {
+        if (diagram::c4::is_note_link(model, rel)) {
             input.edges.push_back(hinted_edge(rel.from, rel.to, {false, 1}, group_ids));
             out.edge_ends.push_back({rel.from, rel.to, false, i});
             continue;
@@ -240,7 +248,7 @@ C4EngineInput build_c4_layout_input(const C4DiagramModel& model, const C4Placeme
     if (s.extras) {
         for (const C4LayoutHint& hint : model.plantuml->layout_hints) {
             if (!known.contains(hint.from) || !known.contains(hint.to)) continue;
-            const auto link = pending::direction_link_hint(hint_code(hint, s.rotated));
+            const auto link = link_hint(hint_code(hint, s.rotated));
             input.edges.push_back(hinted_edge(hint.from, hint.to, {link.first, link.second + hint.dist}, group_ids));
         }
     }

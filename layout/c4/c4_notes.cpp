@@ -5,6 +5,7 @@
 
 #include "diagram/layout/note_placement.hpp"
 #include "diagram/node_shape.hpp"
+#include "diagram/c4/c4_macros.hpp"
 #include "diagram/text/c4_kind_groups.hpp"
 #include "c4/c4_stand_ins.hpp"
 #include "layout/pipeline/label_measure.hpp"
@@ -109,7 +110,7 @@ void add_notes_to_layout_input(const C4DiagramModel& model, const C4PlacementTab
         node.shape = static_cast<std::uint8_t>(model::NodeShape::Note);
         input.nodes.push_back(std::move(node));
 
-        const std::string group = pending::note_group(model, note);
+        const std::string group = diagram::c4::note_group(model, note);
         if (!group.empty()) {
             for (::layout::LayoutGroup& g : input.groups) {
                 if (g.id == group) {
@@ -145,7 +146,7 @@ void add_external_sink_pairs(const C4DiagramModel& model, C4EngineInput& engine_
     std::unordered_map<std::string_view, std::string_view> first_by_parent;
     std::vector<::layout::LayoutConstraint> pairs;
     for (const auto& e : model.elements) {
-        if (!pending::kind_is_external(e.kind) || is_person_kind(e.kind)) continue;
+        if (!diagram::c4::kind_is_external(e.kind) || is_person_kind(e.kind)) continue;
         if (sources.contains(e.alias) || !targets.contains(e.alias)) continue;
         const auto [first, inserted] = first_by_parent.try_emplace(e.parent, e.alias);
         if (!inserted) {
