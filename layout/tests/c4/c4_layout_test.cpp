@@ -1,0 +1,258 @@
+#include "layout/c4/c4_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "c4_fixtures.hpp"
+#include "layout/routing/c4_kernel.hpp"
+#include "tests/support/engine_fixtures.hpp"
+#include "../../../diagram/tests/layout/fixed_advance_metrics.hpp"
+
+namespace diagram::layout::c4 {
+namespace {
+
+using namespace testing;
+using ::layout::LayoutOutput;
+using ::layout::LayoutStatus;
+using ::layout::testing::ScriptedEngine;
+
+// The graph the C4 reader builds, in small: a node per element, a framed
+// subgraph (with a node standing for it) per boundary, then an edge per
+// relationship whose ends are nodes.
+DiagramGraph graph_of(const C4DiagramModel& model) {
+    DiagramGraph graph;
+    for (const C4Element& e : model.elements) {
+        DiagramNode n;
+        n.name = e.alias;
+        graph.add_node(std::move(n));
+    }
+    std::unordered_map<std::string, std::uint32_t> subgraphs;
+    for (const C4Boundary& b : model.boundaries) {
+        DiagramSubgraph sg;
+        sg.name = b.alias;
+        sg.framed = 1;
+        for (const C4Element& e : model.elements) {
+            if (e.parent == b.alias) sg.members.push_back(graph.find_node_by_name(e.alias)->id);
+        }
+        subgraphs[b.alias] = graph.add_subgraph(std::move(sg));
+        DiagramNode n;
+        n.name = b.alias;
+        n.expanded_group = 1;
+        graph.add_node(std::move(n));
+    }
+    for (DiagramSubgraph& sg : graph.subgraphs) {
+        const C4Boundary* b = model.find_boundary(sg.name);
+        if (const auto parent = subgraphs.find(b->parent); parent != subgraphs.end()) sg.parent_id = parent->second;
+    }
+    for (const C4Relationship& r : model.relationships) {
+        const DiagramNode* from = graph.find_node_by_name(r.from);
+        const DiagramNode* to = graph.find_node_by_name(r.to);
+        if (from == nullptr || to == nullptr) continue;
+        DiagramEdge edge;
+        edge.from = from->id;
+        edge.to = to->id;
+        graph.add_edge(std::move(edge));
+    }
+    return graph;
+}
+
+// Person p above container c inside boundary B, and a relationship p to c.
+struct Scene {
+    C4DiagramModel model;
+    DiagramGraph graph;
+    fakes::FixedAdvanceFonts fonts;
+
+    Scene() {
+        add_element(model, "p", C4ElementKind::Person).descr = "A user";
+        add_boundary(model, "B", C4BoundaryKind::System);
+        add_element(model, "c", C4ElementKind::Container, "B").techn = "Java";
+        add_relationship(model, "p", "c").label = "Uses";
+        add_relationship(model, "p", "nobody");
+        graph = graph_of(model);
+    }
+    C4LayoutRequest request(bool use_engine) {
+        C4LayoutRequest r;
+        r.graph = &graph;
+        r.model = &model;
+        r.config = model.layout;
+        r.metrics = fonts.fn();
+        r.use_engine = use_engine;
+        return r;
+    }
+    std::uint32_t node(const char* name) const { return graph.find_node_by_name(name)->id; }
+};
+
+void expect_tables_filled(const LayoutResult& result) {
+    EXPECT_EQ(result.c4_element_parent.at("c"), "B");
+    EXPECT_EQ(result.c4_boundary_elements.at(""), (std::vector<std::string>{"p"}));
+    EXPECT_EQ(result.c4_boundary_children.at(""), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(result.c4_edge_of_relationship, (std::vector<std::uint32_t>{1, 0}));
+    ASSERT_TRUE(result.c4_relationship_labels.contains(1));
+    EXPECT_GT(result.c4_relationship_labels.at(1).width, 0.0f);
+    EXPECT_TRUE(result.c4_element_layouts.contains("p"));
+    EXPECT_TRUE(result.c4_element_layouts.contains("c"));
+}
+
+TEST(C4Layout, BuiltInRowsNeverAskTheEngine) {
+    Scene scene;
+    ScriptedEngine engine("scripted", LayoutOutput{});
+    const LayoutResult result = compute_c4_layout(scene.request(false), engine);
+    EXPECT_EQ(engine.runs, 0);
+    EXPECT_FALSE(result.engine_used);
+    EXPECT_FALSE(result.engine_pending);
+    expect_tables_filled(result);
+    const NodeBox p = result.nodes.at(scene.node("p"));
+    const NodeBox c = result.nodes.at(scene.node("c"));
+    EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(0, 0));
+    const ui2::Rect frame = result.subgraph_boxes.at(scene.graph.subgraphs[0].id);
+    EXPECT_LE(frame.x, c.x);
+    EXPECT_LE(frame.y, c.y);
+    EXPECT_GE(frame.x + frame.width, c.x + c.width);
+    EXPECT_GE(frame.y + frame.height, c.y + c.height);
+    EXPECT_GT(c.y, p.y + p.height);
+    EXPECT_FALSE(result.nodes.contains(scene.node("B")));
+    // The relationship runs from below p to above c.
+    const auto& route = result.edge_routes.at(1);
+    ASSERT_GE(route.size(), 2u);
+    EXPECT_LT(route.front().y, route.back().y);
+}
+
+TEST(C4Layout, EngineStatuses) {
+    struct Case {
+        const char* name;
+        LayoutStatus status;
+        bool used;
+        bool pending;
+        bool boxes;
+    };
+    const std::vector<Case> cases = {
+        {"laid out", LayoutStatus::complete, true, false, true},
+        {"not ready", LayoutStatus::pending, true, true, false},
+        {"declined", LayoutStatus::failed, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        LayoutOutput answer = LayoutOutput::empty(c.status);
+        if (c.status == LayoutStatus::complete) {
+            answer.nodes["p"] = {{500, 10}, {1, 1}};
+            answer.nodes["c"] = {{500, 400}, {1, 1}};
+        }
+        ScriptedEngine engine("scripted", answer);
+        const LayoutResult result = compute_c4_layout(scene.request(true), engine);
+        EXPECT_EQ(engine.runs, 1);
+        EXPECT_EQ(result.engine_used, c.used);
+        EXPECT_EQ(result.engine_pending, c.pending);
+        EXPECT_EQ(result.laid_out, c.boxes);
+        expect_tables_filled(result);
+        if (!c.boxes) {
+            EXPECT_TRUE(result.nodes.empty());
+            EXPECT_TRUE(result.subgraph_boxes.empty());
+            EXPECT_TRUE(result.edge_routes.empty());
+            continue;
+        }
+        const NodeBox p = result.nodes.at(scene.node("p"));
+        if (c.status == LayoutStatus::complete) {
+            // Positions from the engine, sizes as measured.
+            EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(500, 10));
+            EXPECT_GT(p.width, 1.0f);
+        } else {
+            Scene rows;
+            const LayoutResult expected = compute_c4_layout(rows.request(false), engine);
+            EXPECT_EQ(result.nodes, expected.nodes);
+            EXPECT_EQ(result.subgraph_boxes, expected.subgraph_boxes);
+        }
+    }
+}
+
+// An engine that places nodes but returns no group boxes (the null engine
+// returns nothing at all): the boundaries are framed around their members
+// and keep their headers, instead of losing their boxes.
+TEST(C4Layout, BoundariesWithoutGroupBoxesAreFramedAroundTheirMembers) {
+    Scene scene;
+    scene.model.boundaries[0].descr = "Core banking";
+    LayoutOutput answer;
+    answer.nodes["c"] = {{300, 300}, {1, 1}};
+    for (const bool null_engine : {false, true}) {
+        SCOPED_TRACE(null_engine);
+        ScriptedEngine scripted("scripted", answer);
+        const ::layout::NullLayoutEngine none;
+        const ::layout::ILayoutEngine& engine = null_engine ? static_cast<const ::layout::ILayoutEngine&>(none)
+                                                            : scripted;
+        const LayoutResult result = compute_c4_layout(scene.request(true), engine);
+        EXPECT_TRUE(result.engine_used);
+        const NodeBox c = result.nodes.at(scene.node("c"));
+        const ui2::Rect frame = result.subgraph_boxes.at(scene.graph.subgraphs[0].id);
+        EXPECT_GT(frame.width, c.width);
+        EXPECT_LT(frame.x, c.x);
+        EXPECT_LT(frame.y, c.y);
+        EXPECT_TRUE(result.c4_boundary_layouts.contains("B"));
+    }
+}
+
+TEST(C4Layout, ReversedEdgesComeBackInTheirOwnDirection) {
+    Scene scene;
+    scene.model.relationships[0].direction = structure::C4LayoutDirection::Up;
+    LayoutOutput answer;
+    answer.nodes["p"] = {{0, 0}, {1, 1}};
+    answer.nodes["c"] = {{0, 600}, {1, 1}};
+    // The engine sees c -> p and routes it from c up to p.
+    answer.edge_routes = {{{100, 650}, {100, 50}}};
+    ScriptedEngine engine("scripted", answer);
+    const LayoutResult result = compute_c4_layout(scene.request(true), engine);
+    const auto& route = result.edge_routes.at(1);
+    ASSERT_GE(route.size(), 2u);
+    EXPECT_LT(route.front().y, route.back().y);
+}
+
+TEST(C4Layout, EmptyModelOnTheEnginePathSkipsTheEngine) {
+    C4DiagramModel model;
+    DiagramGraph graph;
+    C4LayoutRequest request;
+    request.graph = &graph;
+    request.model = &model;
+    request.use_engine = true;
+    ScriptedEngine engine("scripted", LayoutOutput{});
+    const LayoutResult result = compute_c4_layout(std::move(request), engine);
+    EXPECT_EQ(engine.runs, 0);
+    EXPECT_TRUE(result.engine_used);
+    EXPECT_TRUE(result.nodes.empty());
+    EXPECT_TRUE(result.c4_edge_of_relationship.empty());
+}
+
+TEST(C4Layout, DeploymentDepthOfACycleEnds) {
+    C4DiagramModel model;
+    add_boundary(model, "n1", C4BoundaryKind::DeploymentNode, "n2");
+    add_boundary(model, "n2", C4BoundaryKind::DeploymentNodeExt, "n1");
+    add_element(model, "x", C4ElementKind::Container, "n2");
+    const DiagramGraph graph = graph_of(model);
+    fakes::FixedAdvanceFonts fonts;
+    C4LayoutRequest request;
+    request.graph = &graph;
+    request.model = &model;
+    request.metrics = fonts.fn();
+    const ::layout::NullLayoutEngine engine;
+    const LayoutResult result = compute_c4_layout(std::move(request), engine);
+    EXPECT_LE(result.c4_deployment_depth.at("n1"), 3);
+    EXPECT_EQ(result.c4_boundary_children.at("n1"), (std::vector<std::string>{"n2"}));
+    EXPECT_TRUE(result.nodes.contains(graph.find_node_by_name("x")->id));
+    EXPECT_GT(result.nodes.at(graph.find_node_by_name("x")->id).width, 0.0f);
+}
+
+TEST(C4LayoutKernel, TakesTheFunctionObjectsAndKeepsTheRest) {
+    Scene scene;
+    C4LayoutRequest request = scene.request(false);
+    request.layout_config.metrics_provider = scene.fonts.fn();
+    request.layout_config.node_spacing = 77.0f;
+    const ::layout::NullLayoutEngine engine;
+    const LayoutResult result = C4LayoutKernel{}.layout(std::move(request), engine);
+    EXPECT_FALSE(request.metrics);
+    EXPECT_FALSE(request.layout_config.metrics_provider);
+    EXPECT_EQ(request.layout_config.node_spacing, 77.0f);
+    EXPECT_EQ(request.model, &scene.model);
+    EXPECT_TRUE(result.nodes.contains(scene.node("p")));
+}
+
+}  // namespace
+}  // namespace diagram::layout::c4
