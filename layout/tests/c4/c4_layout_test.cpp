@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "c4_fixtures.hpp"
-#include "layout/routing/c4_kernel.hpp"
 #include "tests/support/engine_fixtures.hpp"
 #include "../../../diagram/tests/layout/fixed_advance_metrics.hpp"
 
@@ -238,20 +237,6 @@ TEST(C4Layout, DeploymentDepthOfACycleEnds) {
     EXPECT_EQ(result.c4_boundary_children.at("n1"), (std::vector<std::string>{"n2"}));
     EXPECT_TRUE(result.nodes.contains(graph.find_node_by_name("x")->id));
     EXPECT_GT(result.nodes.at(graph.find_node_by_name("x")->id).width, 0.0f);
-}
-
-TEST(C4LayoutKernel, TakesTheFunctionObjectsAndKeepsTheRest) {
-    Scene scene;
-    C4LayoutRequest request = scene.request(false);
-    request.layout_config.metrics_provider = scene.fonts.fn();
-    request.layout_config.node_spacing = 77.0f;
-    const ::layout::NullLayoutEngine engine;
-    const LayoutResult result = C4LayoutKernel{}.layout(std::move(request), engine);
-    EXPECT_FALSE(request.metrics);
-    EXPECT_FALSE(request.layout_config.metrics_provider);
-    EXPECT_EQ(request.layout_config.node_spacing, 77.0f);
-    EXPECT_EQ(request.model, &scene.model);
-    EXPECT_TRUE(result.nodes.contains(scene.node("p")));
 }
 
 }  // namespace
