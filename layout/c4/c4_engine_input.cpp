@@ -13,7 +13,7 @@
 #include "diagram/text/c4_kind_groups.hpp"
 #include "layout/c4/c4_notes.hpp"
 #include "layout/c4/c4_rows.hpp"
-#include "c4/c4_stand_ins.hpp"
+#include "diagram/c4/c4_graph.hpp"
 
 namespace diagram::layout::c4 {
 
@@ -190,7 +190,7 @@ C4EngineInput build_c4_layout_input(const C4DiagramModel& model, const C4Placeme
         if (group_ids.contains(b.alias) || boundary_nodes.contains(b.alias)) continue;
         const C4BoundaryPlacement& entry = tables.boundaries.at(b.alias);
         const std::string& parent = index.boundary_parents[i];
-        if (pending::is_empty_boundary(model, b)) {
+        if (diagram::c4::is_empty_boundary(model, b)) {
             ::layout::LayoutNode node;
             node.id = b.alias;
             node.label = b.alias;

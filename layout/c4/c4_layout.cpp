@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "c4/c4_stand_ins.hpp"
+#include "diagram/c4/c4_graph.hpp"
 #include "diagram/c4/c4_legend.hpp"
 #include "diagram/layout/c4_measure.hpp"
 #include "diagram/layout/c4_text_layouts.hpp"
@@ -240,7 +240,7 @@ LayoutResult compute_c4_layout(C4LayoutRequest&& request, const ::layout::ILayou
     fill_structure_tables(model, result);
 
     if (run.graph != nullptr) {
-        for (const auto& [edge, rel] : pending::edge_relationship_index(*run.graph, model))
+        for (const auto& [edge, rel] : diagram::c4::edge_relationship_index(*run.graph, model))
             result.relationship_of_edge[edge] = static_cast<std::uint32_t>(rel);
     }
     result.c4_edge_of_relationship.assign(model.relationships.size(), 0u);

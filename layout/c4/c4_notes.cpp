@@ -7,7 +7,6 @@
 #include "diagram/node_shape.hpp"
 #include "diagram/c4/c4_macros.hpp"
 #include "diagram/text/c4_kind_groups.hpp"
-#include "c4/c4_stand_ins.hpp"
 #include "layout/pipeline/label_measure.hpp"
 #include "model/drawing_names.hpp"
 

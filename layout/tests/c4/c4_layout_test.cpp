@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "c4_fixtures.hpp"
+#include "diagram/c4/c4_graph.hpp"
+#include "diagram/c4/c4_reader.hpp"
 #include "tests/support/engine_fixtures.hpp"
 #include "../../../diagram/tests/layout/fixed_advance_metrics.hpp"
 
@@ -237,6 +239,47 @@ TEST(C4Layout, DeploymentDepthOfACycleEnds) {
     EXPECT_EQ(result.c4_boundary_children.at("n1"), (std::vector<std::string>{"n2"}));
     EXPECT_TRUE(result.nodes.contains(graph.find_node_by_name("x")->id));
     EXPECT_GT(result.nodes.at(graph.find_node_by_name("x")->id).width, 0.0f);
+}
+
+// The reader gives the contents of a boundary without alias the parent
+// "__invalid__": they are still measured and placed, at the top level.
+TEST(C4Layout, ReadTextWithAnInvalidBoundaryPlacesItsContents) {
+    const auto parsed = diagram::c4::read_mermaid_c4(DiagramType::C4Context,
+                                                     "C4Context\n"
+                                                     "Person(cust, \"Customer\")\n"
+                                                     "System_Boundary(bank, \"Bank\") {\n"
+                                                     "  System(core, \"Core\")\n"
+                                                     "}\n"
+                                                     "Boundary(, \"\") {\n"
+                                                     "  System(lost, \"Lost\")\n"
+                                                     "}\n"
+                                                     "Rel(cust, core, \"Uses\")\n"
+                                                     "Rel(cust, lost, \"Uses\")\n",
+                                                     0, "");
+    ASSERT_EQ(parsed.model.elements.size(), 3u);
+    const DiagramGraph graph = diagram::c4::build_c4_graph(parsed.model);
+    fakes::FixedAdvanceFonts fonts;
+    for (const bool use_engine : {false, true}) {
+        SCOPED_TRACE(use_engine);
+        C4LayoutRequest request;
+        request.graph = &graph;
+        request.model = &parsed.model;
+        request.config = parsed.model.layout;
+        request.metrics = fonts.fn();
+        request.use_engine = use_engine;
+        ScriptedEngine engine("scripted", LayoutOutput{});
+        const LayoutResult result = compute_c4_layout(std::move(request), engine);
+        const DiagramNode* lost = graph.find_node_by_name("lost");
+        ASSERT_NE(lost, nullptr);
+        const NodeBox box = result.nodes.at(lost->id);
+        EXPECT_GT(box.width, 0.0f);
+        EXPECT_GT(box.height, 0.0f);
+        if (!use_engine) {
+            EXPECT_GT(box.y, 0.0f);
+            continue;
+        }
+        ASSERT_EQ(engine.runs, 1);
+    }
 }
 
 }  // namespace
