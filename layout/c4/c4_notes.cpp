@@ -97,9 +97,18 @@ void add_notes_to_layout_input(const C4DiagramModel& model, const C4PlacementTab
     const std::vector<C4Note>* notes = notes_of(model);
     if (notes == nullptr) return;
     ::layout::LayoutInput& input = engine_input.input;
+    // A note's edge reaches the engine only when its target is one of the
+    // input's nodes or groups.
+    std::unordered_set<std::string> known(group_ids);
+    for (const ::layout::LayoutNode& node : input.nodes) known.insert(node.id);
+    std::vector<std::string> keys;
+    keys.reserve(notes->size());
+    for (std::size_t i = 0; i < notes->size(); ++i) keys.push_back(diagram::c4::note_key((*notes)[i], i));
+    for (const std::string& key : keys) known.insert(key);
+
     for (std::size_t i = 0; i < notes->size(); ++i) {
         const C4Note& note = (*notes)[i];
-        std::string key = diagram::c4::note_key(note, i);
+        std::string key = keys[i];
         const ui2::Rect& box = tables.boxes.at(key);
 
         ::layout::LayoutNode node;
@@ -120,7 +129,7 @@ void add_notes_to_layout_input(const C4DiagramModel& model, const C4PlacementTab
         }
 
         const auto position = static_cast<std::uint8_t>(note.position);
-        if (note.target.empty() || position == 0) continue;
+        if (note.target.empty() || position == 0 || !known.contains(note.target)) continue;
         const NotePlacementSide side = note_side_index(position);
         const ::layout::NoteLink link = ::layout::note_link_for_side(side);
         ::layout::LayoutEdge edge;

@@ -126,17 +126,19 @@ TEST(C4Notes, EngineInputGetsNodesEdgesAndAttachments) {
     add_note(model, "onB", "B", NoteSide::Bottom);
     add_note(model, "onX", "x", NoteSide::Left);
     add_note(model, "free");
+    add_note(model, "onNothing", "ghost", NoteSide::Right);
     C4PlacementTables tables = sized_tables(model);
-    for (const char* key : {"onB", "onX", "free"}) tables.boxes[key] = {0, 0, 100, 40};
+    for (const char* key : {"onB", "onX", "free", "onNothing"}) tables.boxes[key] = {0, 0, 100, 40};
     const C4EngineInput in = build_c4_layout_input(model, tables, model.layout, LayoutConfig{}, RoutingOptions{}, {});
 
     std::vector<std::string> notes;
     for (const auto& n : in.input.nodes) {
         if (n.shape == static_cast<std::uint8_t>(model::NodeShape::Note)) notes.push_back(n.id);
     }
-    EXPECT_EQ(notes, (std::vector<std::string>{"onB", "onX", "free"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"onB", "onX", "free", "onNothing"}));
     // A note on x belongs to x's boundary.
     EXPECT_EQ(in.input.groups.at(0).members, (std::vector<std::string>{"x", "onX"}));
+    // No edge to a target the engine does not know.
     ASSERT_EQ(in.input.edges.size(), 2u);
     EXPECT_EQ(in.input.edges[0].source, "B");
     EXPECT_EQ(in.input.edges[0].target, "onB");
