@@ -283,7 +283,16 @@ glm::vec2 layout_boundary(const C4DiagramModel& model, const C4Boundary& boundar
 
 C4PlacementTables trial_top_rows(std::span<const C4RowItem> persons, std::span<const C4RowItem> elements,
                                  const C4LayoutConfig& config, const C4PlacementTables& tables) {
-    C4PlacementTables trial = tables;
+    // Only the boxes of the placed items are read from a trial; the texts
+    // of the measured entries are not copied.
+    C4PlacementTables trial;
+    trial.elements.reserve(persons.size() + elements.size());
+    for (const auto* items : {&persons, &elements}) {
+        for (const C4RowItem& item : *items) {
+            if (const auto it = tables.elements.find(item.alias); it != tables.elements.end())
+                trial.elements[item.alias].box = it->second.box;
+        }
+    }
     glm::vec2 cursor{0.0f, 0.0f};
     if (!persons.empty()) {
         const glm::vec2 size = place_in_rows(persons, cursor, config, false, trial, {});

@@ -93,8 +93,8 @@ struct C4RowGaps {
     float person_element_gap = 0.0f;
 };
 
-// The tables with the top-level persons and elements placed in rows, no
-// gaps widened.
+// The boxes of the top-level persons and elements placed in rows, no gaps
+// widened.
 C4PlacementTables trial_top_rows(std::span<const C4RowItem> persons, std::span<const C4RowItem> elements,
                                  const C4LayoutConfig& config, const C4PlacementTables& tables);
 // Alias to rank by x (ties by alias) over the elements that have a box.
