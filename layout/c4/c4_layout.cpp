@@ -86,17 +86,24 @@ void fill_boxes(C4LayoutRun& run) {
     }
 }
 
+// Parents as the placement used them: an item whose parent names no
+// boundary, or whose parents run in a circle, is listed at the top level.
 void fill_structure_tables(const C4DiagramModel& model, LayoutResult& result) {
-    for (const auto& b : model.boundaries) {
-        result.c4_boundary_parent[b.alias] = b.parent;
-        result.c4_boundary_children[b.parent].push_back(b.alias);
+    const C4ChildrenIndex index = build_children_index(model);
+    for (std::size_t i = 0; i < model.boundaries.size(); ++i) {
+        const auto& b = model.boundaries[i];
+        const std::string& parent = index.boundary_parents[i];
+        result.c4_boundary_parent[b.alias] = parent;
+        result.c4_boundary_children[parent].push_back(b.alias);
         if (diagram::c4::is_deployment_node_kind(b.kind)) {
             result.c4_deployment_depth[b.alias] = diagram::c4::deployment_depth(model, b);
         }
     }
-    for (const auto& e : model.elements) {
-        result.c4_element_parent[e.alias] = e.parent;
-        result.c4_boundary_elements[e.parent].push_back(e.alias);
+    for (std::size_t i = 0; i < model.elements.size(); ++i) {
+        const auto& e = model.elements[i];
+        const std::string& parent = index.element_parents[i];
+        result.c4_element_parent[e.alias] = parent;
+        result.c4_boundary_elements[parent].push_back(e.alias);
     }
 }
 

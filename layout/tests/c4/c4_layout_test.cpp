@@ -236,6 +236,8 @@ TEST(C4Layout, DeploymentDepthOfACycleEnds) {
     const ::layout::NullLayoutEngine engine;
     const LayoutResult result = compute_c4_layout(std::move(request), engine);
     EXPECT_LE(result.c4_deployment_depth.at("n1"), 3);
+    // The circle is broken at its first boundary.
+    EXPECT_EQ(result.c4_boundary_parent.at("n1"), "");
     EXPECT_EQ(result.c4_boundary_children.at("n1"), (std::vector<std::string>{"n2"}));
     EXPECT_TRUE(result.nodes.contains(graph.find_node_by_name("x")->id));
     EXPECT_GT(result.nodes.at(graph.find_node_by_name("x")->id).width, 0.0f);
@@ -271,6 +273,7 @@ TEST(C4Layout, ReadTextWithAnInvalidBoundaryPlacesItsContents) {
         const LayoutResult result = compute_c4_layout(std::move(request), engine);
         const DiagramNode* lost = graph.find_node_by_name("lost");
         ASSERT_NE(lost, nullptr);
+        EXPECT_EQ(result.c4_element_parent.at("lost"), "");
         const NodeBox box = result.nodes.at(lost->id);
         EXPECT_GT(box.width, 0.0f);
         EXPECT_GT(box.height, 0.0f);
