@@ -7,6 +7,7 @@
 #include "c4_fixtures.hpp"
 #include "diagram/c4/c4_graph.hpp"
 #include "diagram/c4/c4_reader.hpp"
+#include "layout/engines/dagre_engine.hpp"
 #include "tests/support/engine_fixtures.hpp"
 #include "../../../diagram/tests/layout/fixed_advance_metrics.hpp"
 
@@ -241,6 +242,63 @@ TEST(C4Layout, DeploymentDepthOfACycleEnds) {
     EXPECT_EQ(result.c4_boundary_children.at("n1"), (std::vector<std::string>{"n2"}));
     EXPECT_TRUE(result.nodes.contains(graph.find_node_by_name("x")->id));
     EXPECT_GT(result.nodes.at(graph.find_node_by_name("x")->id).width, 0.0f);
+}
+
+bool overlap(const ui2::Rect& a, const ui2::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The whole engine road with the in-house layered engine: boxes do not
+// overlap, frames hold their members, and a downward relationship points
+// down.
+TEST(C4Layout, LayeredEngineLaysOutTheEngineInput) {
+    C4DiagramModel model;
+    add_element(model, "user", C4ElementKind::Person);
+    add_element(model, "admin", C4ElementKind::Person);
+    add_boundary(model, "Shop", C4BoundaryKind::System);
+    add_element(model, "web", C4ElementKind::Container, "Shop");
+    add_element(model, "db", C4ElementKind::ContainerDb, "Shop");
+    add_element(model, "mail", C4ElementKind::SystemExt);
+    add_relationship(model, "user", "web").label = "Buys";
+    add_relationship(model, "admin", "web");
+    add_relationship(model, "web", "db", structure::C4LayoutDirection::Down).techn = "SQL";
+    add_relationship(model, "web", "mail");
+    const DiagramGraph graph = diagram::c4::build_c4_graph(model);
+    fakes::FixedAdvanceFonts fonts;
+    C4LayoutRequest request;
+    request.graph = &graph;
+    request.model = &model;
+    request.config = model.layout;
+    request.metrics = fonts.fn();
+    request.use_engine = true;
+    const ::layout::DagreEngine engine{::layout::DagreParameters{}};
+    const LayoutResult result = compute_c4_layout(std::move(request), engine);
+    ASSERT_TRUE(result.engine_used);
+    ASSERT_FALSE(result.engine_pending);
+
+    std::vector<std::pair<std::string, ui2::Rect>> boxes;
+    for (const C4Element& e : model.elements) {
+        const NodeBox& b = result.nodes.at(graph.find_node_by_name(e.alias)->id);
+        EXPECT_GT(b.width, 0.0f) << e.alias;
+        boxes.emplace_back(e.alias, b);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " " << boxes[j].first;
+    }
+    const ui2::Rect frame = result.subgraph_boxes.at(graph.find_subgraph_by_name("Shop")->id);
+    for (const char* member : {"web", "db"}) {
+        const NodeBox& b = result.nodes.at(graph.find_node_by_name(member)->id);
+        EXPECT_LE(frame.x, b.x) << member;
+        EXPECT_GE(frame.x + frame.width, b.x + b.width) << member;
+        EXPECT_LE(frame.y, b.y) << member;
+        EXPECT_GE(frame.y + frame.height, b.y + b.height) << member;
+    }
+    const NodeBox& web = result.nodes.at(graph.find_node_by_name("web")->id);
+    const NodeBox& db = result.nodes.at(graph.find_node_by_name("db")->id);
+    EXPECT_GE(db.y, web.y + web.height);
+    for (const auto& [edge, route] : result.edge_routes) EXPECT_GE(route.size(), 2u) << edge;
+    EXPECT_EQ(result.edge_routes.size(), 4u);
 }
 
 // The reader gives the contents of a boundary without alias the parent
