@@ -23,7 +23,7 @@ C4DiagramModel generated_model(int elements) {
         C4Element e;
         e.alias = "e" + std::to_string(i);
         e.label = "Element " + std::to_string(i);
-        e.descr = "Handles the requests of part " + std::to_string(i) + " and keeps its records";
+        e.descr = "Handles the requests of area " + std::to_string(i) + " and keeps its records";
         if (i % 10 == 0) {
             e.kind = structure::C4ElementKind::Person;
         } else {

@@ -244,6 +244,22 @@ TEST(C4Layout, DeploymentDepthOfACycleEnds) {
     EXPECT_GT(result.nodes.at(graph.find_node_by_name("x")->id).width, 0.0f);
 }
 
+TEST(C4Layout, LabelsAndTextLayoutsForEveryItem) {
+    Scene scene;
+    scene.model.boundaries[0].descr = "Core banking";
+    const auto labels = measure_relationship_labels(scene.model, scene.fonts.fn(), LabelTextFormat::Plain, nullptr);
+    // One per relationship, also for one whose end names nothing.
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_GT(labels[0].width, labels[1].width);
+
+    C4ElementLayoutTable elements;
+    C4BoundaryLayoutTable boundaries;
+    measure_text_layouts(elements, boundaries, scene.model, scene.model.layout, scene.fonts.fn());
+    EXPECT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements.at("c").technology, "Java");
+    EXPECT_TRUE(boundaries.contains("B"));
+}
+
 bool overlap(const ui2::Rect& a, const ui2::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
