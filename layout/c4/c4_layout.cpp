@@ -15,6 +15,7 @@
 #include "layout/flowchart/layout_result_ops.hpp"
 #include "layout/pipeline/clip_pipeline.hpp"
 #include "layout/pipeline/route_fallback.hpp"
+#include "layout/routing/channel_routes.hpp"
 #include "layout/routing/route_ends.hpp"
 #include "layout/routing/subgraph_fit.hpp"
 
@@ -214,8 +215,13 @@ void route_c4(C4LayoutRun& run, const ::layout::ILayoutEngine& engine) {
     route_edges_or_fallback(result, &graph, RouterPair{request.router, nullptr}, request.layout_config, [&] {
         run_clip_pipeline(graph, result, engine.engine_class(), request.layout_config);
         // Rows and engines that leave a relationship without a route: a
-        // straight line between its ends.
+        // straight line between its ends, or to the frame of a boundary.
         clip_unrouted_edge_endpoints(graph, result);
+        for (const DiagramEdge& edge : graph.edges) {
+            const auto route = result.edge_routes.find(edge.id);
+            if (route != result.edge_routes.end() && route->second.empty())
+                route_subgraph_edge(graph, result, edge, request.layout_config.loop_size);
+        }
     });
 }
 

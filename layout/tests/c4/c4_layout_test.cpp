@@ -41,6 +41,7 @@ DiagramGraph graph_of(const C4DiagramModel& model) {
         DiagramNode n;
         n.name = b.alias;
         n.expanded_group = 1;
+        n.hidden = 1;
         graph.add_node(std::move(n));
     }
     for (DiagramSubgraph& sg : graph.subgraphs) {
@@ -118,6 +119,20 @@ TEST(C4Layout, BuiltInRowsNeverAskTheEngine) {
     const auto& route = result.edge_routes.at(1);
     ASSERT_GE(route.size(), 2u);
     EXPECT_LT(route.front().y, route.back().y);
+}
+
+TEST(C4Layout, RelationshipToABoundaryEndsAtItsFrame) {
+    Scene scene;
+    add_relationship(scene.model, "p", "B");
+    scene.graph = graph_of(scene.model);
+    const ::layout::NullLayoutEngine engine;
+    const LayoutResult result = compute_c4_layout(scene.request(false), engine);
+    const std::uint32_t edge = result.c4_edge_of_relationship.at(2);
+    ASSERT_NE(edge, 0u);
+    const auto& route = result.edge_routes.at(edge);
+    ASSERT_GE(route.size(), 2u);
+    const ui2::Rect frame = result.subgraph_boxes.at(scene.graph.subgraphs[0].id);
+    EXPECT_NEAR(route.back().y, frame.y, 1.0f);
 }
 
 TEST(C4Layout, EngineStatuses) {
