@@ -187,6 +187,22 @@ TEST(C4PlaceRows, LabelsWidenTheGapsBetweenTopLevelItems) {
     }
 }
 
+// Gaps are found by rank over all persons and used after the same column
+// of every person row.
+TEST(C4PlaceRows, WidenedGapRepeatsInEveryPersonRow) {
+    C4DiagramModel model;
+    for (const char* alias : {"a", "b", "c", "d", "e", "f"}) add_element(model, alias, C4ElementKind::Person);
+    add_relationship(model, "a", "b");
+    C4PlacementTables tables = sized_tables(model);
+    std::vector<C4RelationshipLabel> labels(1);
+    labels[0].width = 120;
+    labels[0].height = 10;
+    place_measured_c4_rows(tables, model, C4LayoutConfig{}, labels);
+    EXPECT_EQ(tables.elements.at("b").box.x, 320.0f);
+    EXPECT_EQ(tables.elements.at("c").box.x, 560.0f);
+    EXPECT_EQ(tables.elements.at("f").box, rect(320, 210, 200, 150));
+}
+
 TEST(C4PlaceRows, LabelsInsideBoundariesLeaveTopLevelGaps) {
     C4DiagramModel model;
     add_element(model, "p", C4ElementKind::Person);
