@@ -135,6 +135,34 @@ TEST(C4Layout, RelationshipToABoundaryEndsAtItsFrame) {
     EXPECT_NEAR(route.back().y, frame.y, 1.0f);
 }
 
+// Frames fitted after the rows keep the places the rows gave them, empty
+// boundaries included.
+TEST(C4Layout, RowFramesStayWhereTheRowsPutThem) {
+    C4DiagramModel model;
+    add_boundary(model, "Full", C4BoundaryKind::ContainerBoundary);
+    add_element(model, "x", C4ElementKind::Container, "Full");
+    add_boundary(model, "Empty1", C4BoundaryKind::Enterprise);
+    add_boundary(model, "Empty2", C4BoundaryKind::Enterprise);
+    const DiagramGraph graph = graph_of(model);
+    fakes::FixedAdvanceFonts fonts;
+    C4LayoutRequest request;
+    request.graph = &graph;
+    request.model = &model;
+    request.config = model.layout;
+    request.metrics = fonts.fn();
+    C4PlacementTables rows;
+    place_c4_rows(rows, model, model.layout, fonts.fn(), {});
+    const ::layout::NullLayoutEngine engine;
+    const LayoutResult result = compute_c4_layout(std::move(request), engine);
+    for (const char* alias : {"Full", "Empty1", "Empty2"}) {
+        SCOPED_TRACE(alias);
+        const ui2::Rect placed = rows.boundaries.at(alias).box;
+        const ui2::Rect frame = result.subgraph_boxes.at(graph.find_subgraph_by_name(alias)->id);
+        EXPECT_NEAR(frame.x, placed.x, 1.0f);
+        EXPECT_NEAR(frame.y, placed.y, 1.0f);
+    }
+}
+
 TEST(C4Layout, EngineStatuses) {
     struct Case {
         const char* name;
