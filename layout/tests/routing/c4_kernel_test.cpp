@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "diagram/c4/c4_model.hpp"
+#include "diagram/graph.hpp"
+#include "layout/engines/layout_engine.hpp"
+
 namespace {
 
 using diagram::layout::c4_engine_mode;
@@ -20,6 +24,33 @@ TEST(C4EngineMode, ByEngineKind) {
         EXPECT_EQ(c4_engine_mode(k), mode) << kind;
         EXPECT_EQ(is_dagre_kind(k), mode == C4EngineMode::Layered) << kind;
     }
+}
+
+TEST(C4LayoutKernel, TakesTheFunctionObjectsAndKeepsTheRest) {
+    diagram::c4::C4DiagramModel model;
+    diagram::c4::C4Element element;
+    element.alias = "a";
+    model.elements.push_back(element);
+    diagram::DiagramGraph graph;
+    diagram::DiagramNode node;
+    node.name = "a";
+    const std::uint32_t id = graph.add_node(std::move(node));
+
+    diagram::layout::c4::C4LayoutRequest request;
+    request.graph = &graph;
+    request.model = &model;
+    request.metrics = [](int size) -> const diagram::layout::ITextMetrics& {
+        return diagram::layout::thread_metrics(ui2::text::FontRole::ui, size);
+    };
+    request.layout_config.metrics_provider = request.metrics;
+    request.layout_config.node_spacing = 77.0f;
+    const layout::NullLayoutEngine engine;
+    const diagram::layout::LayoutResult result = diagram::layout::C4LayoutKernel{}.layout(std::move(request), engine);
+    EXPECT_FALSE(request.metrics);
+    EXPECT_FALSE(request.layout_config.metrics_provider);
+    EXPECT_EQ(request.layout_config.node_spacing, 77.0f);
+    EXPECT_EQ(request.model, &model);
+    EXPECT_TRUE(result.nodes.contains(id));
 }
 
 }  // namespace
