@@ -326,6 +326,24 @@ TEST(RenderC4Diagram, DrawsTheModelsEffectiveStyles) {
     EXPECT_TRUE(filled({0, 1, 0, 1}));  // a's own style
 }
 
+TEST(RenderC4Diagram, BoundaryDescriptionsComeFromTheLayoutsHeaders) {
+    C4Scene s;
+    auto& header = s.layout.c4_boundary_layouts["outer"];
+    header.text.lines = {"about outer"};
+    header.text.font_size = 12;
+    header.text.height = 15;
+    header.header_height = 45;
+    s.layout.c4_boundary_layouts["inner"].header_height = 30;  // measured, but without text
+    Recording rec;
+    s.draw(rec);
+    EXPECT_TRUE(drew_text(rec, "about outer"));
+    s.layout.c4_boundary_layouts.clear();
+    rec.clear();
+    s.draw(rec);
+    EXPECT_FALSE(drew_text(rec, "about outer"));
+    EXPECT_TRUE(drew_text(rec, "outer label"));
+}
+
 TEST(RenderC4Diagram, ElementBandsFollowOrderValuesAndTheirChange) {
     C4Scene s;
     s.layout.nodes[1].z_order = 5;
