@@ -121,7 +121,10 @@ DiagramGraph build_c4_graph(const C4DiagramModel& model) {
         DiagramNode node;
         node.name = boundary->alias;
         node.label = boundary->label;
-        node.expanded_group = 1;  // stands for the subgraph of the same name
+        // Stands for the subgraph of the same name: no shape of its own, and
+        // routing takes the frame for its edges.
+        node.expanded_group = 1;
+        node.hidden = 1;
         graph.add_node(std::move(node));
     }
     if (model.plantuml) add_notes(graph, model, subgraphs);

@@ -269,7 +269,7 @@ void read_mermaid_c4_lines(std::string_view text, std::string_view keyword, Merm
                            int first_line) {
     const std::vector<std::size_t> starts = line_starts(text);
     const std::size_t count = starts.size();
-    MermaidC4StatementReader reader(keyword, text, result);
+    MermaidC4StatementReader reader(keyword, result);
     std::size_t i = first_line > 0 && static_cast<std::size_t>(first_line) <= count
                         ? static_cast<std::size_t>(first_line)
                         : 0;

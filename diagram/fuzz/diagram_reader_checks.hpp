@@ -708,7 +708,8 @@ inline Findings check_c4_reader(std::string_view text) {
     check_spans(f, keys, facts);
     check_trivia(f, r.comments, facts);
     for (const auto* map : {&r.line_owners, &r.relationship_lines}) {
-        for (const auto& [line, name] : *map) {
+        for (const auto& entry : *map) {
+            const int line = entry.first;
             f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("line map entry outside the text", line); });
         }
     }

@@ -23,7 +23,7 @@ std::vector<std::string> graph_dump(const DiagramGraph& graph) {
     std::vector<std::string> out;
     for (const auto& n : graph.nodes) {
         std::string line = "node " + std::to_string(n.id) + " " + n.name + " \"" + n.label + "\"";
-        if (n.expanded_group) line += " group";
+        if (n.expanded_group && n.hidden) line += " group";
         if (n.container) line += " placeholder";
         if (n.shape == ::model::NodeShape::Note) line += " note";
         out.push_back(std::move(line));

@@ -57,15 +57,14 @@ using C4AliasSet = std::unordered_set<std::string>;
 // The state of one reading's statement loop.
 class MermaidC4StatementReader {
 public:
-    MermaidC4StatementReader(std::string_view keyword, std::string_view text, MermaidC4ParseResult& result)
-        : keyword(keyword), text(text), result(result) {}
+    MermaidC4StatementReader(std::string_view keyword, MermaidC4ParseResult& result)
+        : keyword(keyword), result(result) {}
 
     // Reads one line; false only when the diagram keyword is missing, which
     // stops the reading.
     bool read_statement(std::string_view raw, std::string_view trimmed, int line);
 
     std::string_view keyword;
-    std::string_view text;
     MermaidC4ParseResult& result;
     std::vector<OpenBoundary> open_boundaries;
     C4AliasSet aliases;
