@@ -19,7 +19,17 @@ std::string escaped_tail(std::string_view text) {
     return mermaid::escape_classifier_ending(mermaid::escape_class_label(text));
 }
 
-constexpr std::string_view kVisibilityMarks[] = {"+", "-", "#", "~"};
+bool is_name_start(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 128;
+}
+
+bool is_identifier(std::string_view id) noexcept {
+    if (id.empty()) return true;
+    if (!is_name_start(id.front())) return false;
+    for (char c : id.substr(1))
+        if (!is_name_start(c) && !(c >= '0' && c <= '9') && c != '.') return false;
+    return true;
+}
 
 }  // namespace
 
@@ -59,8 +69,7 @@ std::string join_member_marks(const MemberMarks& marks, std::string body) {
 
 void append_structured_member(std::string& out, const structure::ClassMemberStructured& m) {
     using structure::TypePosition;
-    const auto visibility = static_cast<std::size_t>(m.visibility);
-    if (visibility < 4) out += kVisibilityMarks[visibility];
+    out += structure::visibility_char(m.visibility);
     const bool type_leads = (m.type_position == TypePosition::Before ||
                              (m.type_position == TypePosition::None && !m.is_method)) &&
                             !m.type.empty();
@@ -117,6 +126,27 @@ std::string mermaid_member_text(const structure::ClassMember& member) {
     if (const auto* structured = std::get_if<structure::ClassMemberStructured>(&member))
         append_structured_member(out, *structured);
     return out;
+}
+
+}  // namespace diagram::classdiag
+
+namespace diagram::classdiag {
+
+std::string mermaid_class_name(std::string_view id) {
+    if (is_identifier(id)) return std::string(id);
+    std::string out = "`";
+    for (char c : id)
+        if (c != '\r' && c != '\n' && c != '`') out += c;
+    out += '`';
+    return out;
+}
+
+bool class_name_loses_text(std::string_view id) noexcept {
+    return !is_identifier(id) && id.find_first_of("\r\n`") != std::string_view::npos;
+}
+
+bool is_colon_or_semicolon_at(std::string_view text, std::size_t pos) noexcept {
+    return pos < text.size() && (text[pos] == ':' || text[pos] == ';');
 }
 
 }  // namespace diagram::classdiag

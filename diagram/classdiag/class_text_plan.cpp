@@ -278,7 +278,7 @@ private:
                 text::relation_key(r.statement_name.empty() ? util::decimal_text(i) : std::string_view(r.statement_name)));
         }
         for (std::size_t i = 0; i < model_.relations.size(); ++i) {
-            WrittenEnds ends = relation_in_written_order(model_.relations[i]);
+            WrittenEnds ends = written_ends(model_.relations[i]);
             outline.relations.emplace_back(plan_.relation_keys[i], key_of_name.at(*ends.first),
                                            key_of_name.at(*ends.second));
         }
@@ -360,7 +360,7 @@ std::vector<ClassOrderEntry> class_entity_order(const ClassDiagramModel& model) 
     for (const text::BodyStep& step : plan.body_plan.steps) {
         if (step.kind == text::body_step_kind::relation) {
             if (step.index >= model.relations.size()) continue;
-            WrittenEnds ends = relation_in_written_order(model.relations[step.index]);
+            WrittenEnds ends = written_ends(model.relations[step.index]);
             for (const std::string* end : {ends.first, ends.second}) {
                 auto found = class_position.find(*end);
                 if (found != class_position.end()) list_class(found->second);
