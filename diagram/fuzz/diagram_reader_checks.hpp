@@ -7,6 +7,7 @@
 #include "diagram/classdiag/class_member_parser.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_reader.hpp"
+#include "diagram/classdiag/class_writer.hpp"
 #include "diagram/classdiag/member_html.hpp"
 #include "diagram/mermaid/markdown_label_canonical.hpp"
 #include "diagram/markdown/label_markdown.hpp"
@@ -680,12 +681,35 @@ inline Findings check_class_member(std::string_view text) {
     return f;
 }
 
+// A class text read and written again reads without errors; with no write
+// note the written text is canonical (reading and writing it gives it back),
+// and two writes of one diagram agree.
+inline Findings check_class_round_trip(std::string_view text) {
+    Findings f;
+    const classdiag::ClassDiagramReading r = classdiag::read_mermaid_class_diagram(text);
+    if (!r.ok()) return f;
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
+    const text::TextWriteResult rendered =
+        text::render_document_text(classdiag::write_mermaid_class_text(r.model, {}), profile, {});
+    const classdiag::ClassDiagramReading again = classdiag::read_mermaid_class_diagram(rendered.text);
+    f.expect(again.ok(), "the written text does not read");
+    if (rendered.notes.empty() && again.ok()) {
+        const std::string rewritten =
+            text::render_document_text(classdiag::write_mermaid_class_text(again.model, {}), profile, {}).text;
+        f.expect(rewritten == rendered.text, "the written text reads as another diagram");
+    }
+    const std::string twice =
+        text::render_document_text(classdiag::write_mermaid_class_text(r.model, {}), profile, {}).text;
+    f.expect(twice == rendered.text, "two writes of one diagram differ");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 21> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 22> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -707,6 +731,7 @@ inline constexpr std::array<ReaderCheck, 21> kReaderChecks{{
     {"state_round_trip", &check_state_round_trip},
     {"class_reader", &check_class_reader},
     {"class_member", &check_class_member},
+    {"class_round_trip", &check_class_round_trip},
 }};
 
 }  // namespace diagram::fuzz
