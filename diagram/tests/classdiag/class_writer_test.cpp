@@ -318,7 +318,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    "    }\n    Square --> Circle\n"},
         RoundTripCase{"Multiplicities", "classDiagram\n    Animal \"1\" *-- \"many\" Leg : has\n"},
         RoundTripCase{"Lollipops", "classDiagram\n    Shape ()-- Circle\n    Square --() Form\n"},
-        RoundTripCase{"Direction", "classDiagram\n    direction LR\n\n    A --> B\n"}),
+        RoundTripCase{"Direction", "classDiagram\n    direction LR\n\n    A --> B\n"},
+        RoundTripCase{"CommentsInBlocks",
+                      "classDiagram\n    namespace Zoo {\n        %% the first animal\n        class Lion {\n"
+                      "            +roar()\n            %% more to come\n        }\n    }\n    %% trailing\n"},
+        RoundTripCase{"Accessibility", "classDiagram\n    accTitle: Animals\n    accDescr: How they relate\n\n"
+                                       "    A <|--|> B\n    C ..> D\n    E o-- F\n"},
+        RoundTripCase{"LabelCodes", "classDiagram\n    A --> B : a#58; b#59; c\n"},
+        RoundTripCase{"OddNames", "classDiagram\n    class `my class`[\"Mine\"]\n    `my class` --> `2nd`\n\n"
+                                  "    note for `my class` \"it #quot;is#quot; odd\"\n\n"
+                                  "    click `my class` call show(1, 2) \"tip\"\n"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
