@@ -30,6 +30,23 @@ struct BodyContext {
     const NameCounts* namespace_names;
 };
 
+// A ">" inside the annotation would end it early. Line breaks stay in the
+// text, so that the renderer writes and notes them as it does elsewhere.
+bool is_head_at(std::string_view text, std::size_t i) { return text[i] == '>'; }
+
+std::string annotation_text(std::string_view annotation) {
+    std::string out;
+    while (true) {
+        const std::size_t cut = annotation.find('\n');
+        std::string_view piece = annotation.substr(0, cut);
+        if (piece.ends_with('\r')) piece.remove_suffix(1);
+        out += mermaid::escape_chars_as_codes(mermaid::escape_label_text(piece, LabelTextMode::html), is_head_at);
+        if (cut == std::string_view::npos) return out;
+        out += '\n';
+        annotation.remove_prefix(cut + 1);
+    }
+}
+
 Statement class_statement(const ClassInfo& c) {
     std::string text = "class " + mermaid_class_name(c.id);
     if (!c.generic_type.empty()) text += "~" + c.generic_type + "~";
@@ -42,8 +59,7 @@ Statement class_statement(const ClassInfo& c) {
     s.closing = "}";
     s.opens_block = true;
     if (!c.stereotype.empty())
-        s.body.emplace_back(kChild, std::string(),
-                            "<<" + mermaid::escape_label_text(c.stereotype, LabelTextMode::html) + ">>");
+        s.body.emplace_back(kChild, std::string(), "<<" + annotation_text(c.stereotype) + ">>");
     for (const structure::ClassMember& member : c.members) {
         std::string line = mermaid_member_text(member);
         if (line.empty()) continue;

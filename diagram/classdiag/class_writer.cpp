@@ -173,7 +173,14 @@ text::TextDocument write_mermaid_class_text(const ClassDiagramModel& model, cons
 
     std::vector<text::MermaidDirective> directives;
     directives.reserve(model.config_entries.size());
-    for (const parser::DirectiveRecord& d : model.config_entries) directives.push_back({d.id, d.text, false});
+    std::vector<text::WriteNote> header_losses;
+    for (const parser::DirectiveRecord& d : model.config_entries) {
+        // Written above the keyword line, a directive that never closes
+        // would take that line and the whole diagram into itself.
+        const bool unclosed = !text::trim_blanks(d.text).ends_with("}%%");
+        if (unclosed) header_losses.push_back(loss(text::directive_key(d.id), kUnclosedDirectiveLossMessage));
+        directives.push_back({d.id, d.text, unclosed});
+    }
     text::MermaidHeader header;
     header.front_matter = model.front_matter;
     header.title = model.title;
@@ -188,6 +195,7 @@ text::TextDocument write_mermaid_class_text(const ClassDiagramModel& model, cons
         settings.push_back(std::move(*acc));
 
     std::vector<text::WriteNote> losses = plan.body_plan.losses;
+    losses.insert(losses.end(), header_losses.begin(), header_losses.end());
     part(text::document_part::body) = body_statements(model, plan, classes);
     part(text::document_part::notes) = note_statements(model, losses);
     part(text::document_part::styles) = mermaid_style_statements(model, &losses);

@@ -3,6 +3,7 @@
 #include "diagram/classdiag/class_reader.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/placement.hpp"
+#include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_core.hpp"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "    class Animal~T~[\"Pet #quot;one#quot;\"] {\n        <<interface>>\n        +name\n"
                       "        +age\n    }\n"},
+        StatementCase{"AnnotationCannotEndEarly",
+                      [](ClassDiagramModel& m) { add_class(m, "A").stereotype = "a>b\nc"; },
+                      "    class A {\n        <<a#62;b c>>\n    }\n"},
         StatementCase{"DividerOnlyStillOpensBlock",
                       [](ClassDiagramModel& m) {
                           add_class(m, "A").members = {structure::ClassMemberDivider{"--", "m1"}};
@@ -278,6 +282,19 @@ TEST(MermaidClassWriter, NamesThatLoseTextAreNoted) {
     add_class(m, "plain");
     const text::TextDocument document = write_mermaid_class_text(m, {});
     EXPECT_EQ(losses_of(document), "a`b: " + std::string(kClassNameTextLossMessage) + "\n");
+}
+
+// Above the keyword line an unclosed directive would swallow the diagram.
+TEST(MermaidClassWriter, UnclosedDirectivesAreDropped) {
+    const std::string source = "classDiagram\n    A --> B\n%%{wrap}%%\n%%{init: {\n";
+    const ClassDiagramReading reading = read_mermaid_class_diagram(source);
+    ASSERT_EQ(reading.model.config_entries.size(), 2u);
+    const text::TextDocument document = write_mermaid_class_text(reading.model, {});
+    const std::string text = text::render_document_text(document, text::dialect_profile(text::Dialect::mermaid), {}).text;
+    EXPECT_EQ(text, "%%{wrap}%%\nclassDiagram\n    A --> B\n");
+    EXPECT_EQ(losses_of(document), text::directive_key(reading.model.config_entries[1].id) + ": " +
+                                       std::string(kUnclosedDirectiveLossMessage) + "\n");
+    EXPECT_EQ(read_mermaid_class_diagram(text).model.relations.size(), 1u);
 }
 
 TEST(MermaidClassWriter, ClassDispatch) {
