@@ -1,6 +1,7 @@
 #include "diagram/classdiag/class_member_text.hpp"
 
 #include "diagram/mermaid/label_spelling.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 
 namespace diagram::classdiag {
 namespace {
@@ -13,11 +14,14 @@ std::size_t backslashes_before(std::string_view text, std::size_t end) noexcept 
     return run;
 }
 
-std::string escaped(std::string_view text) { return mermaid::escape_class_label(text); }
-// Text that ends the line: a final "$" or "*" must not read as a mark.
-std::string escaped_tail(std::string_view text) {
-    return mermaid::escape_classifier_ending(mermaid::escape_class_label(text));
+// A brace inside a class body would open or close a block.
+bool is_brace_at(std::string_view text, std::size_t i) { return text[i] == '{' || text[i] == '}'; }
+
+std::string escaped(std::string_view text) {
+    return mermaid::escape_chars_as_codes(mermaid::escape_class_label(text), is_brace_at);
 }
+// Text that ends the line: a final "$" or "*" must not read as a mark.
+std::string escaped_tail(std::string_view text) { return mermaid::escape_classifier_ending(escaped(text)); }
 
 bool is_name_start(char c) noexcept {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 128;

@@ -67,6 +67,7 @@ TEST(ClassMemberText, RawLinesAndDividers) {
         {"cost\\\\$", "cost\\\\$"},  // an even run leaves it a classifier
         {"*", "*"},
         {"", ""},
+        {"+r { x }", "+r #123; x #125;"},  // a brace would open or close the class body
     };
     for (const Case& c : cases) {
         structure::ClassMember raw = structure::ClassMemberRaw{c.raw, false, {}, "m1"};
