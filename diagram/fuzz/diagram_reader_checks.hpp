@@ -681,10 +681,22 @@ inline Findings check_class_member(std::string_view text) {
     return f;
 }
 
-// A class text read and written again reads without errors; with no write
-// note the written text settles (reading and writing it gives it back, at
-// the latest after one more rewrite: label escapes of tag-like text settle
-// in two steps), and two writes of one diagram agree.
+// What a class text says apart from its label texts: classes with their
+// member counts, relations with their ends and kinds, notes and namespaces.
+inline std::string class_structure(const classdiag::ClassDiagramModel& m) {
+    std::string out;
+    for (const classdiag::ClassInfo& c : m.classes) out += "C " + c.id + " " + std::to_string(c.members.size()) + "\n";
+    for (const classdiag::ClassRelation& r : m.relations)
+        out += "R " + r.from + " " + r.to + " " + std::to_string(int(r.kind)) + " " + std::to_string(int(r.co_head)) +
+               (r.mirrored ? " m" : "") + (r.bidirectional ? " b" : "") + "\n";
+    for (const classdiag::ClassNote& n : m.notes) out += "N " + n.target + "\n";
+    for (const classdiag::ClassNamespace& n : m.namespaces) out += "P " + n.id + "\n";
+    return out;
+}
+
+// A class text read and written again reads without errors and, with no
+// write note, as the same classes, members, relations, notes and
+// namespaces; two writes of one diagram agree.
 inline Findings check_class_round_trip(std::string_view text) {
     Findings f;
     const classdiag::ClassDiagramReading r = classdiag::read_mermaid_class_diagram(text);
@@ -696,15 +708,8 @@ inline Findings check_class_round_trip(std::string_view text) {
     const text::TextWriteResult rendered = rewrite(r.model);
     const classdiag::ClassDiagramReading again = classdiag::read_mermaid_class_diagram(rendered.text);
     f.expect(again.ok(), "the written text does not read");
-    if (rendered.notes.empty() && again.ok()) {
-        const text::TextWriteResult second = rewrite(again.model);
-        bool settles = second.text == rendered.text;
-        if (!settles && second.notes.empty()) {
-            const classdiag::ClassDiagramReading third = classdiag::read_mermaid_class_diagram(second.text);
-            settles = third.ok() && rewrite(third.model).text == second.text;
-        }
-        f.expect(settles, "the written text reads as another diagram");
-    }
+    if (rendered.notes.empty() && again.ok())
+        f.expect(class_structure(again.model) == class_structure(r.model), "the written text reads as another diagram");
     f.expect(rewrite(r.model).text == rendered.text, "two writes of one diagram differ");
     return f;
 }

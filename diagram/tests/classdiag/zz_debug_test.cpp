@@ -17,5 +17,9 @@ TEST(ZZDebug, Show) {
     for (auto& d : again.diagnostics) printf("diag2 %d %s\n", d.line, d.message.c_str());
     auto w2 = text::render_document_text(write_mermaid_class_text(again.model, {}), profile, {});
     printf("---rewritten (ok=%d)\n%s---\n", again.ok(), w2.text.c_str());
+    std::ofstream("/tmp/x/w1", std::ios::binary) << w.text;
+    std::ofstream("/tmp/x/w2", std::ios::binary) << w2.text;
+    auto third = read_mermaid_class_diagram(w2.text);
+    std::ofstream("/tmp/x/w3", std::ios::binary) << text::render_document_text(write_mermaid_class_text(third.model, {}), profile, {}).text;
 }
 }
