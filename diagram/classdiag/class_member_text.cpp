@@ -108,6 +108,16 @@ void append_structured_member(std::string& out, const structure::ClassMemberStru
     if (!m.is_method) out += marks;
 }
 
+namespace {
+
+// A member line that starts with "%%" would read back as a comment.
+std::string not_a_comment(std::string line) {
+    if (line.starts_with("%%")) line.replace(0, 1, "#37;");
+    return line;
+}
+
+}  // namespace
+
 std::string mermaid_member_text(const structure::ClassMember& member) {
     std::string out;
     if (const auto* raw = std::get_if<structure::ClassMemberRaw>(&member)) {
@@ -125,11 +135,11 @@ std::string mermaid_member_text(const structure::ClassMember& member) {
         } else {
             out += escaped_tail(rest);
         }
-        return out;
+        return not_a_comment(std::move(out));
     }
     if (const auto* structured = std::get_if<structure::ClassMemberStructured>(&member))
         append_structured_member(out, *structured);
-    return out;
+    return not_a_comment(std::move(out));
 }
 
 }  // namespace diagram::classdiag

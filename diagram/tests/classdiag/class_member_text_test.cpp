@@ -68,6 +68,7 @@ TEST(ClassMemberText, RawLinesAndDividers) {
         {"*", "*"},
         {"", ""},
         {"+r { x }", "+r #123; x #125;"},  // a brace would open or close the class body
+        {"%% not a comment", "#37;% not a comment"},
     };
     for (const Case& c : cases) {
         structure::ClassMember raw = structure::ClassMemberRaw{c.raw, false, {}, "m1"};
