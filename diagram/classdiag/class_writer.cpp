@@ -90,9 +90,13 @@ void add_relation_losses(const ClassDiagramModel& model, const ClassLookup& clas
 
 // Names that lose characters in backticks, once per class or namespace.
 void add_name_losses(const ClassDiagramModel& model, std::vector<text::WriteNote>& losses) {
-    for (const ClassInfo& c : model.classes)
-        if (c.figure != ClassFigure::Lollipop && class_name_loses_text(c.id))
+    for (const ClassInfo& c : model.classes) {
+        if (c.figure == ClassFigure::Lollipop) continue;
+        if (class_name_loses_text(c.id))
             losses.push_back(loss(text::escape_leading_marker(c.id), kClassNameTextLossMessage));
+        else if (c.id.find('~') != std::string::npos)
+            losses.push_back(loss(text::escape_leading_marker(c.id), kTildeInClassIdLossMessage));
+    }
     for (const ClassNamespace& n : model.namespaces)
         if (!n.implicit && (class_name_loses_text(n.id) || class_name_loses_text(n.label)))
             losses.push_back(loss(text::escape_leading_marker(n.id), kClassNameTextLossMessage));

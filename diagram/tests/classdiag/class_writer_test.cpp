@@ -280,8 +280,10 @@ TEST(MermaidClassWriter, NamesThatLoseTextAreNoted) {
     ClassDiagramModel m;
     add_class(m, "a`b");
     add_class(m, "plain");
+    add_class(m, "List~T~");
     const text::TextDocument document = write_mermaid_class_text(m, {});
-    EXPECT_EQ(losses_of(document), "a`b: " + std::string(kClassNameTextLossMessage) + "\n");
+    EXPECT_EQ(losses_of(document), "a`b: " + std::string(kClassNameTextLossMessage) + "\n" + "List~T~: " +
+                                       std::string(kTildeInClassIdLossMessage) + "\n");
 }
 
 // Above the keyword line an unclosed directive would swallow the diagram.
