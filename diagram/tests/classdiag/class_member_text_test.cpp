@@ -111,7 +111,7 @@ TEST(ClassMemberText, ClassNames) {
         {"Duck", "Duck", false},          {"pkg.Duck_2", "pkg.Duck_2", false}, {"_x", "_x", false},
         {"Ünïcode", "Ünïcode", false},    {"", "", false},                      {"2nd", "`2nd`", false},
         {"my class", "`my class`", false}, {"@odd", "`@odd`", false},            {"a\nb", "`ab`", true},
-        {"a`b c", "`ab c`", true},        {"x-y", "`x-y`", false},
+        {"a`b c", "`ab c`", true},        {"x-y", "`x-y`", false},             {"a..b", "`a..b`", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mermaid_class_name(c.id), c.written) << c.id;

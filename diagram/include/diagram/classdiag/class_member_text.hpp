@@ -30,8 +30,8 @@ std::string mermaid_member_text(const structure::ClassMember& member);
 void append_structured_member(std::string& out, const structure::ClassMemberStructured& member);
 
 // A class id as Mermaid text: an identifier (letters, "_", bytes from 128,
-// then also digits and ".") as it is, anything else in backticks without
-// its line breaks and backticks, which no backticked name can hold.
+// then also digits and single dots) as it is, anything else in backticks
+// without its line breaks and backticks, which no backticked name can hold.
 std::string mermaid_class_name(std::string_view id);
 // Whether mermaid_class_name has to leave something of the id out.
 bool class_name_loses_text(std::string_view id) noexcept;
