@@ -52,7 +52,7 @@ Statement class_statement(const ClassInfo& c) {
     if (!c.generic_type.empty()) text += "~" + c.generic_type + "~";
     if (!c.element_label.empty())
         text += "[" + mermaid::quote_escaped_label(c.element_label, LabelTextMode::html, '"') + "]";
-    if (!c.raw_suffix.empty()) text += " " + c.raw_suffix;
+    if (!c.raw_suffix.empty() && suffix_reads_back(c.raw_suffix)) text += " " + c.raw_suffix;
     Statement s(kClass, text::escape_leading_marker(c.id), std::move(text));
     if (c.stereotype.empty() && c.members.empty()) return s;
     s.text += " {";

@@ -96,6 +96,8 @@ void add_name_losses(const ClassDiagramModel& model, std::vector<text::WriteNote
             losses.push_back(loss(text::escape_leading_marker(c.id), kClassNameTextLossMessage));
         else if (c.id.find('~') != std::string::npos)
             losses.push_back(loss(text::escape_leading_marker(c.id), kTildeInClassIdLossMessage));
+        if (!c.raw_suffix.empty() && !suffix_reads_back(c.raw_suffix))
+            losses.push_back(loss(text::escape_leading_marker(c.id), kClassSuffixLossMessage));
     }
     for (const ClassNamespace& n : model.namespaces)
         if (!n.implicit && (class_name_loses_text(n.id) || class_name_loses_text(n.label)))

@@ -281,9 +281,14 @@ TEST(MermaidClassWriter, NamesThatLoseTextAreNoted) {
     add_class(m, "a`b");
     add_class(m, "plain");
     add_class(m, "List~T~");
+    add_class(m, "Coloured").raw_suffix = "#red;line:blue";
+    add_class(m, "Odd").raw_suffix = "#x {";
     const text::TextDocument document = write_mermaid_class_text(m, {});
     EXPECT_EQ(losses_of(document), "a`b: " + std::string(kClassNameTextLossMessage) + "\n" + "List~T~: " +
-                                       std::string(kTildeInClassIdLossMessage) + "\n");
+                                       std::string(kTildeInClassIdLossMessage) + "\n" + "Odd: " +
+                                       std::string(kClassSuffixLossMessage) + "\n");
+    EXPECT_NE(written(m).find("class Coloured #red;line:blue\n"), std::string::npos);
+    EXPECT_NE(written(m).find("class Odd\n"), std::string::npos);
 }
 
 // Above the keyword line an unclosed directive would swallow the diagram.

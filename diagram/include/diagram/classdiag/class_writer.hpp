@@ -34,6 +34,8 @@ inline constexpr std::string_view kClassNameTextLossMessage =
     "a backtick or line break in a class name is dropped in Mermaid";
 inline constexpr std::string_view kTildeInClassIdLossMessage =
     "a `~` in a class name reads back as the start of a generic type in Mermaid";
+inline constexpr std::string_view kClassSuffixLossMessage =
+    "a `#` suffix of a class that would read back as other parts of its line is dropped";
 inline constexpr std::string_view kCssClassIdLossMessage =
     "a class whose id holds a double quote, a comma or edge blanks cannot be named in a `cssClass` statement";
 
