@@ -6,11 +6,13 @@
 #include "app/bridge/view_trivia.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
+#include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "model/bridge/class_bridge.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
 #include "model/bridge/sequence_bridge.hpp"
@@ -116,6 +118,10 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         }
         case model::ViewType::StateDiagram:
             plan = diagram::statediag::build_mermaid_state_text(model_bridge::view_to_state_diagram(resolved), trivia);
+            break;
+        case model::ViewType::ClassDiagram:
+            plan = diagram::classdiag::write_class_text(model_bridge::class_diagram_of_view(resolved), trivia, dialect);
+            if (!plan) return std::nullopt;
             break;
         default:
             return std::nullopt;

@@ -230,6 +230,8 @@ void read_class_into(TextReading& reading, const std::string& text, const diagra
 
     diagram::text::StatementKeyMap keys;
     keys.spans = std::move(parsed.statements);
+    // An annotation line inside a class body is written back with its class.
+    keys.repeated_lines.assign(parsed.body_annotation_lines.begin(), parsed.body_annotation_lines.end());
     install_and_adopt(reading, std::move(document), std::move(keys), parsed.comment_lines, text, lines, line_origins,
                       relationship_ids, options);
     reading.element_lines = LineMap(parsed.line_to_class.begin(), parsed.line_to_class.end());

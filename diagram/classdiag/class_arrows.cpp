@@ -1,6 +1,9 @@
 #include "diagram/classdiag/class_arrows.hpp"
 
+#include "diagram/classdiag/class_queries.hpp"
 #include "diagram/parser/cursor.hpp"
+
+#include <algorithm>
 
 #include <array>
 #include <charconv>
@@ -10,56 +13,59 @@ namespace {
 
 using K = ClassRelationKind;
 
-struct KindSpelling {
-    K kind;
-    ArrowSpelling spelling;
-};
+using S = ArrowSpelling;
 
-// Every spelling occurs once, so a spelling names its kind.
-constexpr std::array<KindSpelling, 42> kSpellings{{
-    {K::Inheritance, {"<|--", true, false, K::Link, false}},
-    {K::Inheritance, {"--|>", false, false, K::Link, false}},
-    {K::Inheritance, {"<|--|>", false, true, K::Link, false}},
-    {K::Composition, {"*--", false, false, K::Link, false}},
-    {K::Composition, {"--*", true, false, K::Link, false}},
-    {K::Composition, {"*--*", false, true, K::Link, false}},
-    {K::Composition, {"*-->", false, false, K::Association, false}},
-    {K::Composition, {"<--*", true, false, K::Association, false}},
-    {K::Aggregation, {"o--", false, false, K::Link, false}},
-    {K::Aggregation, {"--o", true, false, K::Link, false}},
-    {K::Aggregation, {"o--o", false, true, K::Link, false}},
-    {K::Aggregation, {"o-->", false, false, K::Association, false}},
-    {K::Aggregation, {"<--o", true, false, K::Association, false}},
-    {K::Association, {"-->", false, false, K::Link, false}},
-    {K::Association, {"<--", true, false, K::Link, false}},
-    {K::Association, {"<-->", false, true, K::Link, false}},
-    {K::Association, {"()--", true, false, K::Link, true}},
-    {K::Association, {"--()", false, false, K::Link, true}},
-    {K::Link, {"--", false, false, K::Link, false}},
-    {K::Extension, {"^--", true, false, K::Link, false}},
-    {K::Extension, {"--^", false, false, K::Link, false}},
-    {K::Extension, {"^-->", true, false, K::Association, false}},
-    {K::Extension, {"<--^", false, false, K::Association, false}},
-    {K::CrossLink, {"x--", false, false, K::Link, false}},
-    {K::CrossLink, {"--x", true, false, K::Link, false}},
-    {K::CrossLink, {"x-->", false, false, K::Association, false}},
-    {K::CrossLink, {"<--x", true, false, K::Association, false}},
-    {K::Square, {"#--", false, false, K::Link, false}},
-    {K::Square, {"--#", true, false, K::Link, false}},
-    {K::Square, {"#-->", false, false, K::Association, false}},
-    {K::Square, {"<--#", true, false, K::Association, false}},
-    {K::Plus, {"+--", false, false, K::Link, false}},
-    {K::Plus, {"--+", true, false, K::Link, false}},
-    {K::Plus, {"+-->", false, false, K::Association, false}},
-    {K::Plus, {"<--+", true, false, K::Association, false}},
-    {K::Lollipop, {"()--()", false, true, K::Link, false}},
-    {K::Lollipop, {"0--", false, false, K::Link, false}},
-    {K::Lollipop, {"--0", true, false, K::Link, false}},
-    {K::Lollipop, {"0--0", false, true, K::Link, false}},
-    {K::ArrowTriangle, {"-->>", false, false, K::Link, false}},
-    {K::ArrowTriangle, {"<<--", true, false, K::Link, false}},
-    {K::ArrowTriangle, {"<<-->>", false, true, K::Link, false}},
+constexpr std::array<RelationKindInfo, 11> kKindTable{{
+    {K::Inheritance,
+     {S{"<|--", true, false, K::Link, false}, S{"--|>", false, false, K::Link, false},
+      S{"<|--|>", false, true, K::Link, false}},
+     "<|--", "<|--|>", "<|--", "<|--|>", 1, false, "<|", "|>", true},
+    {K::Composition,
+     {S{"*--", false, false, K::Link, false}, S{"--*", true, false, K::Link, false},
+      S{"*--*", false, true, K::Link, false}, S{"*-->", false, false, K::Association, false},
+      S{"<--*", true, false, K::Association, false}},
+     "*--", "*--*", "*--", "*--*", 3, true, "*", "*", false},
+    {K::Aggregation,
+     {S{"o--", false, false, K::Link, false}, S{"--o", true, false, K::Link, false},
+      S{"o--o", false, true, K::Link, false}, S{"o-->", false, false, K::Association, false},
+      S{"<--o", true, false, K::Association, false}},
+     "o--", "o--o", "o--", "o--o", 4, true, "o", "o", false},
+    {K::Association,
+     {S{"-->", false, false, K::Link, false}, S{"<--", true, false, K::Link, false},
+      S{"<-->", false, true, K::Link, false}, S{"()--", true, false, K::Link, true},
+      S{"--()", false, false, K::Link, true}},
+     "-->", "<-->", "-->", "<-->", 2, false, "<", ">", false},
+    {K::Link, {S{"--", false, false, K::Link, false}}, "--", "--", "--", "--", std::nullopt, false, "", "", false},
+    {K::Extension,
+     {S{"^--", true, false, K::Link, false}, S{"--^", false, false, K::Link, false},
+      S{"^-->", true, false, K::Association, false}, S{"<--^", false, false, K::Association, false}},
+     "^--", "", "<|--", "", 1, false, "^", "^", true},
+    {K::CrossLink,
+     {S{"x--", false, false, K::Link, false}, S{"--x", true, false, K::Link, false},
+      S{"x-->", false, false, K::Association, false}, S{"<--x", true, false, K::Association, false}},
+     "x--", "", "--", "", 5, true, "x", "x", false},
+    {K::Square,
+     {S{"#--", false, false, K::Link, false}, S{"--#", true, false, K::Link, false},
+      S{"#-->", false, false, K::Association, false}, S{"<--#", true, false, K::Association, false}},
+     "#--", "", "--", "", 9, true, "#", "#", false},
+    {K::Plus,
+     {S{"+--", false, false, K::Link, false}, S{"--+", true, false, K::Link, false},
+      S{"+-->", false, false, K::Association, false}, S{"<--+", true, false, K::Association, false}},
+     "+--", "", "--", "", 10, true, "+", "+", false},
+    {K::Lollipop,
+     {S{"()--()", false, true, K::Link, false}, S{"0--", false, false, K::Link, false},
+      S{"--0", true, false, K::Link, false}, S{"0--0", false, true, K::Link, false}},
+     "0--", "0--0", "--", "()--()", 6, true, "0", "0", false},
+    {K::ArrowTriangle,
+     {S{"-->>", false, false, K::Link, false}, S{"<<--", true, false, K::Link, false},
+      S{"<<-->>", false, true, K::Link, false}},
+     "-->>", "<<-->>", "-->", "<-->", 0, false, "<<", ">>", false},
 }};
+
+const RelationKindInfo* row_of(K kind) noexcept {
+    const auto code = static_cast<std::size_t>(kind);
+    return code < kKindTable.size() ? &kKindTable[code] : nullptr;
+}
 
 constexpr std::array<K, 5> kHeadKinds{K::Inheritance, K::Composition, K::Aggregation, K::Association, K::Lollipop};
 
@@ -77,13 +83,116 @@ std::string solid_spelling(std::string_view token) {
 
 }  // namespace
 
+std::span<const RelationKindInfo> relation_kind_table() noexcept { return kKindTable; }
+
+const RelationKindInfo* find_arrow_spelling(std::string_view spelling) noexcept {
+    for (const RelationKindInfo& row : kKindTable)
+        for (const ArrowSpelling& s : row.spellings) {
+            if (s.text.empty()) break;
+            if (s.text == spelling) return &row;
+        }
+    return nullptr;
+}
+
 ArrowLookup lookup_arrow_spelling(std::string_view spelling) noexcept {
-    for (const KindSpelling& entry : kSpellings) {
-        if (entry.spelling.text != spelling) continue;
-        const ArrowSpelling& s = entry.spelling;
-        return {entry.kind, s.target_first, s.both_ends, s.other_end, s.lollipop};
-    }
+    for (const RelationKindInfo& row : kKindTable)
+        for (const ArrowSpelling& s : row.spellings) {
+            if (s.text.empty()) break;
+            if (s.text == spelling) return {row.kind, s.target_first, s.both_ends, s.other_end, s.lollipop};
+        }
     return {};
+}
+
+std::string_view mermaid_arrow(ClassRelationKind kind) noexcept {
+    const RelationKindInfo* row = row_of(kind);
+    return row ? row->mermaid_arrow : "--";
+}
+
+std::string_view mermaid_arrow_both_ends(ClassRelationKind kind) noexcept {
+    const RelationKindInfo* row = row_of(kind);
+    if (!row) return "--";
+    return row->mermaid_arrow_both.empty() ? row->mermaid_arrow : row->mermaid_arrow_both;
+}
+
+std::string_view plantuml_arrow(ClassRelationKind kind) noexcept {
+    const RelationKindInfo* row = row_of(kind);
+    return row ? row->plantuml_arrow : "--";
+}
+
+std::string_view plantuml_arrow_both_ends(ClassRelationKind kind) noexcept {
+    const RelationKindInfo* row = row_of(kind);
+    if (!row) return "--";
+    return row->plantuml_arrow_both.empty() ? row->plantuml_arrow : row->plantuml_arrow_both;
+}
+
+std::optional<std::int32_t> end_marker_of(ClassRelationKind kind) noexcept {
+    const RelationKindInfo* row = row_of(kind);
+    return row ? row->end_marker : std::nullopt;
+}
+
+bool marker_at_source(ClassRelationKind kind) noexcept {
+    const RelationKindInfo* row = row_of(kind);
+    return row && row->marker_at_source;
+}
+
+std::string_view head_glyph_of(ClassRelationKind kind, bool right_end) noexcept {
+    const RelationKindInfo* row = row_of(kind);
+    if (!row) return {};
+    return right_end ? row->right_glyph : row->left_glyph;
+}
+
+std::string_view head_glyph_for(ClassRelationKind kind, bool right_end) noexcept {
+    switch (kind) {
+    case K::Inheritance:
+    case K::Extension: return right_end ? "|>" : "<|";
+    case K::Composition: return "*";
+    case K::Aggregation: return "o";
+    case K::Association:
+    case K::ArrowTriangle: return right_end ? ">" : "<";
+    case K::Lollipop: return "()";
+    default: return {};
+    }
+}
+
+bool canonical_target_first(const ClassRelation& relation) noexcept {
+    if (relation.bidirectional) return false;
+    const RelationKindInfo* row = row_of(relation.kind);
+    return row && row->target_first;
+}
+
+bool marker_at_second(const ClassRelation& relation) noexcept {
+    return marker_at_source(relation.kind) == is_relation_written_reversed(relation);
+}
+
+std::string orient_arrow_text(std::string_view arrow, const ClassRelation& relation) {
+    std::string out(arrow);
+    if (!relation.mirrored) return out;
+    std::reverse(out.begin(), out.end());
+    for (char& c : out) {
+        switch (c) {
+        case '(': c = ')'; break;
+        case ')': c = '('; break;
+        case '<': c = '>'; break;
+        case '>': c = '<'; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+bool relation_names_namespace(const ClassDiagramModel& model, const ClassRelation& relation,
+                              const std::unordered_map<std::string, const ClassInfo*>* classes) noexcept {
+    auto names_namespace = [&model, classes](const std::string& end) {
+        if (model.namespaces.empty()) return false;
+        if (classes) {
+            if (classes->contains(end)) return false;
+        } else {
+            for (const ClassInfo& c : model.classes)
+                if (c.id == end) return false;
+        }
+        return find_namespace(model, end) != nullptr;
+    };
+    return names_namespace(relation.from) || names_namespace(relation.to);
 }
 
 EndHead read_end_head(std::string_view text, std::size_t pos) noexcept {
@@ -180,6 +289,13 @@ std::string lollipop_interface_id(std::string_view name, std::size_t attempt) {
         id.append(buffer, end);
     }
     return id;
+}
+
+const ClassInfo* find_lollipop_interface(const std::unordered_map<std::string, const ClassInfo*>& classes,
+                                         std::string_view id) {
+    auto found = classes.find(std::string(id));
+    if (found == classes.end() || !found->second || found->second->figure != ClassFigure::Lollipop) return nullptr;
+    return found->second;
 }
 
 std::string add_lollipop_interface(ClassDiagramModel& model,

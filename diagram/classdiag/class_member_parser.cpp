@@ -352,7 +352,7 @@ ClassMember parse_class_member(std::string_view text, bool mermaid) {
     std::string body = split_member_modifiers(raw_text, base);
     std::string_view rest = body;
     if (!rest.empty() && is_visibility_mark(rest.front())) {
-        base.visibility = structure::visibility_of_mark(rest.front());
+        base.visibility = structure::visibility_of_char(rest.front());
         rest = util::trim_ascii(rest.substr(1));
     }
     rest = util::trim_ascii(rest);

@@ -1,6 +1,7 @@
 #include "diagram/classdiag/class_member_text.hpp"
 
 #include "diagram/mermaid/label_spelling.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 
 namespace diagram::classdiag {
 namespace {
@@ -13,13 +14,27 @@ std::size_t backslashes_before(std::string_view text, std::size_t end) noexcept 
     return run;
 }
 
-std::string escaped(std::string_view text) { return mermaid::escape_class_label(text); }
+// A brace inside a class body would open or close a block.
+bool is_brace_at(std::string_view text, std::size_t i) { return text[i] == '{' || text[i] == '}'; }
+
+std::string escaped(std::string_view text) {
+    return mermaid::escape_chars_as_codes(mermaid::escape_class_label(text), is_brace_at);
+}
 // Text that ends the line: a final "$" or "*" must not read as a mark.
-std::string escaped_tail(std::string_view text) {
-    return mermaid::escape_classifier_ending(mermaid::escape_class_label(text));
+std::string escaped_tail(std::string_view text) { return mermaid::escape_classifier_ending(escaped(text)); }
+
+bool is_name_start(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 128;
 }
 
-constexpr std::string_view kVisibilityMarks[] = {"+", "-", "#", "~"};
+bool is_identifier(std::string_view id) noexcept {
+    if (id.empty()) return true;
+    // ".." would read as a dotted line.
+    if (!is_name_start(id.front()) || id.find("..") != std::string_view::npos) return false;
+    for (char c : id.substr(1))
+        if (!is_name_start(c) && !(c >= '0' && c <= '9') && c != '.') return false;
+    return true;
+}
 
 }  // namespace
 
@@ -59,8 +74,7 @@ std::string join_member_marks(const MemberMarks& marks, std::string body) {
 
 void append_structured_member(std::string& out, const structure::ClassMemberStructured& m) {
     using structure::TypePosition;
-    const auto visibility = static_cast<std::size_t>(m.visibility);
-    if (visibility < 4) out += kVisibilityMarks[visibility];
+    out += structure::visibility_char(m.visibility);
     const bool type_leads = (m.type_position == TypePosition::Before ||
                              (m.type_position == TypePosition::None && !m.is_method)) &&
                             !m.type.empty();
@@ -95,6 +109,16 @@ void append_structured_member(std::string& out, const structure::ClassMemberStru
     if (!m.is_method) out += marks;
 }
 
+namespace {
+
+// A member line that starts with "%%" would read back as a comment.
+std::string not_a_comment(std::string line) {
+    if (line.starts_with("%%")) line.replace(0, 1, "#37;");
+    return line;
+}
+
+}  // namespace
+
 std::string mermaid_member_text(const structure::ClassMember& member) {
     std::string out;
     if (const auto* raw = std::get_if<structure::ClassMemberRaw>(&member)) {
@@ -112,11 +136,32 @@ std::string mermaid_member_text(const structure::ClassMember& member) {
         } else {
             out += escaped_tail(rest);
         }
-        return out;
+        return not_a_comment(std::move(out));
     }
     if (const auto* structured = std::get_if<structure::ClassMemberStructured>(&member))
         append_structured_member(out, *structured);
+    return not_a_comment(std::move(out));
+}
+
+}  // namespace diagram::classdiag
+
+namespace diagram::classdiag {
+
+std::string mermaid_class_name(std::string_view id) {
+    if (is_identifier(id)) return std::string(id);
+    std::string out = "`";
+    for (char c : id)
+        if (c != '\r' && c != '\n' && c != '`') out += c;
+    out += '`';
     return out;
+}
+
+bool class_name_loses_text(std::string_view id) noexcept {
+    return !is_identifier(id) && id.find_first_of("\r\n`") != std::string_view::npos;
+}
+
+bool is_colon_or_semicolon_at(std::string_view text, std::size_t pos) noexcept {
+    return pos < text.size() && (text[pos] == ':' || text[pos] == ';');
 }
 
 }  // namespace diagram::classdiag

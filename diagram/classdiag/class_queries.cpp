@@ -2,8 +2,10 @@
 
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "util/text.hpp"
 
 #include <charconv>
+#include <unordered_set>
 #include <variant>
 
 namespace diagram::classdiag {
@@ -38,7 +40,7 @@ bool is_relation_written_reversed(const ClassRelation& relation) noexcept {
     return canonical != relation.mirrored;
 }
 
-WrittenEnds relation_in_written_order(const ClassRelation& relation) noexcept {
+WrittenEnds written_ends(const ClassRelation& relation) noexcept {
     WrittenEnds ends{&relation.from, &relation.to, &relation.multiplicity_from, &relation.multiplicity_to, false};
     if (is_relation_written_reversed(relation)) {
         std::swap(ends.first, ends.second);
@@ -46,6 +48,16 @@ WrittenEnds relation_in_written_order(const ClassRelation& relation) noexcept {
         ends.swapped = true;
     }
     return ends;
+}
+
+std::string next_class_id(const ClassDiagramModel& model) {
+    std::unordered_set<std::string_view> taken;
+    taken.reserve(model.classes.size());
+    for (const ClassInfo& c : model.classes) taken.insert(c.id);
+    for (std::size_t n = 1;; ++n) {
+        std::string id = "Class" + util::decimal_text(n);
+        if (!taken.contains(id)) return id;
+    }
 }
 
 std::string_view member_name_of(const structure::ClassMember& member) noexcept {

@@ -377,7 +377,7 @@ void ClassReader::add_member_text(std::size_t class_position, std::string_view t
 void ClassReader::add_member(std::size_t class_position, structure::ClassMember member, std::int32_t line) {
     ClassInfo& info = out_.model.classes[class_position];
     std::string id = "m" + decimal(info.members.size() + 1);
-    record_statement(line, text::member_key(info.id, id), !statement_context_.empty());
+    record_statement(line, text::member_key(info.id, id));
     set_member_id(member, std::move(id));
     info.members.push_back(std::move(member));
 }

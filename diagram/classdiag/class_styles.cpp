@@ -109,13 +109,13 @@ const StyleDefinition* find_definition(std::span<const ClassStyleDef> definition
 
 }  // namespace
 
-std::string_view default_spot_color(std::string_view stereotype) noexcept {
+std::string_view spot_colour_of(std::string_view stereotype) noexcept {
     for (const auto& [name, color] : kSpotColors)
         if (name == stereotype) return color;
     return "#ADD1B2";
 }
 
-glm::vec4 spot_color_of(const ClassSpot& spot, std::string_view fallback) {
+glm::vec4 spot_fill_of(const ClassSpot& spot, std::string_view fallback) {
     StyleColor color = strict_color(spot.color);
     if (!color.set) color = strict_color(fallback);
     return color.set ? color.rgba : glm::vec4(0.0f);
@@ -187,7 +187,7 @@ ClassBoxStyle resolve_class_style(const ClassInfo& info, std::span<const ClassSt
     if (info.included_style) apply_style_value(*info.included_style, style);
     if (info.style) apply_style_value(*info.style, style);
     apply_inline_color_spec(info.raw_suffix, style);
-    if (info.spot) style.spot_color = spot_color_of(*info.spot, default_spot_color(info.stereotype));
+    if (info.spot) style.spot_color = spot_fill_of(*info.spot, spot_colour_of(info.stereotype));
     return style;
 }
 

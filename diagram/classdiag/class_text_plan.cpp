@@ -56,6 +56,8 @@ public:
         for (const ClassNamespace& p : model_.namespaces)
             plan_.entity_keys.push_back(text::escape_leading_marker(p.id));
         for (std::size_t g = 0; g < groups_; ++g) plan_.entity_keys.push_back(together_key(g));
+        plan_.entity_positions.reserve(plan_.entity_keys.size());
+        for (std::size_t i = 0; i < plan_.entity_keys.size(); ++i) plan_.entity_positions.try_emplace(plan_.entity_keys[i], i);
 
         for (std::size_t k = 0; k < packages_; ++k) put_first(package_table_, std::string_view(model_.namespaces[k].id), k);
         for (std::size_t k = 0; k < packages_; ++k) {
@@ -278,7 +280,7 @@ private:
                 text::relation_key(r.statement_name.empty() ? util::decimal_text(i) : std::string_view(r.statement_name)));
         }
         for (std::size_t i = 0; i < model_.relations.size(); ++i) {
-            WrittenEnds ends = relation_in_written_order(model_.relations[i]);
+            WrittenEnds ends = written_ends(model_.relations[i]);
             outline.relations.emplace_back(plan_.relation_keys[i], key_of_name.at(*ends.first),
                                            key_of_name.at(*ends.second));
         }
@@ -321,14 +323,12 @@ EntityOfKey entity_of_key(const ClassTextPlan& plan, std::string_view key) {
     const std::size_t classes = model.classes.size();
     const std::size_t packages = model.namespaces.size();
     const std::size_t groups = model.togethers.size();
-    const std::size_t known = std::min(plan.entity_keys.size(), classes + packages + groups);
-    for (std::size_t i = 0; i < known; ++i) {
-        if (plan.entity_keys[i] != key) continue;
-        if (i < classes) result.class_info = &model.classes[i];
-        else if (i < classes + packages) result.package = &model.namespaces[i - classes];
-        else result.together = i - classes - packages + 1;
-        break;
-    }
+    auto found = plan.entity_positions.find(key);
+    if (found == plan.entity_positions.end()) return result;
+    const std::size_t i = found->second;
+    if (i < classes) result.class_info = &model.classes[i];
+    else if (i < classes + packages) result.package = &model.namespaces[i - classes];
+    else if (i < classes + packages + groups) result.together = i - classes - packages + 1;
     return result;
 }
 
@@ -360,7 +360,7 @@ std::vector<ClassOrderEntry> class_entity_order(const ClassDiagramModel& model) 
     for (const text::BodyStep& step : plan.body_plan.steps) {
         if (step.kind == text::body_step_kind::relation) {
             if (step.index >= model.relations.size()) continue;
-            WrittenEnds ends = relation_in_written_order(model.relations[step.index]);
+            WrittenEnds ends = written_ends(model.relations[step.index]);
             for (const std::string* end : {ends.first, ends.second}) {
                 auto found = class_position.find(*end);
                 if (found != class_position.end()) list_class(found->second);

@@ -5,21 +5,50 @@
 namespace diagram::classdiag {
 namespace {
 
-constexpr std::array<std::string_view, 32> kDeclarationForms{
-    "abstract class ", "abstract class{", "abstract ", "abstract{", "class ",     "class{",     "interface ",
-    "interface{",      "enum ",           "enum{",     "annotation ", "annotation{", "entity ",  "entity{",
-    "protocol ",       "protocol{",       "struct ",   "struct{",   "exception ", "exception{", "metaclass ",
-    "metaclass{",      "stereotype ",     "stereotype{", "dataclass ", "dataclass{", "record ",  "record{",
-    "object ",         "object{",         "circle ",   "diamond ",
-};
+constexpr std::array<PlantumlKeywordRow, 32> kKeywordRows{{
+    {"abstract", "abstract class "}, {"abstract", "abstract class{"}, {"abstract", "abstract "},
+    {"abstract", "abstract{"},       {"", "class "},                 {"", "class{"},
+    {"interface", "interface "},     {"interface", "interface{"},    {"enumeration", "enum "},
+    {"enumeration", "enum{"},        {"annotation", "annotation "},  {"annotation", "annotation{"},
+    {"entity", "entity "},           {"entity", "entity{"},          {"protocol", "protocol "},
+    {"protocol", "protocol{"},       {"struct", "struct "},          {"struct", "struct{"},
+    {"exception", "exception "},     {"exception", "exception{"},    {"metaclass", "metaclass "},
+    {"metaclass", "metaclass{"},     {"stereotype", "stereotype "},  {"stereotype", "stereotype{"},
+    {"dataclass", "dataclass "},     {"dataclass", "dataclass{"},    {"record", "record "},
+    {"record", "record{"},           {"object", "object "},          {"object", "object{"},
+    {"circle", "circle "},           {"diamond", "diamond "},
+}};
+
+constexpr std::array<std::string_view, 32> prefixes_of_rows() {
+    std::array<std::string_view, 32> out{};
+    for (std::size_t i = 0; i < kKeywordRows.size(); ++i) out[i] = kKeywordRows[i].prefix;
+    return out;
+}
+
+constexpr std::array<std::string_view, 32> kDeclarationForms = prefixes_of_rows();
 
 }  // namespace
 
 std::span<const std::string_view> class_declaration_keyword_forms() noexcept { return kDeclarationForms; }
 
+std::span<const PlantumlKeywordRow> plantuml_keyword_table() noexcept { return kKeywordRows; }
+
+std::string_view plantuml_class_keyword(std::string_view annotation) noexcept {
+    for (const PlantumlKeywordRow& row : kKeywordRows)
+        if (row.annotation == annotation) return row.prefix.substr(0, row.prefix.size() - 1);
+    return "class";
+}
+
+bool needs_stereotype_spelling(std::string_view annotation) noexcept {
+    if (annotation.empty()) return false;
+    for (const PlantumlKeywordRow& row : kKeywordRows)
+        if (row.annotation == annotation) return false;
+    return true;
+}
+
 DeclarationMark declaration_visibility_mark(std::string_view text) noexcept {
     if (text.empty()) return {structure::MemberVisibility::None, text};
-    const structure::MemberVisibility mark = structure::visibility_of_mark(text[0]);
+    const structure::MemberVisibility mark = structure::visibility_of_char(text[0]);
     if (mark == structure::MemberVisibility::None) return {mark, text};
     const std::string_view rest = text.substr(1);
     for (std::string_view form : kDeclarationForms)

@@ -10,6 +10,7 @@
 #include "diagram/classdiag/class_member_parser.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_reader.hpp"
+#include "diagram/classdiag/class_writer.hpp"
 #include "diagram/classdiag/member_html.hpp"
 #include "diagram/mermaid/markdown_label_canonical.hpp"
 #include "diagram/markdown/label_markdown.hpp"
@@ -783,12 +784,45 @@ inline Findings check_c4_arguments(std::string_view text) {
     return f;
 }
 
+// What a class text says apart from its label texts: classes with their
+// member counts, relations with their ends and kinds, notes and namespaces.
+inline std::string class_structure(const classdiag::ClassDiagramModel& m) {
+    std::string out;
+    for (const classdiag::ClassInfo& c : m.classes) out += "C " + c.id + " " + std::to_string(c.members.size()) + "\n";
+    for (const classdiag::ClassRelation& r : m.relations)
+        out += "R " + r.from + " " + r.to + " " + std::to_string(int(r.kind)) + " " + std::to_string(int(r.co_head)) +
+               (r.mirrored ? " m" : "") + (r.bidirectional ? " b" : "") + "\n";
+    for (const classdiag::ClassNote& n : m.notes) out += "N " + n.target + "\n";
+    for (const classdiag::ClassNamespace& n : m.namespaces) out += "P " + n.id + "\n";
+    return out;
+}
+
+// A class text read and written again reads without errors and, with no
+// write note, as the same classes, members, relations, notes and
+// namespaces; two writes of one diagram agree.
+inline Findings check_class_round_trip(std::string_view text) {
+    Findings f;
+    const classdiag::ClassDiagramReading r = classdiag::read_mermaid_class_diagram(text);
+    if (!r.ok()) return f;
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
+    auto rewrite = [&profile](const classdiag::ClassDiagramModel& m) {
+        return text::render_document_text(classdiag::write_mermaid_class_text(m, {}), profile, {});
+    };
+    const text::TextWriteResult rendered = rewrite(r.model);
+    const classdiag::ClassDiagramReading again = classdiag::read_mermaid_class_diagram(rendered.text);
+    f.expect(again.ok(), "the written text does not read");
+    if (rendered.notes.empty() && again.ok())
+        f.expect(class_structure(again.model) == class_structure(r.model), "the written text reads as another diagram");
+    f.expect(rewrite(r.model).text == rendered.text, "two writes of one diagram differ");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 23> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 24> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -812,6 +846,7 @@ inline constexpr std::array<ReaderCheck, 23> kReaderChecks{{
     {"class_member", &check_class_member},
     {"c4_reader", &check_c4_reader},
     {"c4_arguments", &check_c4_arguments},
+    {"class_round_trip", &check_class_round_trip},
 }};
 
 }  // namespace diagram::fuzz

@@ -299,21 +299,32 @@ TEST_F(Canonicalize, RefusalsAndErrors) {
     EXPECT_EQ(missing.err, "nope.mmd: error: cannot be read: No such file or directory [input]\n");
     EXPECT_EQ(files(), std::vector<std::string>{"notes.txt"});
 
-    // A class diagram reads, but has no Mermaid text to write yet: left as it is.
-    const std::string shapes = "classDiagram\n  %% kept\n  Shape <|-- Square\n";
-    write("shapes.mmd", shapes);
-    const ProgramRun unwritten = run({"canonicalize", "shapes.mmd"});
-    EXPECT_EQ(unwritten.exit_code, 1);
-    EXPECT_NE(unwritten.err.find("the diagram has no text in this dialect"), std::string::npos) << unwritten.err;
-    EXPECT_EQ(read("shapes.mmd"), shapes);
-
-    // A C4 diagram reads too, and is left as it is for the same reason.
+    // A C4 diagram reads, but has no Mermaid text to write yet: left as it is.
     const std::string shop = "C4Context\n  %% kept\n  Person(user, \"User\")\n";
     write("shop.mmd", shop);
     const ProgramRun c4_unwritten = run({"canonicalize", "shop.mmd"});
     EXPECT_EQ(c4_unwritten.exit_code, 1);
     EXPECT_NE(c4_unwritten.err.find("the diagram has no text in this dialect"), std::string::npos) << c4_unwritten.err;
     EXPECT_EQ(read("shop.mmd"), shop);
+}
+
+// Class diagrams are rewritten in place, comments kept, and canonical class
+// texts pass the check unchanged.
+TEST_F(Canonicalize, ClassDiagramsAreRewrittenAndChecked) {
+    write("shapes.mmd", "classDiagram\n  %% kept\n  Shape <|-- Square\n");
+    const ProgramRun rewrite = run({"canonicalize", "shapes.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    EXPECT_EQ(read("shapes.mmd"), "classDiagram\n    %% kept\n    Shape <|-- Square\n");
+
+    for (const char* name : {"zoo.mmd", "shapes.mmd"}) {
+        std::ifstream in(fs::path(KORVANE_TEST_DATA) / "classes" / name, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(text.empty()) << name;
+        write(name, text);
+        const ProgramRun check = run({"canonicalize", "--check", name});
+        EXPECT_EQ(check.exit_code, 0) << name << ": " << check.err;
+        EXPECT_EQ(read(name), text);
+    }
 }
 
 // Refusals and losses share the file's cap; the count left out closes it.

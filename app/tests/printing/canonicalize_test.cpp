@@ -102,8 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LostLine", "diagram.MMD", "erDiagram\n    A ||--o{ B : has\n    junk here\n",
                     RefusalKind::read_with_warnings, 3, "line 3 "},
         RefusedCase{"Gantt", "plan.mmd", "gantt\n    title Plan\n    section S\n    Task :a1, 2024-01-01, 3d\n",
-                    RefusalKind::empty_text, 0, "the diagram has no text in this dialect"},
-        RefusedCase{"Class", "shapes.mmd", "classDiagram\n    Shape <|-- Square\n    class Square {\n      +side: int\n    }\n",
                     RefusalKind::empty_text, 0, "the diagram has no text in this dialect"}),
     [](const auto& info) { return info.param.name; });
 

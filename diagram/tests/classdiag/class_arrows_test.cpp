@@ -1,5 +1,7 @@
 #include "diagram/classdiag/class_arrows.hpp"
 
+#include "diagram/classdiag/class_queries.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,6 +70,134 @@ TEST(ClassArrows, LollipopInterfaceIds) {
     EXPECT_EQ(model.classes[2].label, "Shape");
     EXPECT_EQ(model.classes[2].figure, ClassFigure::Lollipop);
     EXPECT_EQ(model.classes[2].declared_visibility, structure::MemberVisibility::None);
+}
+
+// Each kind's canonical arrows in both notations, and what the Mermaid
+// spelling reads back as.
+TEST(ClassArrows, KindTableBothWays) {
+    using K = ClassRelationKind;
+    struct Case {
+        K kind;
+        const char* mermaid;
+        const char* mermaid_both;
+        const char* plantuml;
+        const char* plantuml_both;
+        K mermaid_reads_as;
+    };
+    const Case cases[] = {
+        {K::Inheritance, "<|--", "<|--|>", "<|--", "<|--|>", K::Inheritance},
+        {K::Composition, "*--", "*--*", "*--", "*--*", K::Composition},
+        {K::Aggregation, "o--", "o--o", "o--", "o--o", K::Aggregation},
+        {K::Association, "-->", "<-->", "-->", "<-->", K::Association},
+        {K::Link, "--", "--", "--", "--", K::Link},
+        {K::Extension, "<|--", "<|--", "^--", "^--", K::Inheritance},
+        {K::CrossLink, "--", "--", "x--", "x--", K::Link},
+        {K::Square, "--", "--", "#--", "#--", K::Link},
+        {K::Plus, "--", "--", "+--", "+--", K::Link},
+        {K::Lollipop, "--", "()--()", "0--", "0--0", K::Link},
+        {K::ArrowTriangle, "-->", "<-->", "-->>", "<<-->>", K::Association},
+    };
+    ASSERT_EQ(relation_kind_table().size(), std::size(cases));
+    for (const Case& c : cases) {
+        const std::string name = kKindNames[static_cast<int>(c.kind)];
+        EXPECT_EQ(relation_kind_table()[static_cast<std::size_t>(c.kind)].kind, c.kind) << name;
+        EXPECT_EQ(mermaid_arrow(c.kind), c.mermaid) << name;
+        EXPECT_EQ(mermaid_arrow_both_ends(c.kind), c.mermaid_both) << name;
+        EXPECT_EQ(plantuml_arrow(c.kind), c.plantuml) << name;
+        EXPECT_EQ(plantuml_arrow_both_ends(c.kind), c.plantuml_both) << name;
+        EXPECT_EQ(read_mermaid_arrow(mermaid_arrow(c.kind)).kind, c.mermaid_reads_as) << name;
+        EXPECT_EQ(target_first_of(c.kind), relation_kind_table()[static_cast<std::size_t>(c.kind)].target_first) << name;
+        EXPECT_EQ(end_marker_of(c.kind).has_value(), c.kind != K::Link) << name;
+    }
+    const auto outside = static_cast<K>(11);
+    EXPECT_EQ(mermaid_arrow(outside), "--");
+    EXPECT_EQ(plantuml_arrow_both_ends(outside), "--");
+    EXPECT_FALSE(end_marker_of(outside).has_value());
+    EXPECT_EQ(head_glyph_of(outside, true), "");
+    EXPECT_FALSE(marker_at_source(outside));
+}
+
+// Every spelling names exactly one row, and that row is the kind it reads as.
+TEST(ClassArrows, SpellingsNameTheirRow) {
+    std::size_t spellings = 0;
+    for (const RelationKindInfo& row : relation_kind_table())
+        for (const ArrowSpelling& s : row.spellings) {
+            if (s.text.empty()) break;
+            ++spellings;
+            const RelationKindInfo* found = find_arrow_spelling(s.text);
+            ASSERT_NE(found, nullptr) << s.text;
+            EXPECT_EQ(found->kind, row.kind) << s.text;
+            EXPECT_EQ(lookup_arrow_spelling(s.text).kind, row.kind) << s.text;
+        }
+    EXPECT_EQ(spellings, 42u);
+    EXPECT_EQ(find_arrow_spelling("-->o"), nullptr);
+}
+
+TEST(ClassArrows, GlyphsAndOrientation) {
+    using K = ClassRelationKind;
+    EXPECT_EQ(head_glyph_of(K::ArrowTriangle, false), "<<");
+    EXPECT_EQ(head_glyph_of(K::Inheritance, true), "|>");
+    EXPECT_EQ(head_glyph_for(K::Extension, false), "<|");
+    EXPECT_EQ(head_glyph_for(K::Lollipop, true), "()");
+    EXPECT_EQ(head_glyph_for(K::CrossLink, true), "");
+    EXPECT_EQ(head_glyph_for(K::Link, false), "");
+
+    ClassRelation r;
+    r.mirrored = true;
+    for (auto [arrow, mirrored] : {std::pair{"<|--", "--|>"}, {"*--", "--*"}, {"()--", "--()"}, {"-->>", "<<--"}})
+        EXPECT_EQ(orient_arrow_text(arrow, r), mirrored) << arrow;
+    r.mirrored = false;
+    EXPECT_EQ(orient_arrow_text("<|--", r), "<|--");
+
+    // Where the kind's own marker stands once the ends are written.
+    struct Case {
+        K kind;
+        bool mirrored;
+        bool both;
+        bool target_first;
+        bool at_second;
+    };
+    const Case cases[] = {
+        {K::Inheritance, false, false, true, false},  {K::Inheritance, true, false, true, true},
+        {K::Inheritance, false, true, false, true},   {K::Composition, false, false, false, false},
+        {K::Composition, true, false, false, true},   {K::Association, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        ClassRelation relation;
+        relation.kind = c.kind;
+        relation.mirrored = c.mirrored;
+        relation.bidirectional = c.both;
+        EXPECT_EQ(canonical_target_first(relation), c.target_first) << kKindNames[static_cast<int>(c.kind)];
+        EXPECT_EQ(marker_at_second(relation), c.at_second) << kKindNames[static_cast<int>(c.kind)] << c.mirrored;
+    }
+}
+
+TEST(ClassArrows, RelationsNamingNamespaces) {
+    ClassDiagramModel model;
+    model.classes.emplace_back("A");
+    model.classes.emplace_back("Pkg");
+    ClassNamespace& ns = model.namespaces.emplace_back();
+    ns.id = "Pkg";
+    ClassNamespace& other = model.namespaces.emplace_back();
+    other.id = "Other";
+    ClassRelation r;
+    r.from = "A";
+    r.to = "Other";
+    EXPECT_TRUE(relation_names_namespace(model, r));
+    r.to = "Pkg";  // a class id never counts as a namespace
+    EXPECT_FALSE(relation_names_namespace(model, r));
+    r.to = "Nowhere";
+    EXPECT_FALSE(relation_names_namespace(model, r));
+}
+
+TEST(ClassArrows, FindsLollipopInterfaces) {
+    ClassInfo node("()Shape");
+    node.figure = ClassFigure::Lollipop;
+    ClassInfo plain("Shape");
+    const std::unordered_map<std::string, const ClassInfo*> classes{{"()Shape", &node}, {"Shape", &plain}};
+    EXPECT_EQ(find_lollipop_interface(classes, "()Shape"), &node);
+    EXPECT_EQ(find_lollipop_interface(classes, "Shape"), nullptr);
+    EXPECT_EQ(find_lollipop_interface(classes, "missing"), nullptr);
 }
 
 }  // namespace

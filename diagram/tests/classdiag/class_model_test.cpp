@@ -207,7 +207,7 @@ TEST(ModelQueries, WrittenOrderFollowsKindAndMirror) {
         r.mirrored = c.mirrored;
         r.bidirectional = c.bidirectional;
         EXPECT_EQ(is_relation_written_reversed(r), c.reversed) << int(c.kind);
-        WrittenEnds ends = relation_in_written_order(r);
+        WrittenEnds ends = written_ends(r);
         EXPECT_EQ(ends.swapped, c.reversed);
         EXPECT_EQ(*ends.first, c.reversed ? "T" : "F");
         EXPECT_EQ(*ends.first_multiplicity, c.reversed ? "" : "1");
@@ -238,8 +238,8 @@ TEST(MemberRecords, TypeAfterMovesAnEarlierType) {
     EXPECT_EQ(s.leading_type, "String");
     EXPECT_EQ(s.type, "Text");
     EXPECT_EQ(s.type_position, structure::TypePosition::Both);
-    EXPECT_EQ(structure::visibility_of_mark('~'), structure::MemberVisibility::Package);
-    EXPECT_EQ(structure::visibility_of_mark('*'), structure::MemberVisibility::None);
+    EXPECT_EQ(structure::visibility_of_char('~'), structure::MemberVisibility::Package);
+    EXPECT_EQ(structure::visibility_of_char('*'), structure::MemberVisibility::None);
 }
 
 }  // namespace

@@ -77,6 +77,10 @@ TEST(MermaidClassReader, Relations) {
         {"Duck*-- Pond", "Duck Composition Pond"},
         {"class --> note", "class Association note"},
         {"A -- B\nB -- C", "A Link B; B Link C"},
+        // An "o" that starts a word is the second name, not a head.
+        {"A --oz", "A Link oz"},
+        {"A --o1", "A Link o1"},
+        {"A --o z", "z Aggregation A mirrored"},
     };
     for (const Case& c : cases) EXPECT_EQ(relations_of(read(c.body)), c.relations) << c.body;
 }

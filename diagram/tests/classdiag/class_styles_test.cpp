@@ -125,8 +125,8 @@ TEST(ResolveClassStyle, LaterSourcesOverrideEarlierOnes) {
     c.spot->color = "rgb(0,0,255)";
     c.stereotype = "other";
     EXPECT_EQ(resolve_class_style(c, defs).spot_color, color("#ADD1B2"));
-    EXPECT_EQ(default_spot_color(""), "#ADD1B2");
-    EXPECT_EQ(default_spot_color("record"), "#FF8F00");
+    EXPECT_EQ(spot_colour_of(""), "#ADD1B2");
+    EXPECT_EQ(spot_colour_of("record"), "#FF8F00");
 }
 
 TEST(ClassRenderStyles, PackagesNotesAndIndex) {

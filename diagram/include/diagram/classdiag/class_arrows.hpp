@@ -6,8 +6,11 @@
 
 #include "diagram/classdiag/class_model.hpp"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +38,56 @@ struct ArrowLookup {
 
 // The spelling's kind and flags; Link and no flags when no kind has it.
 ArrowLookup lookup_arrow_spelling(std::string_view spelling) noexcept;
+
+// One row of the relation kind table: the spellings a kind is read from
+// (an empty text ends the list), its canonical spellings in both notations
+// and where its marker sits.
+struct RelationKindInfo {
+    ClassRelationKind kind = ClassRelationKind::Link;
+    std::array<ArrowSpelling, 5> spellings{};
+    std::string_view plantuml_arrow;
+    std::string_view plantuml_arrow_both;  // empty when the kind has none
+    std::string_view mermaid_arrow;
+    std::string_view mermaid_arrow_both;  // empty when the kind has none
+    std::optional<std::int32_t> end_marker;  // absent for Link
+    bool marker_at_source = false;
+    std::string_view left_glyph;
+    std::string_view right_glyph;
+    bool target_first = false;
+};
+
+// Eleven rows in kind order.
+std::span<const RelationKindInfo> relation_kind_table() noexcept;
+
+// The row among whose spellings the text occurs; null when none.
+const RelationKindInfo* find_arrow_spelling(std::string_view spelling) noexcept;
+
+// Canonical arrows; "--" for a kind outside the table. The both-ends forms
+// fall back to the one-ended spelling where a kind has none.
+std::string_view mermaid_arrow(ClassRelationKind kind) noexcept;
+std::string_view mermaid_arrow_both_ends(ClassRelationKind kind) noexcept;
+std::string_view plantuml_arrow(ClassRelationKind kind) noexcept;
+std::string_view plantuml_arrow_both_ends(ClassRelationKind kind) noexcept;
+std::optional<std::int32_t> end_marker_of(ClassRelationKind kind) noexcept;
+bool marker_at_source(ClassRelationKind kind) noexcept;
+// The marker's characters at the right or the left end of an arrow.
+std::string_view head_glyph_of(ClassRelationKind kind, bool right_end) noexcept;
+// The glyph the Mermaid writer adds for a second marker; empty for kinds
+// Mermaid has no head for.
+std::string_view head_glyph_for(ClassRelationKind kind, bool right_end) noexcept;
+
+// Whether the canonical arrow names the target first (never for a
+// bidirectional relation).
+bool canonical_target_first(const ClassRelation& relation) noexcept;
+// The kind's own marker stands at the end written second.
+bool marker_at_second(const ClassRelation& relation) noexcept;
+// The arrow as written: reversed, with "(" and ")", "<" and ">" swapped,
+// when the relation is mirrored.
+std::string orient_arrow_text(std::string_view arrow, const ClassRelation& relation);
+// An end is no class id but the id of a namespace. `classes`, when given,
+// indexes the model's classes by id.
+bool relation_names_namespace(const ClassDiagramModel& model, const ClassRelation& relation,
+                              const std::unordered_map<std::string, const ClassInfo*>* classes = nullptr) noexcept;
 
 // A head at one end of a Mermaid arrow: code 0 triangle, 1 filled diamond,
 // 2 hollow diamond, 3 arrowhead, 4 lollipop.
@@ -72,5 +125,9 @@ std::string lollipop_interface_id(std::string_view name, std::size_t attempt);
 // enters it in the id-to-position map and returns the id.
 std::string add_lollipop_interface(ClassDiagramModel& model,
                                    std::unordered_map<std::string, std::size_t>& positions, std::string_view name);
+
+// The class when the id names a lollipop interface node; null otherwise.
+const ClassInfo* find_lollipop_interface(const std::unordered_map<std::string, const ClassInfo*>& classes,
+                                         std::string_view id);
 
 }  // namespace diagram::classdiag

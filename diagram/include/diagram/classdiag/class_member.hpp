@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -73,8 +74,19 @@ struct ClassMemberDivider {
 
 using ClassMember = std::variant<ClassMemberStructured, ClassMemberRaw, ClassMemberDivider>;
 
+// The mark of a visibility: "+", "-", "#" or "~"; empty for None.
+constexpr std::string_view visibility_char(MemberVisibility visibility) noexcept {
+    switch (visibility) {
+    case MemberVisibility::Public: return "+";
+    case MemberVisibility::Private: return "-";
+    case MemberVisibility::Protected: return "#";
+    case MemberVisibility::Package: return "~";
+    default: return {};
+    }
+}
+
 // "+" Public, "-" Private, "#" Protected, "~" Package; anything else None.
-constexpr MemberVisibility visibility_of_mark(char mark) noexcept {
+constexpr MemberVisibility visibility_of_char(char mark) noexcept {
     switch (mark) {
     case '+': return MemberVisibility::Public;
     case '-': return MemberVisibility::Private;

@@ -43,7 +43,10 @@ struct WrittenEnds {
     bool swapped = false;
 };
 
-WrittenEnds relation_in_written_order(const ClassRelation& relation) noexcept;
+WrittenEnds written_ends(const ClassRelation& relation) noexcept;
+
+// "Class" + n for the smallest n from 1 that no class has as its id.
+std::string next_class_id(const ClassDiagramModel& model);
 
 // The name of a member in its statement key: the member's id.
 std::string_view member_name_of(const structure::ClassMember& member) noexcept;

@@ -87,11 +87,11 @@ struct RelationLayoutHint {
 
 // The spot colour PlantUML gives a class of this stereotype ("#ADD1B2" for
 // any stereotype without one of its own).
-std::string_view default_spot_color(std::string_view stereotype) noexcept;
+std::string_view spot_colour_of(std::string_view stereotype) noexcept;
 
 // The spot's colour read strictly; else the fallback read the same way;
 // transparent when neither reads.
-glm::vec4 spot_color_of(const ClassSpot& spot, std::string_view fallback);
+glm::vec4 spot_fill_of(const ClassSpot& spot, std::string_view fallback);
 
 void apply_style_value(const StyleDefinition& definition, ClassBoxStyle& style);
 void apply_inline_color_spec(std::string_view spec, ClassBoxStyle& style);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace diagram::classdiag {
@@ -27,6 +28,9 @@ struct ClassTextPlan {
     // name no class or package.
     std::vector<std::string> entity_keys;
     std::vector<std::string> relation_keys;
+    // Each class, package and together key to its first position in
+    // entity_keys.
+    std::unordered_map<std::string_view, std::size_t> entity_positions;
     text::TextOutline outline;
     text::BodyPlan body_plan;
     const ClassDiagramModel* model = nullptr;

@@ -21,6 +21,20 @@ DeclarationMark declaration_visibility_mark(std::string_view text) noexcept;
 
 std::span<const std::string_view> class_declaration_keyword_forms() noexcept;
 
+// A PlantUML class declaration prefix (a keyword and a space or "{") and the
+// annotation it gives the class.
+struct PlantumlKeywordRow {
+    std::string_view annotation;
+    std::string_view prefix;
+};
+
+std::span<const PlantumlKeywordRow> plantuml_keyword_table() noexcept;
+// The keyword of the first row with that annotation; "class" when none.
+std::string_view plantuml_class_keyword(std::string_view annotation) noexcept;
+// The annotation is written as a "<<" ... ">>" stereotype: not empty and in
+// no row.
+bool needs_stereotype_spelling(std::string_view annotation) noexcept;
+
 }  // namespace diagram::classdiag
 
 namespace diagram::mermaid {
