@@ -301,7 +301,7 @@ void draw_c4_state(const C4State& state, const SceneStep& step) {
     if (!state.model) return;
     dr::C4RenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
-    const dr::C4ResolvedStyles styles;
+    const diagram::c4::C4RenderStyles styles;
     const dr::C4SceneLayout scene;
     const dr::C4IdMap node_ids(state.flowchart.node_index.begin(), state.flowchart.node_index.end());
     const dr::C4IdMap group_ids(state.boundary_index.begin(), state.boundary_index.end());

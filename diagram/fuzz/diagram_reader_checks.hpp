@@ -4,6 +4,8 @@
 // by the fuzz targets beside this file and the regression test that reads
 // every fixture under tests/data/fuzz/<reader>/.
 
+#include "diagram/c4/c4_arguments.hpp"
+#include "diagram/c4/c4_macro_text.hpp"
 #include "diagram/classdiag/class_member_parser.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_reader.hpp"
@@ -680,12 +682,61 @@ inline Findings check_class_member(std::string_view text) {
     return f;
 }
 
+// Both notations: the argument reader ends, an unclosed call has no
+// arguments, names are bare words, the tail points into the text, and a
+// value written back as an argument reads as itself.
+inline Findings check_c4_arguments(std::string_view text) {
+    Findings f;
+    const bool utf8 = is_valid_utf8(text);
+    for (const bool plantuml : {false, true}) {
+        const c4::MacroCall call = c4::split_macro_arguments(text, plantuml);
+        if (call.close_paren == std::string_view::npos) {
+            f.expect(call.arguments.empty(), "an unclosed call has arguments");
+        } else {
+            f.expect(call.close_paren < text.size() && text[call.close_paren] == ')' &&
+                         call.close_paren > text.find('('),
+                     "the closing parenthesis is no parenthesis of the call");
+        }
+        for (const c4::MacroArgument& argument : call.arguments) {
+            f.expect(argument.name.find_first_of(" \t=") == std::string::npos, "an argument name holds a blank or '='");
+            f.expect(!utf8 || is_valid_utf8(argument.value), "an argument value is not UTF-8");
+            const std::string_view value = argument.value;
+            const bool blank_ends = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                                       value.back() == ' ' || value.back() == '\t');
+            const bool read_apart = plantuml ? value.find("<br") != std::string_view::npos ||
+                                                   value.find("<U+0022>") != std::string_view::npos
+                                             : blank_ends;
+            if (value.find('\r') != std::string_view::npos || read_apart) continue;
+            const std::string written = "M(" + c4::format_c4_argument(
+                                                   value, plantuml ? c4::C4Notation::PlantUml : c4::C4Notation::Mermaid) + ")";
+            const std::vector<c4::MacroArgument> again = c4::macro_arguments(written, plantuml);
+            f.expect(again.size() == 1 && again[0].value == value,
+                     [&] { return "a written argument reads as another value: " + written; });
+        }
+        const c4::MacroTail tail = c4::macro_call_tail(text, plantuml);
+        f.expect(tail.junk_offset <= text.size(), "the tail's offset lies past the text");
+        f.expect(tail.comment.empty() || (tail.comment.data() >= text.data() &&
+                                          tail.comment.data() + tail.comment.size() <= text.data() + text.size()),
+                 "the tail's comment is not a part of the text");
+        f.expect(!tail.clean || call.close_paren != std::string_view::npos, "an unclosed call has a clean tail");
+        const std::vector<std::string> values = c4::positional_values(call.arguments);
+        c4::C4Element element;
+        c4::apply_element_arguments(values, call.arguments, plantuml, element);
+        c4::C4Boundary boundary;
+        c4::apply_boundary_arguments(values, call.arguments, plantuml, boundary);
+        c4::C4Relationship relationship;
+        c4::apply_relationship_arguments(values, call.arguments, relationship);
+        f.expect(relationship.index >= 0, "a relationship index below 0");
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 21> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 22> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -707,6 +758,7 @@ inline constexpr std::array<ReaderCheck, 21> kReaderChecks{{
     {"state_round_trip", &check_state_round_trip},
     {"class_reader", &check_class_reader},
     {"class_member", &check_class_member},
+    {"c4_arguments", &check_c4_arguments},
 }};
 
 }  // namespace diagram::fuzz

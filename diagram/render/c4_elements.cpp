@@ -37,56 +37,6 @@ glm::vec4 kind_fill(structure::C4ElementKind kind, const C4RenderConfig& config)
     return config.system_fill;
 }
 
-std::optional<glm::vec4> color_text(std::string_view text) {
-    text = util::trim_ascii(text);
-    if (text.empty()) return std::nullopt;
-    return parse_css_color(text, CssColorMode::Lenient);
-}
-
-// Style texts of an element, a boundary or a tag; later calls win.
-void apply_c4_style(C4ItemStyle& out, const c4::C4ElementStyle& style) {
-    if (const auto c = color_text(style.bg_color)) {
-        out.fill = *c;
-        out.has_fill = true;
-    }
-    if (const auto c = color_text(style.font_color)) {
-        out.text_color = *c;
-        out.has_text_color = true;
-    }
-    if (const auto c = color_text(style.border_color)) {
-        out.border_color = *c;
-        out.has_border_color = true;
-    }
-    if (const auto w = parse_positive_length(style.border_thickness)) out.border_width = *w;
-    if (!style.shadowing.empty()) out.shadow = util::trim_ascii(style.shadowing) == "true";
-    const std::string_view shape = style.shape_override;
-    if (shape.starts_with("RoundedBoxShape")) out.corner_style = C4CornerStyle::Rounded;
-    else if (!shape.empty()) out.corner_style = C4CornerStyle::Square;
-    const std::string_view line = style.border_style;
-    if (line.starts_with("SolidLine") || line.starts_with("BoldLine")) out.line_style = C4LineStyle::Solid;
-    else if (line.starts_with("DashedLine")) out.line_style = C4LineStyle::Dashed;
-    else if (line.starts_with("DottedLine")) out.line_style = C4LineStyle::Dotted;
-}
-
-template <class Item>
-C4ItemStyle resolve_item_style(const c4::C4DiagramModel& model, const Item& item) {
-    C4ItemStyle out;
-    if (model.plantuml && !item.tags.empty()) {
-        std::string_view tags = item.tags;
-        while (!tags.empty()) {
-            const std::size_t plus = tags.find('+');
-            const std::string_view tag = util::trim_ascii(tags.substr(0, plus));
-            for (const c4::C4TagStyle& style : model.plantuml->tag_styles) {
-                if (style.name == tag) apply_c4_style(out, style.style);
-            }
-            if (plus == std::string_view::npos) break;
-            tags.remove_prefix(plus + 1);
-        }
-    }
-    apply_c4_style(out, item.style);
-    return out;
-}
-
 c4::C4BoxStyle box_style_of(const c4::C4DiagramModel& model) {
     return model.plantuml ? model.plantuml->box_style : C4BoxStyle::Default;
 }
@@ -122,34 +72,24 @@ void draw_kind_25_to_28(ui2::IUIRenderContext& context, const c4::C4Element& ele
 
 }  // namespace
 
-C4ItemStyle resolve_element_style(const c4::C4DiagramModel& model, const c4::C4Element& element) {
-    return resolve_item_style(model, element);
-}
-
-C4ItemStyle resolve_boundary_style(const c4::C4DiagramModel& model, const c4::C4Boundary& boundary) {
-    return resolve_item_style(model, boundary);
-}
-
-C4ElementPaint resolve_c4_element_paint(const C4ItemStyle& style, const c4::C4Element& element,
+C4ElementPaint resolve_c4_element_paint(const c4::C4ElementRenderStyle& style, const c4::C4Element& element,
                                         C4BoxStyle header_style, const C4RenderConfig& config) {
     const glm::vec4 k = kind_fill(element.kind, config);
     const bool new_style = header_style == C4BoxStyle::NewStyle;
     C4ElementPaint p;
-    p.fill = style.has_fill ? style.fill : new_style ? config.new_style_fill : k;
-    if (style.has_fill || style.has_text_color) {
-        p.text_color = resolve_text_color(style.has_text_color ? std::optional<glm::vec4>(style.text_color) : std::nullopt,
-                                          style.has_fill ? std::optional<glm::vec4>(style.fill) : std::nullopt,
-                                          glm::vec4(0.0f));
+    p.fill = style.fill ? *style.fill : new_style ? config.new_style_fill : k;
+    if (style.fill || style.text) {
+        p.text_color = resolve_text_color(style.text, style.fill, glm::vec4(0.0f));
         p.text_color_set = true;
     } else if (new_style) {
         p.text_color = k;
         p.text_color_set = true;
     }
-    if (style.has_border_color && style.border_color.a > 0.0f) p.border_color = style.border_color;
+    if (style.border && style.border->a > 0.0f) p.border_color = *style.border;
     else p.border_color = new_style ? k : config.element_border;
-    p.border_width = style.border_width > 0.0f ? style.border_width : config.element_border_width;
-    if (style.corner_style == C4CornerStyle::Square) p.corner_radius = 0.0f;
-    else if (style.corner_style == C4CornerStyle::Rounded || header_style != C4BoxStyle::Default)
+    p.border_width = style.thickness > 0.0f ? style.thickness : config.element_border_width;
+    if (style.shape == c4::C4BoxShape::sharp || style.shape == c4::C4BoxShape::eight_sided) p.corner_radius = 0.0f;
+    else if (style.shape == c4::C4BoxShape::rounded || header_style != C4BoxStyle::Default)
         p.corner_radius = config.rounded_corner_radius;
     else p.corner_radius = config.corner_radius;
     p.shadow = style.shadow;
@@ -158,7 +98,7 @@ C4ElementPaint resolve_c4_element_paint(const C4ItemStyle& style, const c4::C4El
 
 C4ElementPaint resolve_c4_element_paint_from_model(const c4::C4DiagramModel& model, const c4::C4Element& element,
                                                    const C4RenderConfig& config) {
-    return resolve_c4_element_paint(resolve_element_style(model, element), element, box_style_of(model), config);
+    return resolve_c4_element_paint(c4::element_render_style(model, element), element, box_style_of(model), config);
 }
 
 void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carrier, const c4::C4TextBlock& block,
@@ -191,7 +131,7 @@ void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carri
 }
 
 NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
-                                  const c4::C4Element& element, const C4ItemStyle& style,
+                                  const c4::C4Element& element, const c4::C4ElementRenderStyle& style,
                                   const c4::C4ElementTextLayout& text, glm::vec2 p, glm::vec2 size,
                                   const C4RenderConfig& config, const RenderViewport& t, int layer) {
     if (c4::is_plantuml_element_kind(element.kind)) {
@@ -206,9 +146,9 @@ NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4Di
     stroke.fill_color = glm::vec4(0.0f);
     stroke.stroke_color = paint.border_color;
     stroke.stroke_width = paint.border_width * s;
-    stroke.dash_kind = style.line_style == C4LineStyle::Dashed   ? model::StrokePattern::Dashed
-                       : style.line_style == C4LineStyle::Dotted ? model::StrokePattern::Dotted
-                                               : model::StrokePattern::Solid;
+    stroke.dash_kind = style.line == c4::C4LineStyle::dashed   ? model::StrokePattern::Dashed
+                       : style.line == c4::C4LineStyle::dotted ? model::StrokePattern::Dotted
+                                                               : model::StrokePattern::Solid;
     stroke.dash_length = config.dash_length * s;
     const c4::C4ShapeParams params{paint.corner_radius, config.queue_cap_ratio, 40.0f};
     const NodeShapeGeometry shape = c4::element_shape_geometry(element.kind, p, size, params);
@@ -257,8 +197,8 @@ const DeploymentNodeStyle* deployment_node_style(structure::C4BoundaryKind kind,
     return nullptr;
 }
 
-C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, structure::C4BoundaryKind kind, std::int32_t depth,
-                                          const C4RenderConfig& config) {
+C4BoundaryPaint resolve_c4_boundary_paint(const c4::C4ElementRenderStyle& style, structure::C4BoundaryKind kind,
+                                          std::int32_t depth, const C4RenderConfig& config) {
     C4BoundaryPaint p;
     glm::vec4 text = config.boundary_text;
     if (const DeploymentNodeStyle* d = deployment_node_style(kind, config)) {
@@ -266,18 +206,17 @@ C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, structure::C
         p.fill = d->shades[static_cast<std::size_t>(std::clamp(depth - 1, 0, 2))];
     }
     p.text_color = text;
-    if (style.has_fill && style.fill.a > 0.0f) {
-        p.fill = style.fill;
-        p.text_color = resolve_text_color(style.has_text_color ? std::optional<glm::vec4>(style.text_color) : std::nullopt,
-                                          style.fill, text);
+    if (style.fill && style.fill->a > 0.0f) {
+        p.fill = *style.fill;
+        p.text_color = resolve_text_color(style.text, style.fill, text);
         p.text_color_set = true;
-    } else if (style.has_text_color) {
-        p.text_color = style.text_color;
+    } else if (style.text) {
+        p.text_color = *style.text;
         p.text_color_set = true;
     }
-    p.border_color = style.has_border_color ? style.border_color : glm::vec4(0.0f);
-    p.border_width = style.border_width;
-    p.line_style = style.line_style;
+    p.border_color = style.border ? *style.border : glm::vec4(0.0f);
+    p.border_width = style.thickness;
+    p.line_style = style.line;
     p.shadow = style.shadow;
     return p;
 }
@@ -291,10 +230,10 @@ void stroke_c4_outline(ui2::IUIRenderContext& context, const ui2::Rect& rect, co
     const float width = (paint.border_width > 0.0f ? paint.border_width : default_width) * scale;
     int pattern = 0;  // 0 solid, 1 dashed, 2 dotted
     switch (paint.line_style) {
-        case C4LineStyle::Default: pattern = dashed_by_default ? 1 : 0; break;
-        case C4LineStyle::Solid: pattern = 0; break;
-        case C4LineStyle::Dashed: pattern = 1; break;
-        case C4LineStyle::Dotted: pattern = 2; break;
+        case c4::C4LineStyle::unset: pattern = dashed_by_default ? 1 : 0; break;
+        case c4::C4LineStyle::solid: pattern = 0; break;
+        case c4::C4LineStyle::dashed: pattern = 1; break;
+        case c4::C4LineStyle::dotted: pattern = 2; break;
         default: return;
     }
     if (pattern == 0) context.stroke_rounded_rect(rect, color, layer, {radius, radius, radius, radius}, width);
@@ -311,7 +250,7 @@ void draw_description_block(ui2::IUIRenderContext& context, const c4::C4TextBloc
 }  // namespace
 
 BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
-                            const c4::C4Boundary& boundary, const C4ItemStyle& style, std::int32_t depth,
+                            const c4::C4Boundary& boundary, const c4::C4ElementRenderStyle& style, std::int32_t depth,
                             const c4::C4TextBlock* description, glm::vec2 pos, glm::vec2 size, bool empty,
                             const C4RenderConfig& config, const RenderViewport& t, int layer) {
     const float s = t.zoom;

@@ -52,7 +52,7 @@ glm::vec4 c4_relationship_color(std::uint32_t edge_id, const C4RenderConfig& con
 }
 
 void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
-                          const c4::C4Relationship& relationship, const C4RelationshipStyle& style,
+                          const c4::C4Relationship& relationship, const c4::C4RelRenderStyle& style,
                           std::uint32_t edge_id, const std::vector<glm::vec2>& route,
                           const c4::C4RelationshipLabel& label, const C4RenderConfig& config,
                           const RenderViewport& t, int line_layer, int label_layer, const RenderCache* cache) {
@@ -62,7 +62,7 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
     const bool selected = is_emphasized(config.interaction, edge_id);
     const bool emphasised = hovered || selected;
     const glm::vec4 color = emphasised       ? c4_relationship_color(edge_id, config)
-                            : style.has_color ? style.color
+                            : style.line ? *style.line
                                               : config.relationship_color;
     EdgeDrawStyle stroke;
     stroke.stroke_color = color;
@@ -97,8 +97,8 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         stroke.marker_stroke_width = 0.0f;
     }
     if (!emphasised) {
-        if (style.thick) stroke.line_width *= 2.0f;
-        if (style.width > 0.0f) stroke.line_width = style.width;
+        if (style.bold) stroke.line_width *= 2.0f;
+        if (style.thickness > 0.0f) stroke.line_width = style.thickness;
     }
     EdgePathScratch* path_scratch = config.scratch ? &config.scratch->edge_path : nullptr;
     draw_edge(context, route.data(), route.size(), stroke, t, line_layer + 3, line_layer + 4, path_scratch);
@@ -139,7 +139,7 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
                             (at->y - label.height * 0.5f) * s + t.offset.y, (label.width - label.inset) * s,
                             label.height * s};
         LabelStatePaint paint = select_state_paint(config.label_style, interaction);
-        if (!hovered && !selected && style.has_text_color) paint.text_color = style.text_color;
+        if (!hovered && !selected && style.text) paint.text_color = *style.text;
         fill_and_stroke_rounded(context, box, paint, label_layer, config.label_style.corner_radius * s);
         TextPlacement place;
         place.screen_space = true;
@@ -156,7 +156,7 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
             line += relationship.techn;
             line += "]";
             const glm::vec4 techn_color = hovered               ? config.label_style.hovered_text_color
-                                          : style.has_text_color ? style.text_color
+                                          : style.text ? *style.text
                                                                  : config.technology_text;
             place.rect = {box.x, box.y + label.technology_top * s, box.width, label.technology_height * s};
             draw_label_text(context, carrier, config.font_size, line, place, techn_color, label_layer + 1, t);
@@ -164,7 +164,7 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         return;
     }
     EdgeLabelStyle plain = config.label_style;
-    if (style.has_text_color) plain.text_color = style.text_color;
+    if (style.text) plain.text_color = *style.text;
     draw_edge_label(context, request, carrier, plain, interaction, cache, t, label_layer);
 }
 

@@ -55,12 +55,12 @@ void fill_hidden(const C4Pass& pass, std::vector<std::uint8_t>& hidden) {
     }
 }
 
-void draw_boundaries(const C4Pass& pass, const C4ResolvedStyles& styles) {
+void draw_boundaries(const C4Pass& pass, const c4::C4RenderStyles& styles) {
     const C4RenderConfig& config = pass.config;
     const RenderViewport& t = pass.args.viewport;
     const int layer = pass.args.base_layer;
     const int top = layer + 32 * static_cast<int>(pass.args.layout.nodes.size()) + 2;
-    static const C4ItemStyle kNoStyle;
+    static const c4::C4ElementRenderStyle kNoStyle;
     for (std::size_t i = 0; i < pass.model.boundaries.size(); ++i) {
         const c4::C4Boundary& b = pass.model.boundaries[i];
         if (pass.hidden(b.parent)) continue;
@@ -71,7 +71,7 @@ void draw_boundaries(const C4Pass& pass, const C4ResolvedStyles& styles) {
             text != pass.scene.boundary_text.end() && text->second.description ? &*text->second.description : nullptr;
         const auto depth_it = pass.scene.deployment_depth.find(b.alias);
         const auto depth = static_cast<std::int32_t>(depth_it == pass.scene.deployment_depth.end() ? 1 : depth_it->second);
-        const C4ItemStyle& style = i < styles.boundary_styles.size() ? styles.boundary_styles[i] : kNoStyle;
+        const c4::C4ElementRenderStyle& style = i < styles.boundaries.size() ? styles.boundaries[i] : kNoStyle;
         const BoxOutline outline = draw_c4_boundary(pass.args.context, pass.model, b, style, depth, description,
                                                     {rect->x, rect->y}, {rect->width, rect->height},
                                                     c4::boundary_is_empty(pass.model, b), config, t, layer);
@@ -99,7 +99,7 @@ void draw_boundaries(const C4Pass& pass, const C4ResolvedStyles& styles) {
     }
 }
 
-void draw_elements(const C4Pass& pass, const C4ResolvedStyles& styles, RenderCache* cache) {
+void draw_elements(const C4Pass& pass, const c4::C4RenderStyles& styles, RenderCache* cache) {
     const auto& elements = pass.model.elements;
     const layout::LayoutResult& layout = pass.args.layout;
     const auto node_box = [&](const std::string& id) -> const layout::NodeBox* {
@@ -119,7 +119,7 @@ void draw_elements(const C4Pass& pass, const C4ResolvedStyles& styles, RenderCac
     ViewRenderState fallback;
     ViewRenderState& slot = view_state_or_default(pass.args.view_state, cache, fallback);
     const std::vector<std::uint32_t>& order = node_draw_order(slot, keys);
-    static const C4ItemStyle kNoStyle;
+    static const c4::C4ElementRenderStyle kNoStyle;
     static const c4::C4ElementTextLayout kNoText;
     const HighlightRing highlight{pass.config.second_highlight.color, pass.config.second_highlight.width};
     const RenderViewport& t = pass.args.viewport;
@@ -135,7 +135,7 @@ void draw_elements(const C4Pass& pass, const C4ResolvedStyles& styles, RenderCac
         const int lk = pass.args.base_layer + 32 * static_cast<int>(k);
         const auto text = pass.scene.element_text.find(e.alias);
         const NodeShapeGeometry shape =
-            draw_c4_element(pass.args.context, pass.model, e, i < styles.element_styles.size() ? styles.element_styles[i] : kNoStyle,
+            draw_c4_element(pass.args.context, pass.model, e, i < styles.elements.size() ? styles.elements[i] : kNoStyle,
                             text == pass.scene.element_text.end() ? kNoText : text->second, {rect.x, rect.y},
                             {rect.width, rect.height}, pass.config, t, lk);
         draw_node_rings(pass.args.context, e.alias, shape_to_view(shape, t), highlight, pass.config.interaction,
@@ -294,7 +294,7 @@ glm::vec4 c4_legend_entry_color(const c4::C4DiagramModel& model, const c4::C4Leg
         c4::C4Element element;
         element.kind = entry.element_kind;
         element.style = {};
-        return resolve_c4_element_paint(C4ItemStyle{}, element,
+        return resolve_c4_element_paint(c4::C4ElementRenderStyle{}, element,
                                         model.plantuml ? model.plantuml->box_style : c4::C4BoxStyle::Default, config)
             .fill;
     }
@@ -384,7 +384,7 @@ ui2::Rect c4_bounds_with_relationship_labels(const ui2::Rect& bounds, const c4::
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, const C4ResolvedStyles& styles,
+void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, const c4::C4RenderStyles& styles,
                        const C4SceneLayout& scene, const C4IdMap& node_ids, const C4IdMap& group_ids,
                        const C4RenderConfig& config, const Collapsed* collapsed, RenderCache* cache) {
     static const Collapsed kNone;
@@ -405,7 +405,7 @@ void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, 
     }
 
     const int label_layer = args.base_layer + 32 * static_cast<int>(args.layout.nodes.size());
-    static const C4RelationshipStyle kNoStyle;
+    static const c4::C4RelRenderStyle kNoStyle;
     static const c4::C4RelationshipLabel kNoLabel;
     for (std::size_t i = 0; i < model.relationships.size(); ++i) {
         if (hidden[i]) continue;
@@ -416,14 +416,14 @@ void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, 
         if (route == args.layout.edge_routes.end()) continue;
         const auto label = scene.relationship_labels.find(edge);
         draw_c4_relationship(args.context, model, model.relationships[i],
-                             i < styles.relationship_styles.size() ? styles.relationship_styles[i] : kNoStyle, edge,
+                             i < styles.relationships.size() ? styles.relationships[i] : kNoStyle, edge,
                              route->second, label == scene.relationship_labels.end() ? kNoLabel : label->second, config,
                              args.viewport, args.base_layer, label_layer, cache);
     }
 
     draw_elements(pass, styles, cache);
     draw_notes(pass);
-    draw_c4_legend(args.context, model, styles.legend_entries, args.layout, config, args.viewport, args.base_layer);
+    draw_c4_legend(args.context, model, styles.legend, args.layout, config, args.viewport, args.base_layer);
 }
 
 }  // namespace diagram::render

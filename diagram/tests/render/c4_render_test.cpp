@@ -81,15 +81,14 @@ TEST(ResolveC4ElementPaint, KindColoursHeaderStylesAndStyleChanges) {
         glm::vec4 text;
     };
     for (const Case& c : {Case{{1, 1, 0, 1}, {0.1f, 0.1f, 0.1f, 1}}, Case{{0, 0, 0.5f, 1}, {1, 1, 1, 1}}}) {
-        C4ItemStyle s;
+        diagram::c4::C4ElementRenderStyle s;
         s.fill = c.fill;
-        s.has_fill = true;
         p = resolve_c4_element_paint(s, container, C4BoxStyle::Default, config);
         EXPECT_EQ(p.text_color, c.text);
         EXPECT_TRUE(p.text_color_set);
     }
-    C4ItemStyle square;
-    square.corner_style = C4CornerStyle::Square;
+    diagram::c4::C4ElementRenderStyle square;
+    square.shape = diagram::c4::C4BoxShape::sharp;
     EXPECT_EQ(resolve_c4_element_paint(square, container, C4BoxStyle::Rounded, config).corner_radius, 0.0f);
     EXPECT_EQ(resolve_c4_element_paint({}, container, C4BoxStyle::Rounded, config).corner_radius, 12.5f);
     const C4Element unknown = element("x", static_cast<C4ElementKind>(200));
@@ -113,8 +112,8 @@ TEST(ResolveC4BoundaryPaint, DeploymentShadesByDepthAndInvisibleFillIgnored) {
     for (const Case& c : cases) {
         EXPECT_EQ(resolve_c4_boundary_paint({}, c.kind, c.depth, config).fill, c.fill) << int(c.kind) << c.depth;
     }
-    C4ItemStyle clear;
-    clear.has_fill = true;
+    diagram::c4::C4ElementRenderStyle clear;
+    clear.fill = glm::vec4(0.0f);
     const C4BoundaryPaint p = resolve_c4_boundary_paint(clear, C4BoundaryKind::System, 1, config);
     EXPECT_EQ(p.fill.a, 0.0f);
     EXPECT_FALSE(p.text_color_set);
@@ -122,22 +121,23 @@ TEST(ResolveC4BoundaryPaint, DeploymentShadesByDepthAndInvisibleFillIgnored) {
 
 TEST(DrawC4Boundary, OutlineByLineStyleAndTypeLine) {
     struct Case {
-        C4LineStyle line_style;
+        diagram::c4::C4LineStyle line_style;
         int dashed;     // stroke_dashed_rect calls
         int solid;      // stroke_rounded_rect calls
         float dash;
     };
-    const Case cases[] = {{C4LineStyle::Default, 1, 0, 8},
-                          {C4LineStyle::Solid, 0, 1, 0},
-                          {C4LineStyle::Dotted, 1, 0, 2},
+    using diagram::c4::C4LineStyle;
+    const Case cases[] = {{C4LineStyle::unset, 1, 0, 8},
+                          {C4LineStyle::solid, 0, 1, 0},
+                          {C4LineStyle::dotted, 1, 0, 2},
                           {static_cast<C4LineStyle>(7), 0, 0, 0}};
     const C4RenderConfig config;
     const C4DiagramModel model;
     const C4Boundary system = boundary("b", C4BoundaryKind::System);
     for (const Case& c : cases) {
         Recording rec;
-        C4ItemStyle style;
-        style.line_style = c.line_style;
+        diagram::c4::C4ElementRenderStyle style;
+        style.line = c.line_style;
         draw_c4_boundary(rec.context, model, system, style, 1, nullptr, {0, 0}, {200, 100}, false, config,
                          RenderViewport{}, 0);
         const auto dashed = rec.all<ui2::StrokeDashedRectCmd>();
@@ -205,8 +205,8 @@ TEST(DrawC4Relationship, WidthsStepNumberAndTechnologyLine) {
     C4Relationship r;
     r.label = "calls";
     r.techn = "HTTP";
-    C4RelationshipStyle thick;
-    thick.thick = true;
+    diagram::c4::C4RelRenderStyle thick;
+    thick.bold = true;
     Recording rec;
     diagram::c4::C4RelationshipLabel label;
     label.width = 80;
@@ -225,7 +225,7 @@ TEST(DrawC4Relationship, WidthsStepNumberAndTechnologyLine) {
 
     // Hovered: the hover colour at the normal width, thick or not.
     config.interaction.hovered_id = 5;
-    thick.width = 4;
+    thick.thickness = 4;
     rec.clear();
     draw_c4_relationship(rec.context, model, r, thick, 5, route, label, config, RenderViewport{}, 0, 100, nullptr);
     EXPECT_FLOAT_EQ(line_width(rec), 1.5f);
@@ -243,7 +243,7 @@ TEST(DrawC4Relationship, WidthsStepNumberAndTechnologyLine) {
 struct C4Scene {
     C4DiagramModel model;
     diagram::layout::LayoutResult layout;
-    C4ResolvedStyles styles;
+    diagram::c4::C4RenderStyles styles;
     C4SceneLayout scene;
     C4IdMap node_ids;
     C4IdMap group_ids;

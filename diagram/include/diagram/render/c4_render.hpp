@@ -19,48 +19,13 @@
 
 #include "diagram/c4/c4_drawing.hpp"
 #include "diagram/c4/c4_legend.hpp"
+#include "diagram/c4/c4_styles.hpp"
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/label_text_format.hpp"
 #include "diagram/render/decorations.hpp"
 #include "diagram/render/render_config.hpp"
 
 namespace diagram::render {
-
-enum class C4CornerStyle : std::uint8_t { Default = 0, Square = 1, Rounded = 2 };
-// Values above Dotted draw no outline.
-enum class C4LineStyle : std::uint8_t { Default = 0, Solid = 1, Dashed = 2, Dotted = 3 };
-
-// The style changes of one element or boundary from its tags and styles.
-struct C4ItemStyle {
-    glm::vec4 fill{0.0f};
-    bool has_fill = false;
-    glm::vec4 text_color{0.0f};
-    bool has_text_color = false;
-    glm::vec4 border_color{0.0f};
-    bool has_border_color = false;
-    float border_width = 0.0f;     // 0: default
-    C4CornerStyle corner_style = C4CornerStyle::Default;
-    C4LineStyle line_style = C4LineStyle::Default;
-    bool shadow = false;
-};
-
-struct C4RelationshipStyle {
-    glm::vec4 color{0.0f};
-    bool has_color = false;
-    glm::vec4 text_color{0.0f};
-    bool has_text_color = false;
-    float width = 0.0f;  // 0: default
-    bool dashed = false;
-    bool dotted = false;
-    bool thick = false;
-};
-
-struct C4ResolvedStyles {
-    std::vector<C4ItemStyle> element_styles;   // by element index
-    std::vector<C4ItemStyle> boundary_styles;  // by boundary index
-    std::vector<C4RelationshipStyle> relationship_styles;
-    std::vector<c4::C4LegendEntry> legend_entries;
-};
 
 struct C4BoundaryText {
     std::optional<c4::C4TextBlock> description;
@@ -184,7 +149,7 @@ struct C4RenderConfig {
 
 using C4IdMap = std::unordered_map<std::string, std::uint32_t>;
 
-void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, const C4ResolvedStyles& styles,
+void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, const c4::C4RenderStyles& styles,
                        const C4SceneLayout& scene, const C4IdMap& node_ids, const C4IdMap& group_ids,
                        const C4RenderConfig& config, const std::unordered_set<std::string>* collapsed,
                        RenderCache* cache);
@@ -203,15 +168,12 @@ struct C4ElementPaint {
     bool text_color_set = false;
     bool shadow = false;
 };
-C4ElementPaint resolve_c4_element_paint(const C4ItemStyle& style, const c4::C4Element& element,
+C4ElementPaint resolve_c4_element_paint(const c4::C4ElementRenderStyle& style, const c4::C4Element& element,
                                         c4::C4BoxStyle header_style, const C4RenderConfig& config);
 C4ElementPaint resolve_c4_element_paint_from_model(const c4::C4DiagramModel& model, const c4::C4Element& element,
                                                    const C4RenderConfig& config);
-// The element's own style and the styles of its tags.
-C4ItemStyle resolve_element_style(const c4::C4DiagramModel& model, const c4::C4Element& element);
-C4ItemStyle resolve_boundary_style(const c4::C4DiagramModel& model, const c4::C4Boundary& boundary);
 NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
-                                  const c4::C4Element& element, const C4ItemStyle& style,
+                                  const c4::C4Element& element, const c4::C4ElementRenderStyle& style,
                                   const c4::C4ElementTextLayout& text, glm::vec2 position, glm::vec2 size,
                                   const C4RenderConfig& config, const RenderViewport& transform, int layer);
 void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carrier, const c4::C4TextBlock& block,
@@ -224,15 +186,15 @@ struct C4BoundaryPaint {
     glm::vec4 text_color{0.0f};
     glm::vec4 border_color{0.0f};  // alpha 0: the default colour
     float border_width = 0.0f;     // 0 or less: the default width
-    C4LineStyle line_style = C4LineStyle::Default;
+    c4::C4LineStyle line_style = c4::C4LineStyle::unset;  // values above dotted draw no outline
     bool text_color_set = false;
     bool shadow = false;
 };
 const DeploymentNodeStyle* deployment_node_style(structure::C4BoundaryKind kind, const C4RenderConfig& config) noexcept;
-C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, structure::C4BoundaryKind kind, std::int32_t depth,
+C4BoundaryPaint resolve_c4_boundary_paint(const c4::C4ElementRenderStyle& style, structure::C4BoundaryKind kind, std::int32_t depth,
                                           const C4RenderConfig& config);
 BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
-                            const c4::C4Boundary& boundary, const C4ItemStyle& style, std::int32_t depth,
+                            const c4::C4Boundary& boundary, const c4::C4ElementRenderStyle& style, std::int32_t depth,
                             const c4::C4TextBlock* description, glm::vec2 position, glm::vec2 size, bool empty,
                             const C4RenderConfig& config, const RenderViewport& transform, int layer);
 
@@ -240,7 +202,7 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
 std::pair<float, float> c4_arrow_end_margins(const c4::C4Relationship& relationship, float margin) noexcept;
 glm::vec4 c4_relationship_color(std::uint32_t edge_id, const C4RenderConfig& config) noexcept;
 void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
-                          const c4::C4Relationship& relationship, const C4RelationshipStyle& style,
+                          const c4::C4Relationship& relationship, const c4::C4RelRenderStyle& style,
                           std::uint32_t edge_id, const std::vector<glm::vec2>& route,
                           const c4::C4RelationshipLabel& label, const C4RenderConfig& config,
                           const RenderViewport& transform, int line_layer, int label_layer, const RenderCache* cache);
