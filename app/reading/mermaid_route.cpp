@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "app/reading/label_icons.hpp"
-#include "app/reading/unsupported_type.hpp"
 #include "diagram/classdiag/class_reader.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
@@ -12,6 +11,7 @@
 #include "diagram/statediag/state_reader.hpp"
 #include "diagram/style/style_sheet.hpp"
 #include "diagram/text/front_matter.hpp"
+#include "model/bridge/c4_bridge.hpp"
 #include "model/bridge/class_bridge.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/state_import.hpp"
@@ -236,7 +236,39 @@ void read_class_into(TextReading& reading, const std::string& text, const diagra
     reading.relationship_lines = LineMap(parsed.line_to_relation.begin(), parsed.line_to_relation.end());
 }
 
+model::ViewType c4_view_type(DiagramType type) noexcept {
+    switch (type) {
+        case DiagramType::C4Container: return model::ViewType::C4Container;
+        case DiagramType::C4Component: return model::ViewType::C4Component;
+        case DiagramType::C4Dynamic: return model::ViewType::C4Dynamic;
+        case DiagramType::C4Deployment: return model::ViewType::C4Deployment;
+        default: return model::ViewType::C4Context;
+    }
+}
+
 }  // namespace
+
+void read_mermaid_c4_text(diagram::c4::MermaidC4Reader reader, model::ViewType view_type, const std::string& text,
+                          const diagram::parser::FrontMatter& front_matter, const ReadingOptions& options,
+                          std::mt19937& random, std::span<const int> line_origins, TextReading& reading,
+                          const diagram::parser::LineIndex* lines) {
+    diagram::c4::MermaidC4ParseResult parsed = reader(text, front_matter.line_offset(), front_matter.title_text());
+    append_diagnostics(reading.diagnostics, parsed.errors);
+    if (!parsed.ok()) return;
+
+    const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
+    std::vector<std::string> relationship_ids;
+    model::CanonicalDocument document =
+        model_bridge::c4_diagram_to_model(parsed.model, context, random, view_type, &relationship_ids);
+    adopt_mermaid_directives(document, parsed.directives, parsed.model.config_text);
+
+    diagram::text::StatementKeyMap keys;
+    keys.spans = std::move(parsed.statements);
+    install_and_adopt(reading, std::move(document), std::move(keys), parsed.comments, text, lines, line_origins,
+                      relationship_ids, options);
+    reading.element_lines = to_line_index_map(parsed.line_owners);
+    reading.relationship_lines = to_line_index_map(parsed.relationship_lines);
+}
 
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
                               DiagramType type, const ReadingOptions& options, std::mt19937& random,
@@ -267,13 +299,8 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
         case DiagramType::C4Component:
         case DiagramType::C4Dynamic:
         case DiagramType::C4Deployment:
-            // No reader for these kinds in this build: say so rather than
-            // hand back an empty reading that looks like success.
-            {
-                std::optional<diagram::parser::LineIndex> own_lines;
-                reading.diagnostics.push_back(
-                    unreadable_diagram_type_error(type, diagram::parser::line_index_for(text, lines, own_lines)));
-            }
+            read_mermaid_c4_text(diagram::c4::mermaid_c4_reader(type), c4_view_type(type), text, front_matter, options,
+                                 random, line_origins, reading, lines);
             break;
         default:
             break;

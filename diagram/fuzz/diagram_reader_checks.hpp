@@ -4,6 +4,7 @@
 // by the fuzz targets beside this file and the regression test that reads
 // every fixture under tests/data/fuzz/<reader>/.
 
+#include "diagram/c4/c4_reader.hpp"
 #include "diagram/c4/c4_arguments.hpp"
 #include "diagram/c4/c4_macro_text.hpp"
 #include "diagram/classdiag/class_member_parser.hpp"
@@ -682,6 +683,43 @@ inline Findings check_class_member(std::string_view text) {
     return f;
 }
 
+// Diagnostics and records point into the text, records follow the lines,
+// and every relationship kept ends at a declared alias under its own number.
+inline Findings check_c4_reader(std::string_view text) {
+    Findings f;
+    const c4::MermaidC4ParseResult r = c4::read_mermaid_c4(DiagramType::C4Context, text, 0, "");
+    const TextFacts facts(text);
+    check_diagnostics(f, r.errors, facts);
+    text::StatementKeyMap keys;
+    keys.spans = r.statements;
+    check_spans(f, keys, facts);
+    check_trivia(f, r.comments, facts);
+    for (const auto* map : {&r.line_owners, &r.relationship_lines}) {
+        for (const auto& [line, name] : *map) {
+            f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("line map entry outside the text", line); });
+        }
+    }
+    for (std::size_t i = 1; i < r.statements.size(); ++i) {
+        f.expect(r.statements[i - 1].first_line <= r.statements[i].first_line,
+                 [&] { return at_line("statement records out of order", r.statements[i].first_line); });
+    }
+    std::unordered_map<std::string_view, std::size_t> aliases;
+    for (const c4::C4Element& e : r.model.elements) {
+        f.expect(aliases.emplace(e.alias, 0).second, [&] { return "alias declared twice: " + e.alias; });
+    }
+    for (const c4::C4Boundary& b : r.model.boundaries) {
+        f.expect(aliases.emplace(b.alias, 0).second, [&] { return "alias declared twice: " + b.alias; });
+    }
+    for (std::size_t i = 0; i < r.model.relationships.size(); ++i) {
+        const c4::C4Relationship& rel = r.model.relationships[i];
+        f.expect(aliases.contains(rel.from) && aliases.contains(rel.to),
+                 [&] { return "relationship to an undeclared alias: " + rel.from + "->" + rel.to; });
+        f.expect(rel.statement_key == "@relation:" + std::to_string(i),
+                 [&] { return "relationship numbered apart: " + rel.statement_key; });
+    }
+    return f;
+}
+
 // Both notations: the argument reader ends, an unclosed call has no
 // arguments, names are bare words, the tail points into the text, and a
 // value written back as an argument reads as itself.
@@ -736,7 +774,7 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 22> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 23> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -758,6 +796,7 @@ inline constexpr std::array<ReaderCheck, 22> kReaderChecks{{
     {"state_round_trip", &check_state_round_trip},
     {"class_reader", &check_class_reader},
     {"class_member", &check_class_member},
+    {"c4_reader", &check_c4_reader},
     {"c4_arguments", &check_c4_arguments},
 }};
 

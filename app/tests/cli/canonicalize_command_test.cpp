@@ -306,6 +306,14 @@ TEST_F(Canonicalize, RefusalsAndErrors) {
     EXPECT_EQ(unwritten.exit_code, 1);
     EXPECT_NE(unwritten.err.find("the diagram has no text in this dialect"), std::string::npos) << unwritten.err;
     EXPECT_EQ(read("shapes.mmd"), shapes);
+
+    // A C4 diagram reads too, and is left as it is for the same reason.
+    const std::string shop = "C4Context\n  %% kept\n  Person(user, \"User\")\n";
+    write("shop.mmd", shop);
+    const ProgramRun c4_unwritten = run({"canonicalize", "shop.mmd"});
+    EXPECT_EQ(c4_unwritten.exit_code, 1);
+    EXPECT_NE(c4_unwritten.err.find("the diagram has no text in this dialect"), std::string::npos) << c4_unwritten.err;
+    EXPECT_EQ(read("shop.mmd"), shop);
 }
 
 // Refusals and losses share the file's cap; the count left out closes it.

@@ -106,7 +106,6 @@ TEST(ReadAndAdoptText, KindsWithoutReaderSayWhy) {
     const Case cases[] = {
         {"a.mmd", "%% c\npie title Pets\n", DiagramType::Pie, "diagram type 'pie' is not supported"},
         {"a.mmd", "gitGraph\n", DiagramType::GitGraph, "diagram type 'gitGraph' is not supported"},
-        {"a.mmd", "C4Deployment\n", DiagramType::C4Deployment, "diagram type 'C4Deployment' is not supported"},
         {"a.puml", "@startuml\nclass A\n@enduml\n", DiagramType::PlantumlClass,
          "diagram type 'plantuml-class' is not supported"},
         {"a.PUML", "@startmindmap\n* a\n@endmindmap\n", DiagramType::PlantumlUnknown,

@@ -13,6 +13,7 @@
 
 #include "app/reading/gantt_reading.hpp"
 #include "app/reading/text_reading.hpp"
+#include "diagram/c4/c4_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/text/front_matter_read.hpp"
 
@@ -45,6 +46,14 @@ std::vector<diagram::parser::ParseError> text_diagnostics(const std::string& tex
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
                               diagram::DiagramType type, const ReadingOptions& options, std::mt19937& random,
                               std::span<const int> line_origins, const diagram::parser::LineIndex* lines = nullptr);
+
+// The C4 rows of the Mermaid route: the reader of the kind, bridged into a
+// view of the given type and adopted; no document when the reading has an
+// error.
+void read_mermaid_c4_text(diagram::c4::MermaidC4Reader reader, model::ViewType view_type, const std::string& text,
+                          const diagram::parser::FrontMatter& front_matter, const ReadingOptions& options,
+                          std::mt19937& random, std::span<const int> line_origins, TextReading& reading,
+                          const diagram::parser::LineIndex* lines = nullptr);
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
                                std::mt19937& random, std::span<const int> line_origins,
