@@ -17,9 +17,10 @@ model_bridge::ImportNameMap index_elements_by_key(const model::ResolvedView& vie
 }
 
 void restore_graph_part(FlowchartState& state, const ViewRebuild& rebuild, const diagram::layout::LayoutConfig& config,
-                        const diagram::layout::StoredSubgraphBoxes* boxes) {
+                        const diagram::layout::StoredSubgraphBoxes* boxes, const StoredBoxSizer& sizer) {
     index_nodes_by_key(state.node_index, state.graph);
     apply_stored_geometry(state.layout, state.graph, state.node_elements, *rebuild.view);
+    if (sizer) sizer(state.layout);
     diagram::layout::SubgraphIdSet kept;
     for (const auto& [id, box] : state.layout.subgraph_boxes) kept.insert(id);
     diagram::layout::SubgraphFitOptions fit;

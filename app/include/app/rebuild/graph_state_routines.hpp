@@ -5,6 +5,7 @@
 // again, seeding new nodes beside their neighbours and finishing a fully
 // built state. Each state type gives its hooks in GraphStateHooks.
 
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -33,11 +34,15 @@ struct GraphStateHooks;
 // a key keeps it, empty keys are left out.
 model_bridge::ImportNameMap index_elements_by_key(const model::ResolvedView& view, const ElementKeyFn& key_of);
 
-// Node ids by key, the stored node geometry and subgraph boxes, the other
-// frames fitted around their members, stored waypoints, and box-to-box
-// routes for the edges still without one. No engine runs.
+// Sizes the boxes that the stored layout placed without one.
+using StoredBoxSizer = std::function<void(diagram::layout::LayoutResult&)>;
+
+// Node ids by key, the stored node geometry and subgraph boxes (boxes
+// without a stored size sized by the sizer, when given), the other frames
+// fitted around their members, stored waypoints, and box-to-box routes for
+// the edges still without one. No engine runs.
 void restore_graph_part(FlowchartState& state, const ViewRebuild& rebuild, const diagram::layout::LayoutConfig& config,
-                        const diagram::layout::StoredSubgraphBoxes* boxes);
+                        const diagram::layout::StoredSubgraphBoxes* boxes, const StoredBoxSizer& sizer = {});
 
 // The stored positions of the view's elements, by key; with boxes false,
 // none of the names the graph has a subgraph of.
@@ -47,8 +52,9 @@ diagram::interaction::GenericOverrides collect_view_overrides(const model::Resol
 
 template <class T>
 void restore_graph_layout(T& state, const ViewRebuild& rebuild, const diagram::layout::LayoutConfig& config,
-                          const diagram::layout::StoredSubgraphBoxes* boxes = nullptr) {
-    restore_graph_part(GraphStateHooks<T>::graph_part(state), rebuild, config, boxes);
+                          const diagram::layout::StoredSubgraphBoxes* boxes = nullptr,
+                          const StoredBoxSizer& sizer = {}) {
+    restore_graph_part(GraphStateHooks<T>::graph_part(state), rebuild, config, boxes, sizer);
 }
 
 // The type's override routing as a guarded stage ("router", override-apply):
