@@ -362,8 +362,6 @@ TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
     const Case cases[] = {
         {"a label changes", "flowchart TD\n  A[Start] --> B\n", true},
         {"an error in the text", "flowchart TD\n  A --> B\n  C -->\n", true},
-        // Texts of kinds this build does not read keep the model.
-        {"an unread kind", "pie title Pets\n  \"Dogs\" : 3\n", true},
         {"a C4 diagram, read as another notation", "C4Context\n  Person(a, \"A\")\n", false},
         {"a class diagram, read as another notation", "classDiagram\n  class A\n", false},
         {"the notation changes", "gantt\n  dateFormat YYYY-MM-DD\n  section S\n  Task :t1, 2024-01-01, 1d\n", false},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/cli/export_report.hpp"
-#include "model/fields/property_map.hpp"
+#include "model/canonical_document.hpp"
 
 namespace app {
 namespace {
