@@ -130,6 +130,41 @@ TEST(C4Rebuild, FullRebuildFillsTheTables) {
     EXPECT_FALSE(usage.engine.empty());
 }
 
+// The layout run hands back the laid-out state: its tables moved out of the
+// result, the drawn layout a copy of the engine layout. A view without
+// stored positions is routed once and leaves no router session behind.
+TEST(C4Rebuild, LayoutRunMovesTheResultIntoTheState) {
+    C4View bank;
+    const pipeline::BuildContext build = bank.context(LayoutEngineKind::grid_band);
+    const model::ResolvedView view = model::resolve_view(*bank.app->canonical.document, active_view_id(*bank.app), {});
+    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(build);
+    pipeline::EngineReport usage;
+    const detail::ViewRebuild rebuild(view, config, build, ViewRebuildMode::full, nullptr, &usage);
+    const C4State built = detail::c4_state_from_view(view);
+    EXPECT_TRUE(built.flowchart.layout.nodes.empty());
+    EXPECT_TRUE(built.flowchart.graph.find_subgraph_by_name("core") != nullptr);
+    EXPECT_EQ(built.style_tables.elements.size(), 3u);
+
+    const C4State laid_out = detail::run_c4_layout(C4State(built), rebuild);
+    const diagram::layout::LayoutResult& base = laid_out.flowchart.base_layout;
+    EXPECT_EQ(laid_out.flowchart.layout.nodes, base.nodes);
+    EXPECT_EQ(laid_out.flowchart.layout.edge_routes, base.edge_routes);
+    EXPECT_EQ(laid_out.flowchart.layout.subgraph_boxes, base.subgraph_boxes);
+    EXPECT_EQ(base.nodes.size(), 3u);
+    EXPECT_TRUE(base.c4_element_layouts.empty());
+    EXPECT_TRUE(base.node_ids_by_name.empty());
+    EXPECT_EQ(laid_out.element_layouts.size(), 3u);
+    EXPECT_EQ(laid_out.flowchart.node_index.size(), 3u);
+    EXPECT_EQ(laid_out.boundary_index.size(), 2u);
+    EXPECT_EQ(usage.engine, "grid-band");
+    EXPECT_FALSE(usage.used_fallback);
+
+    const DiagramState state = bank.rebuild(build, ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(state), DiagramStateIndex::c4);
+    ASSERT_NE(bank.app->layout_context, nullptr);
+    EXPECT_EQ(bank.app->layout_context->router(), nullptr);
+}
+
 // The full rebuild places a stored element where it was stored, but
 // leaves the stored route of a relationship to the layout.
 TEST(C4Rebuild, FullRebuildKeepsStoredPositionsNotStoredRoutes) {
