@@ -170,16 +170,7 @@ DiagramState& rebuild_restored(DiagramState& result, const ViewRebuild& rebuild,
 
 void GraphStateHooks<C4State>::route_overrides(C4State& state, const diagram::interaction::GenericOverrides& overrides,
                                                const LayoutRunOptions& options) {
-    diagram::layout::DragRoutingContext routing;
-    routing.config = options.layout_config;
-    if (const auto* session = std::get_if<SessionRouter>(&options.router)) {
-        routing.router = session->router;
-        routing.mode = diagram::layout::DragRoutingMode::Injected;
-    } else if (const auto* fixed = std::get_if<FixedPositionRouter>(&options.router)) {
-        routing.fixed_router = fixed->router;
-        routing.mode = diagram::layout::DragRoutingMode::FixedPosition;
-    }
-    overlay_c4_stored_geometry(state, overrides, routing);
+    overlay_c4_stored_geometry(state, overrides, routing_context_of(options));
 }
 
 C4Kind c4_kind_of_view(const model::ResolvedView& view) { return c4_kind_of(diagram_kind_of_block(view)); }

@@ -200,30 +200,7 @@ void restore_flowchart_layout(FlowchartState& state, const ViewRebuild& rebuild,
 }
 
 bool reapply_flowchart_geometry(FlowchartState& state, const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
-    const model::ResolvedView& view = *rebuild.view;
-    if (view.layout == nullptr) return true;
-    const diagram::interaction::GenericOverrides collected =
-        model_bridge::collect_all_position_seeds(*view.layout, view.elements, key_of, state.graph);
-    if (collected.positions().empty()) return true;
-    // Bringing the router's session up to date routes too: it is part of the stage.
-    const bool routed = run_guarded_stage(rebuild.build->layout_failure, "router", LayoutStage::override_apply, [&] {
-        const LayoutRunOptions options = make_layout_run_options(rebuild, state.graph, state.layout);
-        diagram::layout::DragRoutingContext routing;
-        routing.config = rebuild.layout_config;
-        if (const auto* session = std::get_if<SessionRouter>(&options.router)) {
-            routing.router = session->router;
-            routing.mode = diagram::layout::DragRoutingMode::Injected;
-        } else if (const auto* fixed = std::get_if<FixedPositionRouter>(&options.router)) {
-            routing.fixed_router = fixed->router;
-            routing.mode = diagram::layout::DragRoutingMode::FixedPosition;
-        }
-        overlay_stored_geometry(state, collected, routing);
-    });
-    if (!routed) return false;
-    restore_node_z_order(state.layout.nodes, view, state.node_index, key_of);
-    state.overrides = to_layout_overrides(collected, state.node_index, state.graph);
-    if (!collected.changed()) state.overrides.clear_changed();
-    return true;
+    return reapply_stored_geometry(state, rebuild, key_of);
 }
 
 }  // namespace app::detail

@@ -36,6 +36,19 @@ void restore_graph_part(FlowchartState& state, const ViewRebuild& rebuild, const
     }
 }
 
+diagram::layout::DragRoutingContext routing_context_of(const LayoutRunOptions& options) {
+    diagram::layout::DragRoutingContext routing;
+    routing.config = options.layout_config;
+    if (const auto* session = std::get_if<SessionRouter>(&options.router)) {
+        routing.router = session->router;
+        routing.mode = diagram::layout::DragRoutingMode::Injected;
+    } else if (const auto* fixed = std::get_if<FixedPositionRouter>(&options.router)) {
+        routing.fixed_router = fixed->router;
+        routing.mode = diagram::layout::DragRoutingMode::FixedPosition;
+    }
+    return routing;
+}
+
 diagram::interaction::GenericOverrides collect_view_overrides(const model::ResolvedView& view,
                                                               const diagram::DiagramGraph& graph,
                                                               const ElementKeyFn& key_of, bool boxes) {

@@ -50,6 +50,22 @@ diagram::interaction::GenericOverrides collect_view_overrides(const model::Resol
                                                               const diagram::DiagramGraph& graph,
                                                               const ElementKeyFn& key_of, bool boxes);
 
+// The drawing's routing context for the run options' router.
+diagram::layout::DragRoutingContext routing_context_of(const LayoutRunOptions& options);
+
+// A flowchart state is its own graph part; its stored geometry goes through
+// the overlay.
+template <>
+struct GraphStateHooks<FlowchartState> {
+    static FlowchartState& graph_part(FlowchartState& state) { return state; }
+    static const FlowchartState& graph_part(const FlowchartState& state) { return state; }
+    static void route_overrides(FlowchartState& state, const diagram::interaction::GenericOverrides& overrides,
+                                const LayoutRunOptions& options) {
+        overlay_stored_geometry(state, overrides, routing_context_of(options));
+    }
+    static void after_layout(FlowchartState&, const ViewRebuild&) {}
+};
+
 template <class T>
 void restore_graph_layout(T& state, const ViewRebuild& rebuild, const diagram::layout::LayoutConfig& config,
                           const diagram::layout::StoredSubgraphBoxes* boxes = nullptr,
