@@ -2,24 +2,18 @@
 
 namespace app::detail {
 
-diagram::render::C4SceneLayout c4_scene_layout(const C4State& state) {
-    diagram::render::C4SceneLayout scene;
-    scene.element_text = state.element_layouts;
-    for (const auto& [alias, header] : state.boundary_layouts) {
-        diagram::render::C4BoundaryText& text = scene.boundary_text[alias];
-        if (!header.text.lines.empty()) text.description = header.text;
-        text.header_height = header.header_height;
-    }
-    scene.relationship_labels = state.relationship_labels;
-    scene.edge_ids = state.edge_of_relationship;
-    scene.boundary_parent = state.boundary_parent;
-    scene.item_parent = state.element_parent;
-    scene.children = state.child_elements;
-    scene.child_boundaries = state.child_boundaries;
-    for (const auto& [alias, depth] : state.deployment_depth) {
-        scene.deployment_depth[alias] = static_cast<std::uint32_t>(depth < 0 ? 0 : depth);
-    }
-    return scene;
+diagram::layout::LayoutResult c4_drawn_layout(const C4State& state) {
+    diagram::layout::LayoutResult drawn = state.flowchart.layout;
+    drawn.c4_element_layouts = state.element_layouts;
+    drawn.c4_boundary_layouts = state.boundary_layouts;
+    drawn.c4_relationship_labels = state.relationship_labels;
+    drawn.c4_edge_of_relationship = state.edge_of_relationship;
+    drawn.c4_boundary_parent = state.boundary_parent;
+    drawn.c4_element_parent = state.element_parent;
+    drawn.c4_boundary_elements = state.child_elements;
+    drawn.c4_boundary_children = state.child_boundaries;
+    drawn.c4_deployment_depth = state.deployment_depth;
+    return drawn;
 }
 
 }  // namespace app::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "diagram/c4/c4_element_text.hpp"
 #include "diagram/layout/class_box.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/render/shape_text_insets.hpp"
@@ -41,9 +42,6 @@ bool is_queue_kind(structure::C4ElementKind k) noexcept {
            k == ContainerQueueInstance;
 }
 
-constexpr float kInterfaceSide = 16.0f;
-constexpr float kActorBand = 32.0f;
-
 }  // namespace
 
 NodeShapeGeometry element_shape_geometry(structure::C4ElementKind kind, glm::vec2 p, glm::vec2 size,
@@ -53,10 +51,10 @@ NodeShapeGeometry element_shape_geometry(structure::C4ElementKind kind, glm::vec
     shape.outline = ShapeOutline::RoundedRectangle;
     shape.corner_radius = params.corner_radius;
     switch (kind) {
-        case structure::C4ElementKind::Interface:  // a small circle at the top centre, its label below
+        case structure::C4ElementKind::Interface:  // a small circle at the centre, its label below
             shape.outline = ShapeOutline::Circle;
             shape.corner_radius = 0.0f;
-            shape.box = {p.x + (size.x - kInterfaceSide) * 0.5f, p.y, kInterfaceSide, kInterfaceSide};
+            shape.box = interface_circle_box({p.x, p.y, size.x, size.y}, 1.0f);
             return shape;
         case structure::C4ElementKind::DescriptionComponent:
             shape.outline = ShapeOutline::Rectangle;
@@ -88,15 +86,8 @@ NodeShapeGeometry element_shape_geometry(structure::C4ElementKind kind, glm::vec
 
 ui2::Rect element_text_rect(structure::C4ElementKind kind, glm::vec2 p, glm::vec2 size,
                             const C4ShapeParams& params) {
-    ui2::Rect area;
-    if (kind == structure::C4ElementKind::Interface) {
-        area = {p.x, p.y + kInterfaceSide + 4.0f, size.x, size.y - kInterfaceSide - 4.0f};
-    } else if (kind == structure::C4ElementKind::Actor) {
-        area = {p.x, p.y + kActorBand, size.x, size.y - kActorBand};
-    } else {
-        const NodeShapeGeometry shape = element_shape_geometry(kind, p, size, params);
-        area = common::inset_rect(shape.box, common::shape_text_insets(shape));
-    }
+    const common::TextInsets in = element_text_insets(kind, size, params);
+    const ui2::Rect area{p.x + in.left, p.y + in.top, size.x - in.left - in.right, size.y - in.top - in.bottom};
     if (area.width <= 0.0f || area.height <= 0.0f) return {p.x, p.y, 0.0f, 0.0f};
     return area;
 }

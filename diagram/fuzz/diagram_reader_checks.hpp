@@ -745,10 +745,10 @@ inline Findings check_c4_arguments(std::string_view text) {
                                                    value.find("<U+0022>") != std::string_view::npos
                                              : blank_ends;
             if (value.find('\r') != std::string_view::npos || read_apart) continue;
-            const std::string written = "M(" + c4::format_c4_argument(
+            const std::string written = "M(x, " + c4::format_c4_argument(
                                                    value, plantuml ? c4::C4Notation::PlantUml : c4::C4Notation::Mermaid) + ")";
             const std::vector<c4::MacroArgument> again = c4::macro_arguments(written, plantuml);
-            f.expect(again.size() == 1 && again[0].value == value,
+            f.expect(again.size() == 2 && again[1].value == value,
                      [&] { return "a written argument reads as another value: " + written; });
         }
         const c4::MacroTail tail = c4::macro_call_tail(text, plantuml);

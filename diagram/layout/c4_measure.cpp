@@ -354,7 +354,9 @@ glm::vec2 empty_boundary_size(const C4Boundary& boundary, const C4BoundaryHeader
     const float padding = 2.0f * config.boundary_padding;
     const float available = std::max(0.0f, config.max_width - padding);
     const LinesAndSize label = wrapped(metrics, config, kHeaderSize, boundary.label, available);
-    const LinesAndSize type = wrapped(metrics, config, kHeaderSize, dc4::boundary_kind_bracket_label(boundary.kind), 0.0f);
+    std::string type_line;
+    dc4::append_boundary_type_label(type_line, boundary);
+    const LinesAndSize type = wrapped(metrics, config, kHeaderSize, type_line, 0.0f);
     float width = std::max(label.width, type.width);
     float height = 2.0f * d.padding + static_cast<float>(std::max(label.lines, 1)) * d.label_line_height +
                    d.type_line_height;
@@ -398,7 +400,8 @@ C4RelationshipLabel measure_relationship_label(const C4Relationship& relationshi
     float height = 3.0f + line.height + 3.0f;
     if (out.text.empty() && !relationship.techn.empty()) {
         const std::string technology = "[" + relationship.techn + "]";
-        const LinesAndSize tech = measure_markup_text_wrapped(metrics(kTechnologySize), cache, format, technology, 0.0f);
+        const LinesAndSize tech =
+            measure_markup_text_wrapped(metrics(kTechnologySize), cache, format, technology, 0.0f);
         out.technology_top = 3.0f + line.height + 4.0f;
         out.technology_height = tech.height;
         width = std::max(width, tech.width + 6.0f);

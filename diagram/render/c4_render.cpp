@@ -31,14 +31,14 @@ std::string_view parent_of(const std::unordered_map<std::string, std::string>& m
 struct C4Pass {
     const RenderArgs& args;
     const c4::C4DiagramModel& model;
-    const C4SceneLayout& scene;
+    const layout::LayoutResult& scene;  // the C4 tables of the layout
     const C4IdMap& node_ids;
     const C4IdMap& group_ids;
     const C4RenderConfig& config;
     const Collapsed& collapsed;
 
     bool hidden(std::string_view id) const {
-        return c4::alias_in_set_or_ancestors(id, collapsed, scene.boundary_parent);
+        return c4::alias_in_set_or_ancestors(id, collapsed, scene.c4_boundary_parent);
     }
     std::optional<ui2::Rect> box(std::string_view id) const {
         return find_c4_item_box(id, args.layout, node_ids, group_ids);
@@ -49,8 +49,8 @@ struct C4Pass {
 void fill_hidden(const C4Pass& pass, std::vector<std::uint8_t>& hidden) {
     hidden.clear();
     for (const c4::C4Relationship& r : pass.model.relationships) {
-        const bool h = pass.hidden(parent_of(pass.scene.item_parent, r.from)) ||
-                       pass.hidden(parent_of(pass.scene.item_parent, r.to));
+        const bool h = pass.hidden(parent_of(pass.scene.c4_element_parent, r.from)) ||
+                       pass.hidden(parent_of(pass.scene.c4_element_parent, r.to));
         hidden.push_back(h ? 1 : 0);
     }
 }
@@ -66,11 +66,12 @@ void draw_boundaries(const C4Pass& pass, const c4::C4RenderStyles& styles) {
         if (pass.hidden(b.parent)) continue;
         const std::optional<ui2::Rect> rect = pass.box(b.alias);
         if (!rect || !pass.visible(*rect)) continue;
-        const auto text = pass.scene.boundary_text.find(b.alias);
+        const auto text = pass.scene.c4_boundary_layouts.find(b.alias);
         const c4::C4TextBlock* description =
-            text != pass.scene.boundary_text.end() && text->second.description ? &*text->second.description : nullptr;
-        const auto depth_it = pass.scene.deployment_depth.find(b.alias);
-        const auto depth = static_cast<std::int32_t>(depth_it == pass.scene.deployment_depth.end() ? 1 : depth_it->second);
+            text != pass.scene.c4_boundary_layouts.end() && !text->second.text.empty() ? &text->second.text : nullptr;
+        const auto depth_it = pass.scene.c4_deployment_depth.find(b.alias);
+        const auto depth =
+            static_cast<std::int32_t>(depth_it == pass.scene.c4_deployment_depth.end() ? 1 : depth_it->second);
         const c4::C4ElementRenderStyle& style = i < styles.boundaries.size() ? styles.boundaries[i] : kNoStyle;
         const BoxOutline outline = draw_c4_boundary(pass.args.context, pass.model, b, style, depth, description,
                                                     {rect->x, rect->y}, {rect->width, rect->height},
@@ -82,7 +83,8 @@ void draw_boundaries(const C4Pass& pass, const c4::C4RenderStyles& styles) {
                                 config.boundary_border_width * t.zoom, config.search_highlight.ring_width * t.zoom};
         draw_interaction_outlines(pass.args.context, b.alias, outline, focused, config.interaction,
                                   config.search_highlight, ring, layer, top);
-        if (config.toggles_enabled && c4::boundary_has_children(b, pass.scene.children, pass.scene.child_boundaries)) {
+        if (config.toggles_enabled &&
+            c4::boundary_has_children(b, pass.scene.c4_boundary_elements, pass.scene.c4_boundary_children)) {
             const float side = config.toggle_size;
             const ui2::Rect square = to_view(
                 {rect->x + rect->width - side - config.toggle_inset, rect->y + config.toggle_inset, side, side}, t);
@@ -133,11 +135,11 @@ void draw_elements(const C4Pass& pass, const c4::C4RenderStyles& styles, RenderC
         const ui2::Rect rect{b->x, b->y, b->width, b->height};
         if (!pass.visible(rect)) continue;
         const int lk = pass.args.base_layer + 32 * static_cast<int>(k);
-        const auto text = pass.scene.element_text.find(e.alias);
-        const NodeShapeGeometry shape =
-            draw_c4_element(pass.args.context, pass.model, e, i < styles.elements.size() ? styles.elements[i] : kNoStyle,
-                            text == pass.scene.element_text.end() ? kNoText : text->second, {rect.x, rect.y},
-                            {rect.width, rect.height}, pass.config, t, lk);
+        const auto text = pass.scene.c4_element_layouts.find(e.alias);
+        const NodeShapeGeometry shape = draw_c4_element(
+            pass.args.context, pass.model, e, i < styles.elements.size() ? styles.elements[i] : kNoStyle,
+            text == pass.scene.c4_element_layouts.end() ? kNoText : text->second, {rect.x, rect.y},
+            {rect.width, rect.height}, pass.config, t, lk);
         draw_node_rings(pass.args.context, e.alias, shape_to_view(shape, t), highlight, pass.config.interaction,
                         pass.config.search_highlight, {lk + 12, lk + 13, lk + 14, lk + 25}, t);
     }
@@ -198,8 +200,8 @@ std::optional<ui2::Rect> find_c4_item_box(std::string_view id, const layout::Lay
     return std::nullopt;
 }
 
-void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLayout& scene,
-                                const layout::LayoutResult& layout, const C4IdMap& node_ids, const C4IdMap& group_ids,
+void collect_c4_label_placement(const c4::C4DiagramModel& model, const layout::LayoutResult& layout,
+                                const C4IdMap& node_ids, const C4IdMap& group_ids,
                                 const Collapsed& collapsed, float margin, std::span<const std::uint8_t> hidden,
                                 C4LabelRequest& request) {
     request.edge_ids.clear();
@@ -209,11 +211,11 @@ void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLa
     const auto& rels = model.relationships;
     for (std::size_t i = 0; i < rels.size(); ++i) {
         if (i < hidden.size() && hidden[i]) continue;
-        if (i >= scene.edge_ids.size()) break;
-        const std::uint32_t edge = scene.edge_ids[i];
+        if (i >= layout.c4_edge_of_relationship.size()) break;
+        const std::uint32_t edge = layout.c4_edge_of_relationship[i];
         if (edge == 0) continue;
-        const auto label = scene.relationship_labels.find(edge);
-        const std::string_view text = label != scene.relationship_labels.end() && !label->second.text.empty()
+        const auto label = layout.c4_relationship_labels.find(edge);
+        const std::string_view text = label != layout.c4_relationship_labels.end() && !label->second.text.empty()
                                           ? std::string_view(label->second.text)
                                           : std::string_view(rels[i].label);
         if (text.empty() || rels[i].from == rels[i].to) continue;
@@ -221,7 +223,7 @@ void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLa
         if (route == layout.edge_routes.end() || route->second.size() < 2) continue;
         const auto [start, end] = c4_arrow_end_margins(rels[i], margin);
         const PathAnchor anchor = path_midpoint_anchor(route->second.data(), route->second.size(), start, end);
-        const glm::vec2 half = label == scene.relationship_labels.end()
+        const glm::vec2 half = label == layout.c4_relationship_labels.end()
                                    ? glm::vec2(0.0f)
                                    : glm::vec2(label->second.width * 0.5f, label->second.height * 0.5f);
         const glm::vec2 room = slide_room(anchor, half);
@@ -245,19 +247,21 @@ void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLa
         request.obstacles.push_back({{box->second.x + half.x, box->second.y + half.y}, half});
     };
     for (const c4::C4Element& e : model.elements) {
-        if (!c4::alias_in_set_or_ancestors(e.parent, collapsed, scene.boundary_parent)) obstacle(e.alias);
+        if (!c4::alias_in_set_or_ancestors(e.parent, collapsed, layout.c4_boundary_parent)) obstacle(e.alias);
     }
     if (model.plantuml) {
         for (std::size_t j = 0; j < model.plantuml->notes.size(); ++j) obstacle(c4::note_key(model.plantuml->notes[j], j));
     }
-    for (const auto& [id, text] : scene.boundary_text) {
-        const auto group = group_ids.find(id);
+    for (const c4::C4Boundary& b : model.boundaries) {
+        const auto group = group_ids.find(b.alias);
         if (group == group_ids.end()) continue;
         const auto box = layout.subgraph_boxes.find(group->second);
         if (box == layout.subgraph_boxes.end()) continue;
+        const auto measured = layout.c4_boundary_layouts.find(b.alias);
+        const float header = measured != layout.c4_boundary_layouts.end() ? measured->second.header_height
+                                                                           : model.layout.boundary_header_height;
         const ui2::Rect& r = box->second;
-        request.obstacles.push_back({{r.x + r.width * 0.5f, r.y + text.header_height * 0.5f},
-                                     {r.width * 0.5f, text.header_height * 0.5f}});
+        request.obstacles.push_back({{r.x + r.width * 0.5f, r.y + header * 0.5f}, {r.width * 0.5f, header * 0.5f}});
     }
 }
 
@@ -351,17 +355,16 @@ ui2::Rect c4_bounds_with_legend(const c4::C4DiagramModel& model, const ui2::Rect
 }
 
 ui2::Rect c4_bounds_with_relationship_labels(const ui2::Rect& bounds, const c4::C4DiagramModel& model,
-                                             const layout::LayoutResult& layout, const C4SceneLayout& scene,
-                                             const PlacedEdgeLabels& placed) {
-    const std::size_t n = std::min(model.relationships.size(), scene.edge_ids.size());
+                                             const layout::LayoutResult& layout, const PlacedEdgeLabels& placed) {
+    const std::size_t n = std::min(model.relationships.size(), layout.c4_edge_of_relationship.size());
     if (n == 0) return bounds;
     glm::vec2 lo{bounds.x, bounds.y};
     glm::vec2 hi{bounds.x + bounds.width, bounds.y + bounds.height};
     const float arrow = C4RenderConfig{}.arrow_size;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t e = scene.edge_ids[i];
-        const auto label = scene.relationship_labels.find(e);
-        if (label == scene.relationship_labels.end() || label->second.width <= 0.0f || label->second.height <= 0.0f)
+        const std::uint32_t e = layout.c4_edge_of_relationship[i];
+        const auto label = layout.c4_relationship_labels.find(e);
+        if (label == layout.c4_relationship_labels.end() || label->second.width <= 0.0f || label->second.height <= 0.0f)
             continue;
         glm::vec2 c;
         glm::vec2 half{label->second.width * 0.5f, label->second.height * 0.5f};
@@ -385,10 +388,10 @@ ui2::Rect c4_bounds_with_relationship_labels(const ui2::Rect& bounds, const c4::
 }
 
 void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, const c4::C4RenderStyles& styles,
-                       const C4SceneLayout& scene, const C4IdMap& node_ids, const C4IdMap& group_ids,
+                       const C4IdMap& node_ids, const C4IdMap& group_ids,
                        const C4RenderConfig& config, const Collapsed* collapsed, RenderCache* cache) {
     static const Collapsed kNone;
-    const C4Pass pass{args, model, scene, node_ids, group_ids, config, collapsed ? *collapsed : kNone};
+    const C4Pass pass{args, model, args.layout, node_ids, group_ids, config, collapsed ? *collapsed : kNone};
     std::vector<std::uint8_t> local_hidden;
     std::vector<std::uint8_t>& hidden = config.scratch ? config.scratch->hidden_relationships : local_hidden;
     fill_hidden(pass, hidden);
@@ -397,7 +400,7 @@ void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, 
 
     if (config.label_placement.enabled != 0 && cache) {
         C4LabelRequest request;
-        collect_c4_label_placement(model, scene, args.layout, node_ids, group_ids, pass.collapsed, config.arrow_size,
+        collect_c4_label_placement(model, args.layout, node_ids, group_ids, pass.collapsed, config.arrow_size,
                                    hidden, request);
         cached_edge_label_positions(*cache, request.candidates.data(), request.candidates.size(),
                                     request.obstacles.data(), request.obstacles.size(), config.label_placement,
@@ -409,15 +412,15 @@ void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, 
     static const c4::C4RelationshipLabel kNoLabel;
     for (std::size_t i = 0; i < model.relationships.size(); ++i) {
         if (hidden[i]) continue;
-        if (i >= scene.edge_ids.size()) break;
-        const std::uint32_t edge = scene.edge_ids[i];
+        if (i >= args.layout.c4_edge_of_relationship.size()) break;
+        const std::uint32_t edge = args.layout.c4_edge_of_relationship[i];
         if (edge == 0) continue;
         const auto route = args.layout.edge_routes.find(edge);
         if (route == args.layout.edge_routes.end()) continue;
-        const auto label = scene.relationship_labels.find(edge);
+        const auto label = args.layout.c4_relationship_labels.find(edge);
         draw_c4_relationship(args.context, model, model.relationships[i],
-                             i < styles.relationships.size() ? styles.relationships[i] : kNoStyle, edge,
-                             route->second, label == scene.relationship_labels.end() ? kNoLabel : label->second, config,
+                             i < styles.relationships.size() ? styles.relationships[i] : kNoStyle, edge, route->second,
+                             label == args.layout.c4_relationship_labels.end() ? kNoLabel : label->second, config,
                              args.viewport, args.base_layer, label_layer, cache);
     }
 

@@ -135,7 +135,8 @@ TEST(C4ElementText, PersonInsetsLeaveTheHead) {
     EXPECT_FLOAT_EQ(person.top, system.top + 40.0f);
     EXPECT_FLOAT_EQ(person.bottom, system.bottom);
     EXPECT_FLOAT_EQ(person.left, system.left);
-    const diagram::NodeShapeGeometry outline = element_shape_geometry(C4ElementKind::Person, {0.0f, 0.0f}, {200.0f, 100.0f}, params);
+    const diagram::NodeShapeGeometry outline =
+        element_shape_geometry(C4ElementKind::Person, {0.0f, 0.0f}, {200.0f, 100.0f}, params);
     EXPECT_FLOAT_EQ(outline.box.y, 40.0f);
     EXPECT_FLOAT_EQ(outline.box.height, 60.0f);
 }
@@ -153,7 +154,8 @@ TEST(C4ElementText, InterfaceTextSitsBelowTheSymbol) {
 }
 
 TEST(C4ElementText, UmlBoxesHoldTheirText) {
-    for (const C4ElementKind kind : {C4ElementKind::DescriptionComponent, C4ElementKind::UseCase, C4ElementKind::Actor}) {
+    for (const C4ElementKind kind :
+         {C4ElementKind::DescriptionComponent, C4ElementKind::UseCase, C4ElementKind::Actor}) {
         const glm::vec2 text{150.0f, 40.0f};
         const glm::vec2 size = uml_element_size_for_text(kind, text);
         const diagram::common::TextInsets in = uml_element_text_insets(kind, size);

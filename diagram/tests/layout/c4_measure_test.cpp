@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "diagram/c4/c4_element_text.hpp"
 #include "diagram/c4/c4_texts.hpp"
+#include "diagram/graph.hpp"
+#include "diagram/layout/class_box.hpp"
 #include "fixed_advance_metrics.hpp"
 #include "diagram/layout/fit_text.hpp"
 
@@ -48,6 +51,26 @@ C4Element element(C4ElementKind kind, std::string label, std::string descr = {})
 float horizontal_insets(C4ElementKind kind) {
     const auto in = diagram::c4::element_text_insets(kind, {200.0f, 150.0f}, kShape);
     return in.left + in.right;
+}
+
+TEST(C4LayoutDefaults, HeaderHeightComesFromTheThreadsFont) {
+    const auto& d = diagram::c4::default_boundary_header_metrics();
+    const float line = single_line_height(default_metrics_fn(), 12);
+    ASSERT_GT(line, 0.0f);
+    EXPECT_FLOAT_EQ(d.padding, 6.0f);
+    EXPECT_FLOAT_EQ(d.label_line_height, line);
+    EXPECT_FLOAT_EQ(d.type_line_top, 6.0f + line);
+    EXPECT_FLOAT_EQ(d.height, 12.0f + 2.0f * line);
+    EXPECT_FLOAT_EQ(C4LayoutConfig{}.boundary_header_height, d.height);
+    EXPECT_EQ(&d, &diagram::c4::default_boundary_header_metrics());
+    const diagram::c4::BoundaryHeaderMetrics* other = nullptr;
+    float other_height = 0.0f;
+    std::thread([&] {
+        other = &diagram::c4::default_boundary_header_metrics();
+        other_height = other->height;
+    }).join();
+    EXPECT_NE(other, &d);
+    EXPECT_FLOAT_EQ(other_height, d.height);
 }
 
 // --- fitted text ---
@@ -255,8 +278,8 @@ TEST(C4ElementMeasure, SettlingInsets) {
 }
 
 TEST(C4ElementMeasure, UmlElementsShowOnlyTheirLabel) {
-    for (const C4ElementKind kind :
-         {C4ElementKind::Interface, C4ElementKind::DescriptionComponent, C4ElementKind::UseCase, C4ElementKind::Actor}) {
+    for (const C4ElementKind kind : {C4ElementKind::Interface, C4ElementKind::DescriptionComponent,
+                                     C4ElementKind::UseCase, C4ElementKind::Actor}) {
         FixedAdvanceFonts fonts;
         C4Element e = element(kind, "Port", "ignored description");
         e.techn = "tech";
@@ -325,7 +348,10 @@ TEST(C4BoundaryMeasure, EmptyBoundaries) {
     system.kind = C4BoundaryKind::System;
     const glm::vec2 size = empty_boundary_size(system, C4BoundaryHeader{}, config, fonts.fn());
     // "[System]" is wider than "Bank".
-    const float type = 6.0f * static_cast<float>(diagram::c4::boundary_kind_bracket_label(system.kind).size());
+    std::string type_line;
+    diagram::c4::append_boundary_type_label(type_line, system);
+    ASSERT_EQ(type_line, "[System]");
+    const float type = 6.0f * static_cast<float>(type_line.size());
     EXPECT_FLOAT_EQ(size.x, 48.0f + std::max(24.0f, type));
     EXPECT_FLOAT_EQ(size.y, 2.0f * d.padding + d.label_line_height + d.type_line_height);
 
@@ -347,6 +373,38 @@ TEST(C4BoundaryMeasure, EmptyBoundaries) {
     const glm::vec2 wrapped = empty_boundary_size(system, C4BoundaryHeader{}, config, fonts.fn());
     EXPECT_LE(wrapped.x, 48.0f + 320.0f - 48.0f);
     EXPECT_GT(wrapped.y, size.y + d.label_line_height);
+}
+
+TEST(C4BoundaryMeasure, HeadersReachTheGraph) {
+    FixedAdvanceFonts fonts;
+    C4LayoutConfig config;
+    config.boundary_header_height = 30.0f;
+    diagram::c4::C4DiagramModel model;
+    C4Boundary described;
+    described.alias = "described";
+    described.descr = "word";
+    C4Boundary bare;
+    bare.alias = "bare";
+    C4Boundary unframed;
+    unframed.alias = "unframed";
+    unframed.descr = "word";
+    model.boundaries = {described, bare, unframed};
+    diagram::DiagramGraph graph;
+    for (const char* name : {"described", "bare"}) {
+        diagram::DiagramSubgraph subgraph;
+        subgraph.name = name;
+        subgraph.label_band_height = 5.0f;
+        subgraph.min_width = 5.0f;
+        graph.add_subgraph(std::move(subgraph));
+    }
+    apply_boundary_headers(graph, model, config, fonts.fn());
+    const diagram::DiagramSubgraph* d = graph.find_subgraph_by_name_mut("described");
+    const diagram::DiagramSubgraph* b = graph.find_subgraph_by_name_mut("bare");
+    ASSERT_TRUE(d && b);
+    EXPECT_FLOAT_EQ(d->label_band_height, 45.0f);
+    EXPECT_FLOAT_EQ(d->min_width, 24.0f + 2.0f * diagram::c4::default_boundary_header_metrics().padding);
+    EXPECT_FLOAT_EQ(b->label_band_height, 5.0f);  // not above the configured height: left alone
+    EXPECT_FLOAT_EQ(b->min_width, 0.0f);
 }
 
 // --- texts in a given box ---

@@ -99,7 +99,8 @@ TEST(C4TextLayouts, RefreshInputsThatMeasureAgain) {
     EXPECT_TRUE(refreshed_after([](C4DiagramModel& m, std::uint32_t&) {
         m.elements[0].properties.rows = {{"k", "v"}};
     }));
-    EXPECT_TRUE(refreshed_after([](C4DiagramModel& m, std::uint32_t&) { m.notation = diagram::c4::C4Notation::PlantUml; }));
+    EXPECT_TRUE(
+        refreshed_after([](C4DiagramModel& m, std::uint32_t&) { m.notation = diagram::c4::C4Notation::PlantUml; }));
     EXPECT_FALSE(refreshed_after([](C4DiagramModel& m, std::uint32_t&) { m.elements[0].link = "https://x"; }));
 }
 

@@ -13,7 +13,8 @@ namespace diagram::layout::fakes {
 
 class FixedAdvanceMetrics final : public ITextMetrics {
 public:
-    FixedAdvanceMetrics(int size, std::uint32_t font_id, int* counter) : size_(size), font_id_(font_id), counter_(counter) {}
+    FixedAdvanceMetrics(int size, std::uint32_t font_id, int* counter)
+        : size_(size), font_id_(font_id), counter_(counter) {}
 
     static float advance_of(int size) { return 0.5f * static_cast<float>(size); }
     static float line_of(int size) { return 1.25f * static_cast<float>(size); }

@@ -244,7 +244,6 @@ struct C4Scene {
     C4DiagramModel model;
     diagram::layout::LayoutResult layout;
     diagram::c4::C4RenderStyles styles;
-    C4SceneLayout scene;
     C4IdMap node_ids;
     C4IdMap group_ids;
     C4RenderConfig config;
@@ -266,21 +265,21 @@ struct C4Scene {
         layout.nodes[1] = {40, 80, 100, 60, 0};
         layout.nodes[2] = {500, 80, 100, 60, 0};
         layout.edge_routes[10] = {{500, 110}, {140, 110}};
-        scene.edge_ids = {10};
-        scene.boundary_parent = {{"inner", "outer"}, {"a", "inner"}};
-        scene.item_parent = {{"a", "inner"}, {"b", ""}};
-        scene.children = {{"outer", {"inner"}}, {"inner", {"a"}}};
-        scene.element_text["a"].blocks[0].lines = {"A"};
-        scene.element_text["a"].blocks[0].font_size = 12;
-        scene.element_text["a"].blocks[0].height = 16;
-        scene.element_text["a"].blocks[1].font_size = 12;
-        scene.element_text["b"] = scene.element_text["a"];
-        scene.element_text["b"].blocks[0].lines = {"B"};
+        layout.c4_edge_of_relationship = {10};
+        layout.c4_boundary_parent = {{"inner", "outer"}, {"a", "inner"}};
+        layout.c4_element_parent = {{"a", "inner"}, {"b", ""}};
+        layout.c4_boundary_elements = {{"outer", {"inner"}}, {"inner", {"a"}}};
+        layout.c4_element_layouts["a"].blocks[0].lines = {"A"};
+        layout.c4_element_layouts["a"].blocks[0].font_size = 12;
+        layout.c4_element_layouts["a"].blocks[0].height = 16;
+        layout.c4_element_layouts["a"].blocks[1].font_size = 12;
+        layout.c4_element_layouts["b"] = layout.c4_element_layouts["a"];
+        layout.c4_element_layouts["b"].blocks[0].lines = {"B"};
     }
 
     void draw(Recording& rec, const std::unordered_set<std::string>* collapsed = nullptr) {
         RenderArgs args{rec.context, layout, RenderViewport{}, 0, {}, nullptr, &view};
-        render_c4_diagram(args, model, styles, scene, node_ids, group_ids, config, collapsed, nullptr);
+        render_c4_diagram(args, model, styles, node_ids, group_ids, config, collapsed, nullptr);
     }
 };
 
@@ -304,6 +303,24 @@ TEST(RenderC4Diagram, CollapsedBoundaryHidesItsContentsAndTheirRelationships) {
     std::size_t strokes = 0;
     for (const ui2::DrawLineCmd* l : rec.all<ui2::DrawLineCmd>()) strokes += l->z == 3;
     EXPECT_EQ(strokes, 2u);
+}
+
+TEST(RenderC4Diagram, BoundaryDescriptionsComeFromTheLayoutsHeaders) {
+    C4Scene s;
+    auto& header = s.layout.c4_boundary_layouts["outer"];
+    header.text.lines = {"about outer"};
+    header.text.font_size = 12;
+    header.text.height = 15;
+    header.header_height = 45;
+    s.layout.c4_boundary_layouts["inner"].header_height = 30;  // measured, but without text
+    Recording rec;
+    s.draw(rec);
+    EXPECT_TRUE(drew_text(rec, "about outer"));
+    s.layout.c4_boundary_layouts.clear();
+    rec.clear();
+    s.draw(rec);
+    EXPECT_FALSE(drew_text(rec, "about outer"));
+    EXPECT_TRUE(drew_text(rec, "outer label"));
 }
 
 TEST(RenderC4Diagram, ElementBandsFollowOrderValuesAndTheirChange) {
@@ -379,18 +396,18 @@ TEST(C4Legend, PlacementAndBounds) {
 
 TEST(C4BoundsWithRelationshipLabels, PlacedFixedAndRouted) {
     C4Scene s;
-    s.scene.relationship_labels[10].width = 100;
-    s.scene.relationship_labels[10].height = 20;
+    s.layout.c4_relationship_labels[10].width = 100;
+    s.layout.c4_relationship_labels[10].height = 20;
     PlacedEdgeLabels placed;
     placed[10] = {-30, 50, 50, 10};
     const ui2::Rect start{0, 0, 400, 300};
-    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, s.scene, placed).x, -80);
+    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, placed).x, -80);
     // Not placed, no fixed point: at the middle of the route (320, 110).
-    const ui2::Rect routed = c4_bounds_with_relationship_labels(start, s.model, s.layout, s.scene, {});
+    const ui2::Rect routed = c4_bounds_with_relationship_labels(start, s.model, s.layout, {});
     EXPECT_EQ(routed.x, 0);
     EXPECT_EQ(routed.width, 400);
     s.layout.edge_routes.clear();
-    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, s.scene, {}).width, 400);
+    EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, {}).width, 400);
 }
 
 }  // namespace

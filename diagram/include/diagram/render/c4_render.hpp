@@ -27,23 +27,6 @@
 
 namespace diagram::render {
 
-struct C4BoundaryText {
-    std::optional<c4::C4TextBlock> description;
-    float header_height = 0.0f;
-};
-
-struct C4SceneLayout {
-    std::unordered_map<std::string, c4::C4ElementTextLayout> element_text;
-    std::unordered_map<std::string, C4BoundaryText> boundary_text;
-    std::unordered_map<std::uint32_t, c4::C4RelationshipLabel> relationship_labels;
-    std::vector<std::uint32_t> edge_ids;  // by relationship; 0 for none
-    std::unordered_map<std::string, std::string> boundary_parent;
-    std::unordered_map<std::string, std::string> item_parent;
-    std::unordered_map<std::string, std::vector<std::string>> children;          // elements by parent
-    std::unordered_map<std::string, std::vector<std::string>> child_boundaries;  // boundaries by parent
-    std::unordered_map<std::string, std::uint32_t> deployment_depth;
-};
-
 struct DeploymentNodeStyle {
     std::array<glm::vec4, 3> shades{};  // depth 1, 2, 3 and more
     glm::vec4 border{0.0f};
@@ -149,9 +132,10 @@ struct C4RenderConfig {
 
 using C4IdMap = std::unordered_map<std::string, std::uint32_t>;
 
+// The texts, labels and containment come from the layout's C4 tables.
 void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, const c4::C4RenderStyles& styles,
-                       const C4SceneLayout& scene, const C4IdMap& node_ids, const C4IdMap& group_ids,
-                       const C4RenderConfig& config, const std::unordered_set<std::string>* collapsed,
+                       const C4IdMap& node_ids, const C4IdMap& group_ids, const C4RenderConfig& config,
+                       const std::unordered_set<std::string>* collapsed,
                        RenderCache* cache);
 
 // A boundary's subgraph box, else an element's or note's node box.
@@ -191,8 +175,8 @@ struct C4BoundaryPaint {
     bool shadow = false;
 };
 const DeploymentNodeStyle* deployment_node_style(structure::C4BoundaryKind kind, const C4RenderConfig& config) noexcept;
-C4BoundaryPaint resolve_c4_boundary_paint(const c4::C4ElementRenderStyle& style, structure::C4BoundaryKind kind, std::int32_t depth,
-                                          const C4RenderConfig& config);
+C4BoundaryPaint resolve_c4_boundary_paint(const c4::C4ElementRenderStyle& style, structure::C4BoundaryKind kind,
+                                          std::int32_t depth, const C4RenderConfig& config);
 BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
                             const c4::C4Boundary& boundary, const c4::C4ElementRenderStyle& style, std::int32_t depth,
                             const c4::C4TextBlock* description, glm::vec2 position, glm::vec2 size, bool empty,
@@ -214,8 +198,8 @@ struct C4LabelRequest {
     std::vector<std::uint32_t> candidate_edges;
     std::vector<LabelObstacle> obstacles;
 };
-void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLayout& scene,
-                                const layout::LayoutResult& layout, const C4IdMap& node_ids, const C4IdMap& group_ids,
+void collect_c4_label_placement(const c4::C4DiagramModel& model, const layout::LayoutResult& layout,
+                                const C4IdMap& node_ids, const C4IdMap& group_ids,
                                 const std::unordered_set<std::string>& collapsed, float margin,
                                 std::span<const std::uint8_t> hidden, C4LabelRequest& request);
 
@@ -237,7 +221,6 @@ ui2::Rect c4_bounds_with_legend(const c4::C4DiagramModel& model, const ui2::Rect
 
 // Bounds grown by the relationship labels; placed: centre and half size.
 ui2::Rect c4_bounds_with_relationship_labels(const ui2::Rect& bounds, const c4::C4DiagramModel& model,
-                                             const layout::LayoutResult& layout, const C4SceneLayout& scene,
-                                             const PlacedEdgeLabels& placed);
+                                             const layout::LayoutResult& layout, const PlacedEdgeLabels& placed);
 
 }  // namespace diagram::render
