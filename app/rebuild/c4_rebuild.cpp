@@ -29,6 +29,26 @@ void add_child(C4ChildTable& children, const std::string& parent, const std::str
     children[parent].push_back(alias);
 }
 
+// The walk up from the boundary comes back to it.
+bool in_parent_cycle(const C4DiagramModel& model, const diagram::c4::C4Boundary& boundary) {
+    const diagram::c4::C4Boundary* at = &boundary;
+    for (std::size_t step = 0; step <= model.boundaries.size(); ++step) {
+        at = model.find_boundary(at->parent);
+        if (at == nullptr) return false;
+        if (at == &boundary) return true;
+    }
+    return false;  // a circle above it, not through it
+}
+
+// The parent an item is drawn in: "" when it names no boundary, or names
+// one whose parents circle.
+std::string drawn_parent(const C4DiagramModel& model, const std::string& parent) {
+    if (parent.empty()) return parent;
+    const diagram::c4::C4Boundary* boundary = model.find_boundary(parent);
+    if (boundary == nullptr || in_parent_cycle(model, *boundary)) return {};
+    return parent;
+}
+
 void measure_boundary_headers(C4State& state, const diagram::layout::MetricsFn& metrics) {
     diagram::layout::c4::detail::apply_boundary_headers(state.flowchart.graph, *state.model, state.settings, metrics);
 }
@@ -200,14 +220,16 @@ void fill_c4_parent_tables(C4State& state) {
     state.boundary_parent.reserve(model.boundaries.size());
     state.child_boundaries.reserve(model.boundaries.size());
     for (const diagram::c4::C4Boundary& boundary : model.boundaries) {
-        state.boundary_parent[boundary.alias] = boundary.parent;
-        add_child(state.child_boundaries, boundary.parent, boundary.alias);
+        const std::string parent = in_parent_cycle(model, boundary) ? std::string() : drawn_parent(model, boundary.parent);
+        state.boundary_parent[boundary.alias] = parent;
+        add_child(state.child_boundaries, parent, boundary.alias);
     }
     state.element_parent.reserve(model.elements.size());
     state.child_elements.reserve(model.elements.size());
     for (const diagram::c4::C4Element& element : model.elements) {
-        state.element_parent[element.alias] = element.parent;
-        add_child(state.child_elements, element.parent, element.alias);
+        const std::string parent = drawn_parent(model, element.parent);
+        state.element_parent[element.alias] = parent;
+        add_child(state.child_elements, parent, element.alias);
     }
 }
 

@@ -93,6 +93,19 @@ TEST(C4ParentTables, ChildrenInModelOrder) {
     EXPECT_EQ(state.element_parent.at("db"), "core");
     EXPECT_EQ(state.element_parent.size(), 5u);
 
+    // A parent that names no boundary, or boundaries whose parents circle,
+    // are drawn at the top level.
+    C4State odd;
+    odd.model.emplace();
+    odd.model->boundaries = {boundary("a", "b"), boundary("b", "a"), boundary("inner", "a")};
+    odd.model->elements = {element("lost", "__invalid__"), element("x", "a"), element("y", "inner")};
+    fill_c4_parent_tables(odd);
+    EXPECT_EQ(odd.child_boundaries.at(""), (Aliases{"a", "b", "inner"}));
+    EXPECT_EQ(odd.boundary_parent.at("inner"), "");
+    EXPECT_EQ(odd.child_elements.at(""), (Aliases{"lost", "x"}));
+    EXPECT_EQ(odd.element_parent.at("y"), "inner");
+    EXPECT_EQ(odd.child_elements.count("__invalid__"), 0u);
+
     C4State without_model;
     without_model.child_elements[""] = {"old"};
     fill_c4_parent_tables(without_model);
