@@ -40,9 +40,8 @@ constexpr std::string_view kElkRefusal =
 std::optional<std::string_view> unlaid_kind_name(const AppState& app) {
     if (active_document_is_markdown(app)) return "Markdown";
     const diagram::DiagramType kind = app.document_status.kind;
-    const bool mermaid_c4 = kind >= diagram::DiagramType::C4Context && kind <= diagram::DiagramType::C4Deployment;
     if (kind == diagram::DiagramType::Er || kind == diagram::DiagramType::Sequence ||
-        kind == diagram::DiagramType::State || kind == diagram::DiagramType::Class || mermaid_c4) {
+        kind == diagram::DiagramType::State || kind == diagram::DiagramType::Class) {
         return diagram::diagram_type_display_name(kind);
     }
     return std::nullopt;

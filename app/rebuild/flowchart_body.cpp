@@ -31,14 +31,6 @@ std::unique_ptr<diagram::layout::IEdgeRouter> edge_router_for(const diagram::Dia
     return make_edge_router(build.diagram_type, build);
 }
 
-pipeline::EngineRequest engine_request_of(const pipeline::BuildContext& build) {
-    pipeline::EngineRequest request;
-    request.kind = build.engine_kind;
-    request.elk_url = build.elk_url;
-    request.elk_timeout_ms = build.elk_timeout_ms;
-    return request;
-}
-
 // The layout run itself; context names the engine for a failure.
 void lay_out(FlowchartState& out, diagram::DiagramGraph&& graph, const diagram::layout::LayoutOverrides& stored,
              const pipeline::BuildContext& build, pipeline::EngineReport* usage, std::string& context) {

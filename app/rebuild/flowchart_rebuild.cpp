@@ -7,6 +7,7 @@
 
 #include "app/reading/label_icons.hpp"
 #include "app/rebuild/flowchart_body.hpp"
+#include "app/rebuild/graph_state_routines.hpp"
 #include "app/rebuild/route_pass.hpp"
 #include "app/rebuild/seeding.hpp"
 #include "app/rebuild/stored_geometry.hpp"
@@ -188,55 +189,18 @@ void seed_new_flowchart_nodes(const diagram::DiagramGraph& graph, const ViewRebu
 void restore_flowchart_layout(FlowchartState& state, const ViewRebuild& rebuild,
                               const diagram::layout::LayoutConfig& config,
                               const diagram::layout::LayoutOverrides* converted) {
-    index_nodes_by_key(state.node_index, state.graph);
-    apply_stored_geometry(state.layout, state.graph, state.node_elements, *rebuild.view);
-    diagram::layout::SubgraphIdSet kept;
-    for (const auto& [id, box] : state.layout.subgraph_boxes) kept.insert(id);
     diagram::layout::StoredSubgraphBoxes stored;
     if (converted != nullptr) {
         for (const auto& [id, group] : converted->group_overrides()) {
             diagram::layout::take_group_override(stored[id], group);
         }
     }
-    diagram::layout::SubgraphFitOptions fit;
-    fit.pinned_subgraphs = &kept;
-    fit.stored_boxes = converted != nullptr ? &stored : nullptr;
-    diagram::layout::fit_subgraph_boxes(state.graph, config, state.layout, fit);
-    model_bridge::collect_edge_overrides_into_layout(*rebuild.view, state.edge_index, state.layout, true);
-    route_missing_edges(state.graph, config, state.layout);
+    restore_graph_part(state, rebuild, config, converted != nullptr ? &stored : nullptr);
     diagram::layout::measure_node_label_lines(state.graph, config, state.layout);
-    state.layout.laid_out = true;
-    if (rebuild.usage != nullptr) {
-        *rebuild.usage = pipeline::EngineReport{};
-        rebuild.usage->engine = std::string(kRestoredLayoutSource);
-    }
 }
 
 bool reapply_flowchart_geometry(FlowchartState& state, const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
-    const model::ResolvedView& view = *rebuild.view;
-    if (view.layout == nullptr) return true;
-    const diagram::interaction::GenericOverrides collected =
-        model_bridge::collect_all_position_seeds(*view.layout, view.elements, key_of, state.graph);
-    if (collected.positions().empty()) return true;
-    // Bringing the router's session up to date routes too: it is part of the stage.
-    const bool routed = run_guarded_stage(rebuild.build->layout_failure, "router", LayoutStage::override_apply, [&] {
-        const LayoutRunOptions options = make_layout_run_options(rebuild, state.graph, state.layout);
-        diagram::layout::DragRoutingContext routing;
-        routing.config = rebuild.layout_config;
-        if (const auto* session = std::get_if<SessionRouter>(&options.router)) {
-            routing.router = session->router;
-            routing.mode = diagram::layout::DragRoutingMode::Injected;
-        } else if (const auto* fixed = std::get_if<FixedPositionRouter>(&options.router)) {
-            routing.fixed_router = fixed->router;
-            routing.mode = diagram::layout::DragRoutingMode::FixedPosition;
-        }
-        overlay_stored_geometry(state, collected, routing);
-    });
-    if (!routed) return false;
-    restore_node_z_order(state.layout.nodes, view, state.node_index, key_of);
-    state.overrides = to_layout_overrides(collected, state.node_index, state.graph);
-    if (!collected.changed()) state.overrides.clear_changed();
-    return true;
+    return reapply_stored_geometry(state, rebuild, key_of);
 }
 
 }  // namespace app::detail

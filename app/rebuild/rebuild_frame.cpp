@@ -5,6 +5,14 @@
 
 namespace app::detail {
 
+pipeline::EngineRequest engine_request_of(const pipeline::BuildContext& build) {
+    pipeline::EngineRequest request;
+    request.kind = build.engine_kind;
+    request.elk_url = build.elk_url;
+    request.elk_timeout_ms = build.elk_timeout_ms;
+    return request;
+}
+
 std::unique_ptr<diagram::layout::IEdgeRouter> make_edge_router(diagram::DiagramType kind,
                                                                const pipeline::BuildContext& build) {
     if (!layout::engine_uses_edge_router(kind, build.engine_kind)) return nullptr;

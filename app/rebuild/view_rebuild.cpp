@@ -4,6 +4,7 @@
 
 #include "app/pipeline/layout_context.hpp"
 #include "app/pipeline/status_line.hpp"
+#include "app/rebuild/c4_rebuild.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
 #include "app/rebuild/mixed_rebuild.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
@@ -86,6 +87,11 @@ LayoutRunOptions make_layout_run_options(const ViewRebuild& rebuild, const diagr
 DiagramState rebuild_view_of_type(const ViewRebuild& rebuild) {
     switch (rebuild.view->view_type) {
         case model::ViewType::Generic: return rebuild_flowchart_state(rebuild);
+        case model::ViewType::C4Context:
+        case model::ViewType::C4Container:
+        case model::ViewType::C4Component:
+        case model::ViewType::C4Dynamic:
+        case model::ViewType::C4Deployment: return rebuild_c4_state(rebuild);
         // The other types' rebuilds are not built yet.
         default: return std::monostate{};
     }

@@ -139,7 +139,6 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     write("shapes.mmd", "%% shapes\nclassDiagram\n  Shape <|-- Square\n  Square\n");
     write("er.mmd", "---\ntitle: Shop\n---\n%% orders\nerDiagram\n  CUSTOMER ||--o{ ORDER : places\n");
     write("notes.md", "\n# Notes\n\n```mermaid\nflowchart TD\n  A --> B\n```\n");
-    write("shop.mmd", "%% a shop\nC4Container\n  Person(user, \"User\")\n");
     const std::string elk_refusal =
         "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
         "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine "
@@ -168,8 +167,6 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
          "shapes.mmd: 1 line not read\n"},
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
-        {{"export", "shop.mmd", "-o", "out.svg"},
-         "shop.mmd:2: error: C4Container diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "diagram/c4/c4_model.hpp"
+#include "diagram/c4/c4_styles.hpp"
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/gantt/gantt_model.hpp"
@@ -34,6 +35,15 @@
 namespace ui2::assets {
 struct ImageData;
 }
+
+namespace diagram::interaction {
+class GenericOverrides;
+}
+
+namespace diagram::layout {
+enum class StepStatus : std::uint8_t;
+struct DragRoutingContext;
+}  // namespace diagram::layout
 
 namespace app {
 
@@ -105,11 +115,36 @@ enum class C4Kind : std::uint8_t { context = 0, container = 1, component = 2, dy
 // The kind of a Mermaid or PlantUML C4 type; context for any other type.
 C4Kind c4_kind_of(diagram::DiagramType type) noexcept;
 
+// Aliases of a C4 diagram's items by the alias of the boundary around
+// them; the empty alias is the top level.
+using C4ChildTable = std::unordered_map<std::string, std::vector<std::string>>;
+using C4ParentTable = std::unordered_map<std::string, std::string>;
+
 struct C4State {
     FlowchartState flowchart;
     C4Kind c4_kind = C4Kind::context;
     std::optional<diagram::c4::C4DiagramModel> model;
     std::unordered_map<std::string, std::uint32_t> boundary_index;  // boundary id to boundary number
+    // The model's layout numbers; labels are measured as markup for
+    // C4-PlantUML and as plain text for Mermaid.
+    diagram::c4::C4LayoutConfig settings;
+    diagram::c4::C4RenderStyles style_tables;  // by element, boundary and relationship index; legend rows
+    // Texts in their boxes, by alias.
+    diagram::layout::c4::C4ElementLayoutTable element_layouts;
+    diagram::layout::c4::C4BoundaryLayoutTable boundary_layouts;
+    std::unordered_map<std::uint32_t, diagram::c4::C4RelationshipLabel> relationship_labels;  // by edge id
+    std::unordered_map<std::uint32_t, std::uint32_t> relationship_of_edge;  // edge id to relationship index
+    std::vector<std::uint32_t> edge_of_relationship;                        // by relationship index; 0: no edge
+    C4ParentTable boundary_parent;  // "" at the top level
+    C4ParentTable element_parent;
+    C4ChildTable child_boundaries;  // model order
+    C4ChildTable child_elements;    // model order
+    std::unordered_map<std::string, std::int32_t> deployment_depth;  // deployment nodes only
+
+    // The stored geometry laid over the engine layout, the frames padded as
+    // the C4 settings say; the routing status.
+    diagram::layout::StepStatus apply_stored_geometry(const diagram::interaction::GenericOverrides& stored,
+                                                      const diagram::layout::DragRoutingContext& routing);
 };
 
 // A Markdown document shown as a document.

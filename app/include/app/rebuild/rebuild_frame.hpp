@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "app/pipeline/build_context.hpp"
+#include "app/pipeline/engine_provider.hpp"
 #include "diagram/diagram_type.hpp"
 #include "layout/routing/edge_router.hpp"
 
 namespace app::detail {
+
+// What the build's engine kind asks of the engine provider.
+pipeline::EngineRequest engine_request_of(const pipeline::BuildContext& build);
 
 // A router of the build's router provider when the kind routes the build's
 // engine with one; null otherwise, or without a provider.
