@@ -126,7 +126,7 @@ void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carri
     }
     if (!text_is_drawn(pixel_size, t)) return;
     const MeasuredLines lines{block.lines, pixel_size, block.line_box};
-    draw_text_lines(context, carrier.regular_font, lines, block.font_size, rect, align, ui2::TextAlign::Centre, color,
+    draw_text_lines(context, carrier.regular_font, lines, block.font_size, view, align, ui2::TextAlign::Centre, color,
                     layer, t);
 }
 

@@ -277,11 +277,33 @@ struct C4Scene {
         layout.c4_element_layouts["b"].blocks[0].lines = {"B"};
     }
 
-    void draw(Recording& rec, const std::unordered_set<std::string>* collapsed = nullptr) {
-        RenderArgs args{rec.context, layout, RenderViewport{}, 0, {}, nullptr, &view};
+    void draw(Recording& rec, const std::unordered_set<std::string>* collapsed = nullptr,
+              RenderViewport viewport = {}) {
+        RenderArgs args{rec.context, layout, viewport, 0, {}, nullptr, &view};
         render_c4_diagram(args, model, styles, node_ids, group_ids, config, collapsed, nullptr);
     }
 };
+
+// Element texts follow the view: panned and zoomed, each block lies in its
+// element's drawn box.
+TEST(RenderC4Diagram, ElementTextsAreDrawnInTheViewOfTheirBox) {
+    C4Scene s;
+    RenderViewport viewport;
+    viewport.zoom = 2.0f;
+    viewport.offset = {30.0f, -20.0f};
+    Recording rec;
+    s.draw(rec, nullptr, viewport);
+    bool seen = false;
+    for (const ui2::TextBlockCmd* t : rec.all<ui2::TextBlockCmd>()) {
+        if (t->lines != std::vector<std::string>{"B"}) continue;
+        seen = true;
+        const diagram::layout::NodeBox& box = s.layout.nodes[2];
+        EXPECT_NEAR(t->rect.x + t->rect.width / 2, (box.x + box.width / 2) * 2.0f + 30.0f, 0.5f);
+        EXPECT_GE(t->rect.y, box.y * 2.0f - 20.0f);
+        EXPECT_LE(t->rect.y + t->rect.height, (box.y + box.height) * 2.0f - 20.0f);
+    }
+    EXPECT_TRUE(seen);
+}
 
 TEST(RenderC4Diagram, CollapsedBoundaryHidesItsContentsAndTheirRelationships) {
     C4Scene s;
