@@ -42,7 +42,7 @@ std::string_view badge_letter(const ClassInfo& info) noexcept {
     return "C";
 }
 
-LabelTextFormat build_class_title(std::string& out, const ClassInfo& info, LabelTextFormat label_format) {
+LabelTextFormat class_title_label(std::string& out, const ClassInfo& info, LabelTextFormat label_format) {
     out.clear();
     switch (info.declared_visibility) {
         case structure::MemberVisibility::Public: out += '+'; break;
@@ -66,9 +66,9 @@ LabelTextFormat build_class_title(std::string& out, const ClassInfo& info, Label
     return LabelTextFormat::Plain;
 }
 
-std::string class_title(const ClassInfo& info) {
+std::string class_title_text(const ClassInfo& info) {
     std::string out;
-    build_class_title(out, info, LabelTextFormat::Plain);
+    class_title_label(out, info, LabelTextFormat::Plain);
     return out;
 }
 

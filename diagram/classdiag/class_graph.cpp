@@ -167,7 +167,7 @@ void add_class_nodes(DiagramGraph& graph, const ClassDiagramModel& model) {
         node.label = info.id;
         node.shape = model::NodeShape::Rect;
         if (is_circle_figure(info.figure)) {
-            node.label = class_title(info);
+            node.label = class_title_text(info);
             node.shape = model::NodeShape::Circle;
             UmlElementInfo& element = node.ensure_element_info();
             element.element_kind = std::string(figure_plantuml_keyword(ClassFigure::Circle));

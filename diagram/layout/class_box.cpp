@@ -40,7 +40,7 @@ ClassBoxSize measure_class_box(const diagram::classdiag::ClassInfo& info, const 
     float width = cd::shows_badge(info, is_primary_rich_format(config.notation)) ? kBadgeWidth : 0.0f;
 
     std::string text;
-    const LabelTextFormat title_format = cd::build_class_title(text, info, config.notation);
+    const LabelTextFormat title_format = cd::class_title_label(text, info, config.notation);
     width += single_line_width(config.text_metrics(title_size), cache, title_format, text);
 
     cd::MemberLayout sections;

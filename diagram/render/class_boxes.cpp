@@ -132,7 +132,7 @@ void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const
         title_top = box.y + m.stereotype_top_offset + 10.0f;
     }
 
-    const LabelTextFormat title_format = classdiag::build_class_title(scratch.title, info, config.label_format);
+    const LabelTextFormat title_format = classdiag::class_title_label(scratch.title, info, config.label_format);
     const TextCarrier title_carrier = make_text_carrier_with_format(context, config.label_settings(), title_format);
     draw_label_text(context, title_carrier, font_size, scratch.title,
                     centred({text_x, title_top, text_w, std::max(bottom - title_top, 0.0f)}), style.header_text_color,

@@ -52,16 +52,16 @@ TEST(BuildClassTitle, VisibilityNameAndGenericsPerFormat) {
     info.generic_type = "T";
     info.declared_visibility = MemberVisibility::Public;
     std::string title;
-    EXPECT_EQ(build_class_title(title, info, diagram::LabelTextFormat::MermaidClass),
+    EXPECT_EQ(class_title_label(title, info, diagram::LabelTextFormat::MermaidClass),
               diagram::LabelTextFormat::MermaidClass);
     EXPECT_EQ(title, "+\xC2\xA0" "Box&lt;T>");
     // Creole would read "<T>" as markup: drawn plain.
-    EXPECT_EQ(build_class_title(title, info, diagram::LabelTextFormat::Creole), diagram::LabelTextFormat::Plain);
+    EXPECT_EQ(class_title_label(title, info, diagram::LabelTextFormat::Creole), diagram::LabelTextFormat::Plain);
     EXPECT_EQ(title, "+\xC2\xA0" "Box<T>");
     info.generic_type.clear();
     info.declared_visibility = MemberVisibility::None;
     info.label = "Shown";
-    EXPECT_EQ(build_class_title(title, info, diagram::LabelTextFormat::Creole), diagram::LabelTextFormat::Creole);
+    EXPECT_EQ(class_title_label(title, info, diagram::LabelTextFormat::Creole), diagram::LabelTextFormat::Creole);
     EXPECT_EQ(title, "Shown");
 }
 

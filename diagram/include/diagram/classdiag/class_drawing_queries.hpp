@@ -36,9 +36,9 @@ std::string_view badge_letter(const ClassInfo& info) noexcept;
 // display name, generic parameters) into out, and returns the format to
 // draw it in: the Mermaid formats escaped in their own format, creole without
 // angle brackets as creole, the rest plain.
-LabelTextFormat build_class_title(std::string& out, const ClassInfo& info, LabelTextFormat label_format);
+LabelTextFormat class_title_label(std::string& out, const ClassInfo& info, LabelTextFormat label_format);
 // The header title as plain text.
-std::string class_title(const ClassInfo& info);
+std::string class_title_text(const ClassInfo& info);
 
 // Group keywords with a box title style of their own.
 bool is_container_keyword(std::string_view keyword) noexcept;
