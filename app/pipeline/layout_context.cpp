@@ -16,6 +16,7 @@ LayoutKernels make_layout_kernels() {
     LayoutKernels kernels;
     kernels.engine_provider = std::make_unique<DefaultEngineProvider>();
     kernels.edge_router_provider = std::make_unique<diagram::layout::DefaultEdgeRouterProvider>(make_column_refitter());
+    kernels.c4_kernel = std::make_unique<diagram::layout::C4LayoutKernel>();
     return kernels;
 }
 

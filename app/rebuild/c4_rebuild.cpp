@@ -275,9 +275,12 @@ C4State run_c4_layout(C4State&& state, const ViewRebuild& rebuild) {
     request.use_engine = holder.engine_class() != diagram::layout::C4EngineMode::NullEngine;
     request.engine_routing = diagram::layout::routing_options_for_engine(build.engine_kind);
     const layout::ILayoutEngine& engine = *holder.engine();
+    const diagram::layout::IC4LayoutKernel* supplied =
+        build.kernels != nullptr ? build.kernels->c4_kernel.get() : nullptr;
     diagram::layout::LayoutResult result;
     const bool laid_out = run_guarded_stage(build.layout_failure, engine.name(), LayoutStage::c4_kernel, [&] {
-        result = diagram::layout::C4LayoutKernel{}.layout(std::move(request), engine);
+        result = supplied != nullptr ? supplied->layout(std::move(request), engine)
+                                     : diagram::layout::C4LayoutKernel{}.layout(std::move(request), engine);
     });
     if (!laid_out) return std::move(state);
     take_c4_result(state, std::move(result));

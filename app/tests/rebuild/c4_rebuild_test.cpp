@@ -165,6 +165,30 @@ TEST(C4Rebuild, LayoutRunMovesTheResultIntoTheState) {
     EXPECT_EQ(bank.app->layout_context->router(), nullptr);
 }
 
+// A kernel the build supplies lays the view out in place of the built-in one.
+TEST(C4Rebuild, TheBuildsOwnKernelIsUsed) {
+    struct CountingKernel final : diagram::layout::IC4LayoutKernel {
+        mutable int calls = 0;
+        diagram::layout::LayoutResult layout(diagram::layout::c4::C4LayoutRequest&& request,
+                                             const ::layout::ILayoutEngine& engine) const override {
+            ++calls;
+            return diagram::layout::C4LayoutKernel{}.layout(std::move(request), engine);
+        }
+    };
+    C4View bank;
+    pipeline::BuildContext build = bank.context(LayoutEngineKind::grid_band);
+    const DiagramState built_in = bank.rebuild(build, ViewRebuildMode::full);
+    pipeline::LayoutKernels kernels;
+    auto kernel = std::make_unique<CountingKernel>();
+    const CountingKernel& counted = *kernel;
+    kernels.c4_kernel = std::move(kernel);
+    build.kernels = &kernels;
+    const DiagramState state = bank.rebuild(build, ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(state), DiagramStateIndex::c4);
+    EXPECT_EQ(counted.calls, 1);
+    EXPECT_EQ(c4_of(state).flowchart.layout.nodes, c4_of(built_in).flowchart.layout.nodes);
+}
+
 // The full rebuild places a stored element where it was stored, but
 // leaves the stored route of a relationship to the layout.
 TEST(C4Rebuild, FullRebuildKeepsStoredPositionsNotStoredRoutes) {

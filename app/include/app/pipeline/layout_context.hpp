@@ -8,6 +8,7 @@
 
 #include "app/pipeline/engine_provider.hpp"
 #include "diagram/layout/layout_result.hpp"
+#include "layout/routing/c4_kernel.hpp"
 #include "layout/routing/column_refitter.hpp"
 #include "layout/routing/edge_router.hpp"
 
@@ -21,6 +22,8 @@ namespace app::pipeline {
 struct LayoutKernels {
     std::unique_ptr<IEngineProvider> engine_provider;
     std::unique_ptr<diagram::layout::IEdgeRouterProvider> edge_router_provider;
+    // Lays C4 views out; without one a built-in kernel does.
+    std::unique_ptr<diagram::layout::IC4LayoutKernel> c4_kernel;
 };
 
 // The default engine provider, and the default router provider over a
