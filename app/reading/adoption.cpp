@@ -6,9 +6,11 @@
 #include "app/bridge/adoption.hpp"
 #include "app/bridge/statement_keys.hpp"
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
+#include "model/bridge/class_bridge.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
 #include "model/bridge/state_export.hpp"
@@ -106,6 +108,11 @@ diagram::text::TriviaWriter print_back_for(const model::CanonicalDocument& docum
             return [doc, view_id](const diagram::text::Trivia& trivia) {
                 const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
                 return diagram::statediag::build_mermaid_state_text(model_bridge::view_to_state_diagram(view), trivia);
+            };
+        case diagram::DiagramType::Class:
+            return [doc, view_id](const diagram::text::Trivia& trivia) {
+                const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
+                return diagram::classdiag::write_mermaid_class_text(model_bridge::class_diagram_of_view(view), trivia);
             };
         default:
             return {};

@@ -316,6 +316,14 @@ TEST_F(Canonicalize, ClassDiagramsAreRewrittenAndChecked) {
     EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
     EXPECT_EQ(read("shapes.mmd"), "classDiagram\n    %% kept\n    Shape <|-- Square\n");
 
+    // Notes and styles straight after the body: rewritten with the blank
+    // lines the canonical text puts before them.
+    write("tight.mmd", "classDiagram\n    A --> B\n    note for A \"hi\"\n    style A fill:#ff0000\n");
+    const ProgramRun tight = run({"canonicalize", "tight.mmd"});
+    EXPECT_EQ(tight.exit_code, 0) << tight.err;
+    EXPECT_EQ(read("tight.mmd"),
+              "classDiagram\n    A --> B\n\n    note for A \"hi\"\n\n    style A fill:#ff0000\n");
+
     for (const char* name : {"zoo.mmd", "shapes.mmd"}) {
         std::ifstream in(fs::path(KORVANE_TEST_DATA) / "classes" / name, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
