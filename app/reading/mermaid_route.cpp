@@ -250,11 +250,12 @@ model::ViewType c4_view_type(DiagramType type) noexcept {
 
 }  // namespace
 
-void read_mermaid_c4_text(diagram::c4::MermaidC4Reader reader, model::ViewType view_type, const std::string& text,
+void read_mermaid_c4_text(diagram::DiagramType kind, model::ViewType view_type, const std::string& text,
                           const diagram::parser::FrontMatter& front_matter, const ReadingOptions& options,
                           std::mt19937& random, std::span<const int> line_origins, TextReading& reading,
                           const diagram::parser::LineIndex* lines) {
-    diagram::c4::MermaidC4ParseResult parsed = reader(text, front_matter.line_offset(), front_matter.title_text());
+    diagram::c4::MermaidC4ParseResult parsed =
+        diagram::c4::read_mermaid_c4(kind, text, front_matter.line_offset(), front_matter.title_text());
     append_diagnostics(reading.diagnostics, parsed.errors);
     if (!parsed.ok()) return;
 
@@ -301,7 +302,7 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
         case DiagramType::C4Component:
         case DiagramType::C4Dynamic:
         case DiagramType::C4Deployment:
-            read_mermaid_c4_text(diagram::c4::mermaid_c4_reader(type), c4_view_type(type), text, front_matter, options,
+            read_mermaid_c4_text(type, c4_view_type(type), text, front_matter, options,
                                  random, line_origins, reading, lines);
             break;
         default:

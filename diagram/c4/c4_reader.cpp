@@ -350,23 +350,4 @@ MermaidC4ParseResult read_mermaid_c4(DiagramType kind, std::string_view text, in
     return result;
 }
 
-namespace {
-
-template <DiagramType Kind>
-MermaidC4ParseResult read_kind(std::string_view text, int first_line, std::string_view fallback_title) {
-    return read_mermaid_c4(Kind, text, first_line, fallback_title);
-}
-
-}  // namespace
-
-MermaidC4Reader mermaid_c4_reader(DiagramType kind) noexcept {
-    switch (kind) {
-        case DiagramType::C4Container: return &read_kind<DiagramType::C4Container>;
-        case DiagramType::C4Component: return &read_kind<DiagramType::C4Component>;
-        case DiagramType::C4Dynamic: return &read_kind<DiagramType::C4Dynamic>;
-        case DiagramType::C4Deployment: return &read_kind<DiagramType::C4Deployment>;
-        default: return &read_kind<DiagramType::C4Context>;
-    }
-}
-
 }  // namespace diagram::c4

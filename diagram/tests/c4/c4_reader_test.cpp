@@ -116,7 +116,7 @@ TEST(MermaidC4Reader, KeywordOfEachKind) {
         EXPECT_TRUE(result.errors.empty());
         EXPECT_EQ(result.model.elements.size(), 1u);
         EXPECT_EQ(result.model.dynamic, kind == DiagramType::C4Dynamic);
-        EXPECT_EQ(c4::mermaid_c4_reader(kind)(std::string(keyword) + "\n", 0, "").errors.size(), 0u);
+        EXPECT_EQ(c4::read_mermaid_c4(kind, std::string(keyword) + "\n", 0, "").errors.size(), 0u);
     }
     EXPECT_FALSE(read("C4ContextX\n").ok());
 }

@@ -50,7 +50,7 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
 // The C4 rows of the Mermaid route: the reader of the kind, bridged into a
 // view of the given type and adopted; no document when the reading has an
 // error.
-void read_mermaid_c4_text(diagram::c4::MermaidC4Reader reader, model::ViewType view_type, const std::string& text,
+void read_mermaid_c4_text(diagram::DiagramType kind, model::ViewType view_type, const std::string& text,
                           const diagram::parser::FrontMatter& front_matter, const ReadingOptions& options,
                           std::mt19937& random, std::span<const int> line_origins, TextReading& reading,
                           const diagram::parser::LineIndex* lines = nullptr);

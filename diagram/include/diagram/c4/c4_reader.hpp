@@ -95,10 +95,6 @@ MermaidC4ParseResult read_mermaid_c4(DiagramType kind, std::string_view text, in
 void read_mermaid_c4_lines(std::string_view text, std::string_view keyword, MermaidC4ParseResult& result,
                            int first_line);
 
-using MermaidC4Reader = MermaidC4ParseResult (*)(std::string_view text, int first_line,
-                                                 std::string_view fallback_title);
-// The reader bound to one of the five kinds; C4Context's for any other kind.
-MermaidC4Reader mermaid_c4_reader(DiagramType kind) noexcept;
 
 // Statement readers of the loop; each returns true when the text is its
 // macro, whatever its arguments.
