@@ -41,7 +41,8 @@ std::optional<diagram::parser::IncludeDirective> parse_include_directive(std::st
     if (target.empty() || target.front() == '<' || is_address(target)) return std::nullopt;
     if (target.size() >= 2 && target.front() == '"' && target.back() == '"') {
         target = target.substr(1, target.size() - 2);
-        if (target.empty()) return std::nullopt;
+        // Quotes do not let an address or a library name through.
+        if (target.empty() || target.front() == '<' || is_address(target)) return std::nullopt;
     }
     return diagram::parser::IncludeDirective{target, once};
 }

@@ -116,7 +116,9 @@ TEST(Title, LineAndBlock) {
         pu::read_title(scanner, keyword.line, title, diagnostics);
         EXPECT_EQ(title, c.title) << c.text;
         ASSERT_EQ(static_cast<int>(diagnostics.size()), c.diagnostics) << c.text;
-        if (c.diagnostics > 0) EXPECT_EQ(diagnostics[0].message, "no 'end title' closes the block: title");
+        if (c.diagnostics > 0) {
+            EXPECT_EQ(diagnostics[0].message, "no 'end title' closes the block: title");
+        }
         pu::Token next = scanner.next_token();
         while (next.kind == pu::TokenKind::line_end) next = scanner.next_token();
         EXPECT_EQ(next.text, c.next) << c.text;

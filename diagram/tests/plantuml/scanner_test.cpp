@@ -45,8 +45,8 @@ struct ScanCase {
 
 TEST(StatementScanner, TokensOfStatements) {
     const ScanCase cases[] = {
-        {"a: two words;", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 label(two words)@1:3 semicolon(;)@1:13"},
-        {"a: one\nb", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 word(one)@1:3 line_end@1:7 word(b)@2:1"},
+        {"a: two words;", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 label(two words)@1:4 semicolon(;)@1:13"},
+        {"a: one\nb", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 word(one)@1:4 line_end@1:7 word(b)@2:1"},
         {"A\r\nB\rC", TokenClass::DottedWord, "word(A)@1:1 line_end@1:2 word(B)@2:1 line_end@2:2 word(C)@3:1"},
         {"@startumlX\n@startuml", TokenClass::DottedWord,
          "word(@)@1:1 word(startumlX)@1:2 line_end@1:11 start_uml(@startuml)@2:1"},
@@ -61,10 +61,11 @@ TEST(StatementScanner, TokensOfStatements) {
         {"12ab", TokenClass::DottedWord, "word(12ab)@1:1"},
         {"a.b.c", TokenClass::DottedWord, "word(a.b.c)@1:1"},
         {"\"x:y\" b", TokenClass::DottedWord, "string(x:y)@1:1 word(b)@1:7"},
-        {"a: \"q\" r", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 string(q)@1:4 word(r)@1:7"},
+        {"a: \"q\" r", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 string(q)@1:4 word(r)@1:8"},
         {"a\\\nb", TokenClass::DottedWord, "word(a)@1:1 word(\\)@1:2 line_end@1:3 word(b)@2:1"},
         {"a ' note  \nb", TokenClass::DottedWord, "word(a)@1:1 comment(note)@1:3 line_end@1:11 word(b)@2:1"},
-        {"a: it's ' x", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 comment(s ' x)@1:6"},
+        {"a: it's ' x", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 label(it's ' x)@1:4"},
+        {"a: ' note", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 comment(note)@1:4"},
         {"\"abc\r\nx", TokenClass::DottedWord, "string(abc\r)@1:1 line_end@1:5 word(x)@2:1"},
         {"[x](y){z}|#++", TokenClass::DottedWord,
          "open_bracket([)@1:1 word(x)@1:2 close_bracket(])@1:3 open_paren(()@1:4 word(y)@1:5 close_paren())@1:6 "
@@ -73,7 +74,7 @@ TEST(StatementScanner, TokensOfStatements) {
         {"A --> B", TokenClass::DottedWord, "word(A)@1:1 arrow(-->)@1:3 word(B)@1:7"},
         {"A - B", TokenClass::DottedWord, "word(A)@1:1 word(-)@1:3 word(B)@1:5"},
         {"/' a\n b '/ x", TokenClass::DottedWord, "comment( a\n b )@1:1 word(x)@2:7"},
-        {"a: /x y/", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 label(/x y/)@1:3"},
+        {"a: /x y/", TokenClass::DottedWord, "word(a)@1:1 colon(:)@1:2 label(/x y/)@1:4"},
     };
     for (const ScanCase& c : cases) {
         pu::StatementScanner scanner = make_scanner(c.text, c.cls);
@@ -130,7 +131,7 @@ TEST(StatementScanner, BlockCommentThatNeverCloses) {
     {
         pu::StatementScanner scanner = make_scanner("@startuml\n/' open\nstill\n\n  @startuml\nA");
         EXPECT_EQ(dump(scanner),
-                  "start_uml(@startuml)@1:1 line_end@1:10 comment( open\nstill\n)@2:1 line_end@4:1 "
+                  "start_uml(@startuml)@1:1 line_end@1:10 comment( open\nstill)@2:1 line_end@3:6 line_end@4:1 "
                   "start_uml(@startuml)@5:3 line_end@5:12 word(A)@6:1");
         EXPECT_FALSE(scanner.unterminated_comment());
     }

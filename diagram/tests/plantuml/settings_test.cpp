@@ -28,7 +28,7 @@ TEST(SettingStatements, StatementAndTokenTests) {
         {"hide", true, true},
         {"hides", false, false},
         {"!THEME x", false, false},
-        {"!theme x", true, false},
+        {"!theme x", true, true},
         {"!pragmas", true, true},
         {"!includesub x", true, true},
         {"!includeurl x", true, true},

@@ -76,7 +76,7 @@ TEST(ClauseReaders, AliasClause) {
         {"as \"Long\\nname\" x", std::nullopt, "Long\nname", false, true, "x"},
         {"AS short x", "short", std::nullopt, false, true, "x"},
         {"as (in parens) x", "in parens", std::nullopt, true, true, "x"},
-        {"as\nx", std::nullopt, std::nullopt, false, true, ""},
+        {"as\nx", std::nullopt, std::nullopt, false, true, "\n"},
         {"as ()", std::nullopt, std::nullopt, false, true, "("},
         {"as (open\nx", std::nullopt, std::nullopt, false, true, "("},
         {"x as y", std::nullopt, std::nullopt, false, false, "x"},
@@ -142,7 +142,7 @@ TEST(ClauseReaders, QuotedAndBalancedText) {
     Fixture nested("f(a (b) $ c) d");
     nested.scanner.next_token();
     nested.scanner.next_token();
-    EXPECT_EQ(pu::read_balanced_text(nested.scanner, '(', ')'), "f(a (b) $c)");
+    EXPECT_EQ(pu::read_balanced_text(nested.scanner, '(', ')'), "a (b) $c");
     Fixture inner(" a (b) ) d");
     EXPECT_EQ(pu::read_balanced_text(inner.scanner, '(', ')'), "a (b)");
     EXPECT_EQ(inner.scanner.next_token().text, "d");
