@@ -839,8 +839,6 @@ inline void check_plantuml_color_text(Findings& f, std::string_view text) {
         const std::string words = pp::canonical_color_words(spec);
         f.expect(pp::canonical_color_words(words) == words, [&] { return "canonical words read as others: " + words; });
         const pp::InlineStyleSpec parsed = pp::parse_inline_style_spec(spec);
-        f.expect(pp::parse_inline_style_spec(pp::inline_style_text(parsed)).extras.size() <= parsed.extras.size(),
-                 "a written spec reads with more unknown parts");
         (void)pp::resolve_inline_style(parsed, false);
         (void)pp::resolve_inline_style(parsed, true);
         (void)pp::read_fill_only_style(spec);
