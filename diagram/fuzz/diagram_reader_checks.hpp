@@ -25,6 +25,7 @@
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/plantuml/scanner.hpp"
+#include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/titles.hpp"
 #include "diagram/plantuml/token_stream.hpp"
 #include "diagram/plantuml/sprites.hpp"
@@ -941,6 +942,37 @@ inline Findings check_plantuml_json(std::string_view text) {
         f.expect(lines >= 1 && until.size() <= pos - line_start + 1, "style block holds more than it read");
         line_start = nl + 1;
     }
+
+    // Through the scanner: each json statement moves the cursor on, keeps one
+    // text with one note, and takes no "@end" line into its block.
+    static constexpr std::array<std::string_view, 1> kKeywords{"class"};
+    pp::StatementScanner scanner(text, kKeywords, parser::TokenClass::DottedWord);
+    std::vector<std::string> kept;
+    std::vector<parser::ParseError> diagnostics;
+    for (int i = 0; i < 20'000 && f.empty(); ++i) {
+        const pp::Token token = scanner.next_token();
+        if (token.kind == pp::TokenKind::end_of_text) break;
+        const std::size_t before = scanner.offset();
+        const std::size_t kept_before = kept.size();
+        if (!scanner.read_json_statement(token, kept, diagnostics)) {
+            f.expect(scanner.offset() == before && kept.size() == kept_before, "an unhandled json statement moved");
+            continue;
+        }
+        f.expect(scanner.offset() >= before && scanner.offset() <= text.size(), "a json statement moved back or past the text");
+        f.expect(kept.size() == kept_before + 1, "a json statement kept other than one text");
+        const std::string_view statement = kept.back();
+        for (std::size_t at = statement.find('\n'); at != std::string_view::npos;) {
+            const std::size_t cut = statement.find('\n', at + 1);
+            const std::string_view line =
+                statement.substr(at + 1, (cut == std::string_view::npos ? statement.size() : cut) - at - 1);
+            f.expect(!util::trim_ascii(line).starts_with("@end"), "a json block took an @end line");
+            at = cut;
+        }
+    }
+    const auto notes = std::count_if(diagnostics.begin(), diagnostics.end(),
+                                     [](const parser::ParseError& d) { return d.kind == parser::ParseErrorKind::Note; });
+    f.expect(static_cast<std::size_t>(notes) == kept.size(), "json statements and their notes differ in number");
+    check_diagnostics(f, diagnostics, TextFacts(text));
     return f;
 }
 
