@@ -938,8 +938,10 @@ inline Findings check_plantuml_json(std::string_view text) {
         std::size_t pos = line_start;
         int lines = 0;
         const std::string until = pp::read_lines_until(text.size(), text, pos, "</style>", lines);
-        f.expect(pos > line_start && pos <= text.size(), "style block reader made no progress");
-        f.expect(lines >= 1 && until.size() <= pos - line_start + 1, "style block holds more than it read");
+        const bool at_end_line = util::trim_ascii(line).starts_with("@end");
+        f.expect(at_end_line ? pos == line_start : pos > line_start && pos <= text.size(),
+                 "style block reader made no progress or read an @end line");
+        f.expect(until.size() <= pos - line_start + 1, "style block holds more than it read");
         line_start = nl + 1;
     }
 
