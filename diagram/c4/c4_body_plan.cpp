@@ -95,7 +95,9 @@ public:
                 if (found != boundary_keys.end()) home = found->second;
             }
             text::OutlineNode node(key, home);
-            node.declared = node.declare_before_relations = 1;
+            // Interface kinds are spelled by the relations that name them.
+            const std::uint8_t declared = kind == text::NodeIntroduction::by_relation ? 0 : 1;
+            node.declared = node.declare_before_relations = declared;
             node.introduction = kind;
             outline.nodes.push_back(node);
             if (!home.empty()) outline.blocks[block_of_key.at(home)].regions[0].push_back(key);
