@@ -22,6 +22,7 @@ constexpr std::uint8_t kHeaderLine = 7;
 constexpr std::uint8_t kSettingStatement = 10;
 
 constexpr text::Dialect kMermaid = text::Dialect::mermaid;
+constexpr std::string_view kDirectivePrefix = "@directive:";
 
 text::WriteNote writer_note(std::string key, std::string message) {
     return {std::move(key), std::move(message), text::WriteNoteCode::NotationLoss};
@@ -152,7 +153,13 @@ text::TextDocument write_c4_mermaid_text(const C4DiagramModel& model, C4ViewType
     text::TextDocument document;
     std::vector<text::MermaidDirective> directives;
     directives.reserve(working.header_entries.size());
-    for (const C4HeaderEntry& entry : working.header_entries) directives.push_back({entry.key, entry.text, false});
+    for (const C4HeaderEntry& entry : working.header_entries) {
+        // Lines kept from C4-PlantUML text mean nothing to Mermaid.
+        const bool plantuml_line = entry.kind == static_cast<std::uint8_t>(text::Dialect::plantuml);
+        std::string_view name = entry.key;
+        if (name.starts_with(kDirectivePrefix)) name.remove_prefix(kDirectivePrefix.size());
+        directives.push_back({std::string(name), entry.text, plantuml_line});
+    }
     const std::string front_title = parser::front_matter_title(working.config_text);
     text::MermaidHeader header;
     header.front_matter = working.config_text;
