@@ -139,6 +139,20 @@ TEST(C4MermaidWriter, TitleAgainstFrontMatter) {
     EXPECT_EQ(notes_of(broken), (std::vector<std::string>{"|a line break in the title is dropped in Mermaid|0"}));
 }
 
+// Lines kept from C4-PlantUML text are not Mermaid: they stay out of the
+// header, whatever key form the reading gave them.
+TEST(C4MermaidWriter, PlantUmlHeaderLinesStayOut) {
+    c4::C4DiagramModel model = shop_model();
+    const auto plantuml = static_cast<std::uint8_t>(text::Dialect::plantuml);
+    model.header_entries = {{"@setting:include", "!include <C4/C4_Container>", plantuml},
+                            {"@directive:d1", "skinparam shadowing false", plantuml}};
+    const text::TextDocument document = c4::write_c4_mermaid_text(model, c4::c4_view::container);
+    const auto& header = part(document, text::document_part::header);
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(header[0].text, "C4Container");
+    EXPECT_EQ(header[0].key, "@header");
+}
+
 TEST(C4MermaidWriter, ViewKeywordFallsBackToContext) {
     c4::C4DiagramModel model;
     model.elements.push_back(element("s"));
