@@ -88,33 +88,7 @@ public:
             outline.blocks.push_back(std::move(block));
         }
 
-        const auto add_node = [&](std::string_view key, std::string_view parent, text::NodeIntroduction kind) {
-            std::string_view home;
-            if (!parent.empty()) {
-                const auto found = boundary_keys.find(parent);
-                if (found != boundary_keys.end()) home = found->second;
-            }
-            text::OutlineNode node(key, home);
-            // Interface kinds are spelled by the relations that name them.
-            const std::uint8_t declared = kind == text::NodeIntroduction::by_relation ? 0 : 1;
-            node.declared = node.declare_before_relations = declared;
-            node.introduction = kind;
-            outline.nodes.push_back(node);
-            if (!home.empty()) outline.blocks[block_of_key.at(home)].regions[0].push_back(key);
-        };
-        for (const C4WritingItem& item : c4_items_in_writing_order(model_)) {
-            if (item.kind == C4WritingItemKind::Element) {
-                if (!plan_.element_written[item.index]) continue;
-                const C4Element& element = model_.elements[item.index];
-                add_node(plan_.item_keys[item.index], element.parent,
-                         is_plantuml_element_kind(element.kind) ? text::NodeIntroduction::by_relation
-                                                                : text::NodeIntroduction::free);
-            } else {
-                if (!plan_.boundary_written[item.index]) continue;
-                add_node(plan_.item_keys[elements + item.index], model_.boundaries[item.index].parent,
-                         text::NodeIntroduction::never_by_relation);
-            }
-        }
+        add_nodes(boundary_keys, block_of_key);
 
         const auto add_undeclared = [&](std::string_view alias) {
             if (claimed_.count(alias) != 0) return;
@@ -143,6 +117,84 @@ public:
     }
 
 private:
+    struct NodeItem {
+        std::string_view key;
+        std::string_view home;
+        text::NodeIntroduction kind = text::NodeIntroduction::free;
+        bool boundary = false;
+    };
+
+    // Written elements and boundaries in writing order, each boundary's
+    // members right after it, so that a boundary whose members stand apart
+    // in the model is still written once. A cycle of parents is cut at its
+    // first boundary in writing order, which goes to the top level.
+    void add_nodes(const std::unordered_map<std::string_view, std::string_view>& boundary_keys,
+                   const std::unordered_map<std::string_view, std::size_t>& block_of_key) {
+        const std::size_t elements = model_.elements.size();
+        std::vector<NodeItem> items;
+        items.reserve(elements + model_.boundaries.size());
+        const auto home_of = [&](std::string_view parent) {
+            if (parent.empty()) return std::string_view();
+            const auto found = boundary_keys.find(parent);
+            return found == boundary_keys.end() ? std::string_view() : found->second;
+        };
+        for (const C4WritingItem& item : c4_items_in_writing_order(model_)) {
+            if (item.kind == C4WritingItemKind::Element) {
+                if (!plan_.element_written[item.index]) continue;
+                const C4Element& element = model_.elements[item.index];
+                // Interface kinds are spelled by the relations that name them.
+                items.push_back({plan_.item_keys[item.index], home_of(element.parent),
+                                 is_plantuml_element_kind(element.kind) ? text::NodeIntroduction::by_relation
+                                                                        : text::NodeIntroduction::free,
+                                 false});
+            } else {
+                if (!plan_.boundary_written[item.index]) continue;
+                items.push_back({plan_.item_keys[elements + item.index], home_of(model_.boundaries[item.index].parent),
+                                 text::NodeIntroduction::never_by_relation, true});
+            }
+        }
+        std::unordered_map<std::string_view, std::vector<std::size_t>> members;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!items[i].home.empty()) members[items[i].home].push_back(i);
+
+        text::TextOutline& outline = plan_.outline;
+        outline.nodes.reserve(outline.nodes.size() + items.size());
+        std::vector<bool> placed(items.size(), false);
+        std::vector<std::pair<std::size_t, std::size_t>> stack;  // item, next member
+        stack.reserve(items.size());
+        const auto emit = [&](std::size_t i) {
+            placed[i] = true;
+            const NodeItem& item = items[i];
+            text::OutlineNode node(item.key, item.home);
+            const std::uint8_t declared = item.kind == text::NodeIntroduction::by_relation ? 0 : 1;
+            node.declared = node.declare_before_relations = declared;
+            node.introduction = item.kind;
+            outline.nodes.push_back(node);
+            if (!item.home.empty()) outline.blocks[block_of_key.at(item.home)].regions[0].push_back(item.key);
+            if (item.boundary) stack.emplace_back(i, 0);
+        };
+        const auto walk_from = [&](std::size_t root) {
+            emit(root);
+            while (!stack.empty()) {
+                auto& [owner, next] = stack.back();
+                const auto found = members.find(items[owner].key);
+                if (found == members.end() || next >= found->second.size()) {
+                    stack.pop_back();
+                    continue;
+                }
+                const std::size_t member = found->second[next++];
+                if (!placed[member]) emit(member);
+            }
+        };
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].home.empty() && !placed[i]) walk_from(i);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (placed[i]) continue;
+            items[i].home = {};
+            walk_from(i);
+        }
+    }
+
     bool claim(std::string_view alias, std::string_view key, std::string_view message) {
         if (!alias.empty() && claimed_.emplace(alias, key).second) return true;
         plan_.notes.push_back(plan_note(key, message));

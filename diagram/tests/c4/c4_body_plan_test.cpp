@@ -198,6 +198,26 @@ TEST(C4BodyPlan, EmptyBoundariesStandBeforeTheNextGroup) {
               (std::vector<std::string>{"E:x", "[outer", "[inner", "]", "]", "[full", "E:y", "]"}));
 }
 
+// Members that stand apart in the model still open their boundary once; a
+// cycle of parents goes to the top level at its first boundary.
+TEST(C4BodyPlan, EachBoundaryIsWrittenOnce) {
+    c4::C4DiagramModel model;
+    model.elements = {element("a1", "a"), element("b1", "b"), element("top"), element("a2", "a"),
+                      element("c1", "c")};
+    model.boundaries = {boundary("a"), boundary("b"), boundary("c", "a")};
+    c4::C4BodyPlan plan;
+    c4::mermaid_c4_body_plan(plan, model, {});
+    EXPECT_EQ(step_dump(plan), (std::vector<std::string>{"[a", "E:a1", "E:a2", "[c", "E:c1", "]", "]", "[b", "E:b1",
+                                                          "]", "E:top"}));
+
+    c4::C4DiagramModel cycle;
+    cycle.elements = {element("x", "p"), element("y", "q")};
+    cycle.boundaries = {boundary("p", "q"), boundary("q", "p")};
+    c4::C4BodyPlan cut;
+    c4::mermaid_c4_body_plan(cut, cycle, {});
+    EXPECT_EQ(step_dump(cut), (std::vector<std::string>{"[p", "[q", "E:y", "]", "E:x", "]"}));
+}
+
 TEST(C4BodyPlan, KeptStatementsArePlacedAndCopied) {
     c4::C4DiagramModel model;
     model.elements = {element("a"), element("b")};
