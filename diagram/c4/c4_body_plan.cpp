@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+std::string decimal(std::uint64_t n) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+    (void)error;
+    return std::string(digits, end);
+}
+
+std::string index_relation_key(std::size_t index) { return text::relation_key(decimal(index)); }
+
 text::WriteNote plan_note(std::string_view key, std::string_view message) {
     return {std::string(key), std::string(message), text::WriteNoteCode::PlannerLoss};
 }
@@ -91,7 +100,7 @@ public:
         add_nodes(boundary_keys, block_of_key);
 
         const auto add_undeclared = [&](std::string_view alias) {
-            if (claimed_.count(alias) != 0) return;
+            if (alias.empty() || claimed_.count(alias) != 0) return;
             plan_.item_keys.push_back(c4_item_key(alias));
             const std::string_view key = plan_.item_keys.back();
             claimed_.emplace(alias, key);
@@ -201,6 +210,17 @@ private:
         return false;
     }
 
+    // The relation's key, made unique among the keys given so far.
+    std::string unique_relation_key(const C4Relationship& relation, std::size_t r,
+                                    std::unordered_set<std::string_view>& used) {
+        std::string key = c4_relation_key(relation, r);
+        if (used.count(key) == 0) return key;
+        key = index_relation_key(r);
+        const std::string base = key + ".";
+        for (std::size_t n = 1; used.count(key) != 0; ++n) key = base + decimal(n);
+        return key;
+    }
+
     std::string_view end_key(std::string_view alias) const {
         const auto found = claimed_.find(alias);
         return found == claimed_.end() ? std::string_view() : found->second;
@@ -212,9 +232,17 @@ private:
         const std::size_t relations = model_.relationships.size();
         std::vector<PendingRelation> pending;
         pending.reserve(relations + lays_.size());
+        std::unordered_set<std::string_view> used;
+        used.reserve(relations);
         for (std::size_t r = 0; r < relations; ++r) {
             const C4Relationship& relation = model_.relationships[r];
-            plan_.relation_keys.push_back(c4_relation_key(relation, r));
+            plan_.relation_keys.push_back(unique_relation_key(relation, r, used));
+            used.insert(plan_.relation_keys.back());
+            if (relation.from.empty() || relation.to.empty()) {
+                // The outline cannot hold a relation that names no node.
+                plan_.notes.push_back(plan_note(plan_.relation_keys.back(), kRelationEndMissingMessage));
+                continue;
+            }
             const bool right_to_left = relation.arrow && relation.arrow->reversed;
             PendingRelation entry;
             entry.key = plan_.relation_keys.back();
@@ -225,18 +253,19 @@ private:
         }
 
         // A list threaded through `next`, so that each insertion is constant.
-        const std::size_t total = relations + lays_.size();
+        const std::size_t listed = pending.size();
+        const std::size_t total = listed + lays_.size();
         std::vector<std::size_t> next(total, kNone);
         std::vector<std::size_t> prev(total, kNone);
-        std::size_t head = relations > 0 ? 0 : kNone;
-        std::size_t tail = relations > 0 ? relations - 1 : kNone;
-        for (std::size_t r = 0; r + 1 < relations; ++r) {
+        std::size_t head = listed > 0 ? 0 : kNone;
+        std::size_t tail = listed > 0 ? listed - 1 : kNone;
+        for (std::size_t r = 0; r + 1 < listed; ++r) {
             next[r] = r + 1;
             prev[r + 1] = r;
         }
         std::unordered_map<std::string_view, std::size_t> first_with_key;
         first_with_key.reserve(total);
-        for (std::size_t r = 0; r < relations; ++r) first_with_key.try_emplace(pending[r].key, r);
+        for (std::size_t r = 0; r < listed; ++r) first_with_key.try_emplace(pending[r].key, r);
         std::unordered_map<std::string_view, std::size_t> place_of;
         for (std::size_t p = 0; p < options_.lay_placements.size(); ++p)
             place_of.try_emplace(options_.lay_placements[p].key, p);
@@ -245,6 +274,10 @@ private:
             plan_.lay_keys.push_back(lay_setting_key(k + 1));
             const std::string_view key = plan_.lay_keys.back();
             plan_.lay_by_key.try_emplace(key, k);
+            if (lays_[k].from.empty() || lays_[k].to.empty()) {
+                plan_.notes.push_back(plan_note(key, kRelationEndMissingMessage));
+                continue;
+            }
             std::size_t before = kNone;
             const auto place = place_of.find(key);
             if (place != place_of.end()) {
@@ -254,7 +287,7 @@ private:
                     if (found != first_with_key.end()) before = found->second;
                 }
             }
-            const std::size_t id = relations + k;
+            const std::size_t id = pending.size();
             PendingRelation entry;
             entry.key = key;
             entry.first = end_key(lays_[k].from);
@@ -327,10 +360,7 @@ std::string c4_item_key(std::string_view alias) { return text::escape_leading_ma
 
 std::string c4_relation_key(const C4Relationship& relation, std::size_t index) {
     if (!relation.statement_key.empty()) return relation.statement_key;
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
-    (void)error;
-    return text::relation_key(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    return index_relation_key(index);
 }
 
 void build_c4_body_plan(C4BodyPlan& plan, const C4DiagramModel& model, std::vector<text::StatementToPlace> statements,

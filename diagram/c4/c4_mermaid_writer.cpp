@@ -194,7 +194,8 @@ text::TextDocument write_c4_mermaid_text(const C4DiagramModel& model, C4ViewType
         const C4Relationship& relation = working.relationships[i];
         if (is_note_link(working, relation)) continue;
         if (!ends_are_written(plan, relation)) {
-            ++unwritten_ends;
+            // The plan notes a relation with an end without alias.
+            if (!relation.from.empty() && !relation.to.empty()) ++unwritten_ends;
             continue;
         }
         append_setting_statement(settings, text::link_style_key(plan.relation_key_at(i)),
