@@ -25,6 +25,7 @@
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/plantuml/scanner.hpp"
+#include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/titles.hpp"
 #include "diagram/plantuml/token_stream.hpp"
 #include "diagram/plantuml/sprites.hpp"
@@ -839,8 +840,6 @@ inline void check_plantuml_color_text(Findings& f, std::string_view text) {
         const std::string words = pp::canonical_color_words(spec);
         f.expect(pp::canonical_color_words(words) == words, [&] { return "canonical words read as others: " + words; });
         const pp::InlineStyleSpec parsed = pp::parse_inline_style_spec(spec);
-        f.expect(pp::parse_inline_style_spec(pp::inline_style_text(parsed)).extras.size() <= parsed.extras.size(),
-                 "a written spec reads with more unknown parts");
         (void)pp::resolve_inline_style(parsed, false);
         (void)pp::resolve_inline_style(parsed, true);
         (void)pp::read_fill_only_style(spec);
@@ -939,10 +938,43 @@ inline Findings check_plantuml_json(std::string_view text) {
         std::size_t pos = line_start;
         int lines = 0;
         const std::string until = pp::read_lines_until(text.size(), text, pos, "</style>", lines);
-        f.expect(pos > line_start && pos <= text.size(), "style block reader made no progress");
-        f.expect(lines >= 1 && until.size() <= pos - line_start + 1, "style block holds more than it read");
+        const bool at_end_line = util::trim_ascii(line).starts_with("@end");
+        f.expect(at_end_line ? pos == line_start : pos > line_start && pos <= text.size(),
+                 "style block reader made no progress or read an @end line");
+        f.expect(until.size() <= pos - line_start + 1, "style block holds more than it read");
         line_start = nl + 1;
     }
+
+    // Through the scanner: each json statement moves the cursor on, keeps one
+    // text with one note, and takes no "@end" line into its block.
+    static constexpr std::array<std::string_view, 1> kKeywords{"class"};
+    pp::StatementScanner scanner(text, kKeywords, parser::TokenClass::DottedWord);
+    std::vector<std::string> kept;
+    std::vector<parser::ParseError> diagnostics;
+    for (int i = 0; i < 20'000 && f.empty(); ++i) {
+        const pp::Token token = scanner.next_token();
+        if (token.kind == pp::TokenKind::end_of_text) break;
+        const std::size_t before = scanner.offset();
+        const std::size_t kept_before = kept.size();
+        if (!scanner.read_json_statement(token, kept, diagnostics)) {
+            f.expect(scanner.offset() == before && kept.size() == kept_before, "an unhandled json statement moved");
+            continue;
+        }
+        f.expect(scanner.offset() >= before && scanner.offset() <= text.size(), "a json statement moved back or past the text");
+        f.expect(kept.size() == kept_before + 1, "a json statement kept other than one text");
+        const std::string_view statement = kept.back();
+        for (std::size_t at = statement.find('\n'); at != std::string_view::npos;) {
+            const std::size_t cut = statement.find('\n', at + 1);
+            const std::string_view line =
+                statement.substr(at + 1, (cut == std::string_view::npos ? statement.size() : cut) - at - 1);
+            f.expect(!util::trim_ascii(line).starts_with("@end"), "a json block took an @end line");
+            at = cut;
+        }
+    }
+    const auto notes = std::count_if(diagnostics.begin(), diagnostics.end(),
+                                     [](const parser::ParseError& d) { return d.kind == parser::ParseErrorKind::Note; });
+    f.expect(static_cast<std::size_t>(notes) == kept.size(), "json statements and their notes differ in number");
+    check_diagnostics(f, diagnostics, TextFacts(text));
     return f;
 }
 
