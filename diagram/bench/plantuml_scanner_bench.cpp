@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ void BM_PlantumlScanner(benchmark::State& state) {
         }
     }
     state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+    state.counters["tokens"] = static_cast<double>(tokens) / static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
@@ -67,6 +70,8 @@ void BM_PlantumlScannerWithSharedStatements(benchmark::State& state) {
         benchmark::DoNotOptimize(kept);
     }
     state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+    state.counters["tokens"] = static_cast<double>(tokens) / static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 

@@ -5,20 +5,37 @@
 
 namespace diagram::parser::plantuml {
 
+namespace {
+
+// Puts the cursor after a found block: at the start of the line after the
+// closer, or at the end of the closer when it ends the text without a line end.
+void move_past(diagram::parser::Cursor& cursor, const BlockLines& block, int closer_line) {
+    const std::string_view text = cursor.text();
+    if (block.next > 0 && text[block.next - 1] == '\n') {
+        cursor.restore(block.next, closer_line + 1, 1);
+        return;
+    }
+    const std::size_t lf = block.next == 0 ? std::string_view::npos : text.rfind('\n', block.next - 1);
+    const std::size_t line_start = lf == std::string_view::npos ? 0 : lf + 1;
+    cursor.restore(block.next, closer_line, static_cast<int>(block.next - line_start) + 1);
+}
+
+}  // namespace
+
 BlockLines collect_block_from_next_line(diagram::parser::Cursor& cursor, int statement_line,
                                         std::string_view block_name) {
     const std::string_view text = cursor.text();
     const std::size_t lf = text.find('\n', cursor.pos);
     const std::size_t start = lf == std::string_view::npos ? text.size() : lf + 1;
     BlockLines block = collect_block_lines(text.size(), text, start, block_name);
-    if (block.found) cursor.restore(block.next, statement_line + static_cast<int>(block.consumed) + 1, 1);
+    if (block.found) move_past(cursor, block, statement_line + static_cast<int>(block.consumed));
     return block;
 }
 
 BlockLines collect_block_from_cursor(diagram::parser::Cursor& cursor, std::string_view block_name) {
     const std::string_view text = cursor.text();
     BlockLines block = collect_block_lines(text.size(), text, cursor.pos, block_name);
-    if (block.found) cursor.restore(block.next, cursor.line + static_cast<int>(block.consumed), 1);
+    if (block.found) move_past(cursor, block, cursor.line + static_cast<int>(block.consumed) - 1);
     return block;
 }
 

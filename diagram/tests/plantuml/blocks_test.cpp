@@ -140,6 +140,14 @@ TEST(Title, BlockCollectorsMoveTheCursor) {
     EXPECT_EQ(from.line, 4);
     EXPECT_EQ(text.substr(from.pos), "y");
 
+    // A closer that ends the text leaves the cursor on the closer's line.
+    const std::string_view last = "title\nFirst\nend title";
+    diagram::parser::Cursor at_end(last);
+    ASSERT_TRUE(pu::collect_block_from_next_line(at_end, 1, "title").found);
+    EXPECT_EQ(at_end.line, 3);
+    EXPECT_EQ(at_end.column, 10);
+    EXPECT_TRUE(at_end.at_end());
+
     diagram::parser::Cursor unclosed(text);
     EXPECT_FALSE(pu::collect_block_from_next_line(unclosed, 1, "legend").found);
     EXPECT_EQ(unclosed.pos, 0u);

@@ -251,3 +251,24 @@ TEST(StatementScanner, DirectionOfAWholePhrase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatementScanner, ColorSpecsAtTheCursor) {
+    pu::StatementScanner spec = make_scanner("pink;line:red {x}");
+    EXPECT_EQ(spec.take_color_spec(), "pink;line:red");
+    EXPECT_EQ(spec.next_token().kind, TokenKind::open_brace);
+
+    pu::StatementScanner fill = make_scanner("red:label");
+    EXPECT_EQ(fill.read_fill_color(), "#FF0000");
+    EXPECT_EQ(fill.next_token().kind, TokenKind::colon);
+
+    pu::StatementScanner unknown = make_scanner("notacolor;x");
+    EXPECT_EQ(unknown.read_fill_color(), "#notacolor");
+
+    pu::StatementScanner none = make_scanner(" x");
+    EXPECT_EQ(none.take_color_spec(), "");
+    EXPECT_EQ(none.read_fill_color(), "");
+}
+
+}  // namespace
