@@ -822,50 +822,6 @@ inline Findings check_class_round_trip(std::string_view text) {
     return f;
 }
 
-// Diagnostics, records, comments and line maps lie in the text; records
-// follow the lines without overlapping; aliases are declared once; every
-// relationship and Lay_ hint ends at a declared figure or note.
-inline Findings check_c4_plantuml_reader(std::string_view text) {
-    Findings f;
-    const parser::plantuml::C4PlantUmlParseResult r = parser::plantuml::parse_c4_plantuml(text);
-    const TextFacts facts(text);
-    check_diagnostics(f, r.errors, facts);
-    text::StatementKeyMap keys;
-    keys.spans = r.statements;
-    check_spans(f, keys, facts);
-    check_trivia(f, r.comments, facts);
-    for (const auto* map : {&r.line_owners, &r.relationship_lines}) {
-        for (const auto& entry : *map) {
-            const int line = entry.first;
-            f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("line map entry outside the text", line); });
-        }
-    }
-    for (std::size_t i = 1; i < r.statements.size(); ++i) {
-        f.expect(r.statements[i - 1].last_line < r.statements[i].first_line,
-                 [&] { return at_line("placements out of order or overlapping", r.statements[i].first_line); });
-    }
-    std::unordered_map<std::string_view, std::size_t> aliases;
-    for (const c4::C4Element& e : r.model.elements) {
-        f.expect(aliases.emplace(e.alias, 0).second, [&] { return "alias declared twice: " + e.alias; });
-    }
-    for (const c4::C4Boundary& b : r.model.boundaries) {
-        f.expect(aliases.emplace(b.alias, 0).second, [&] { return "alias declared twice: " + b.alias; });
-    }
-    if (r.model.plantuml) {
-        for (const c4::C4Note& n : r.model.plantuml->notes) aliases.emplace(n.alias, 0);
-        for (const c4::C4LayoutHint& h : r.model.plantuml->layout_hints) {
-            f.expect(aliases.contains(h.from) && aliases.contains(h.to),
-                     [&] { return "Lay_ hint to an undeclared alias: " + h.from + "->" + h.to; });
-        }
-    }
-    for (std::size_t i = 0; i < r.model.relationships.size(); ++i) {
-        const c4::C4Relationship& rel = r.model.relationships[i];
-        f.expect(aliases.contains(rel.from) && aliases.contains(rel.to),
-                 [&] { return "relationship to an undeclared alias: " + rel.from + "->" + rel.to; });
-        f.expect(rel.statement_key == "@relation:" + std::to_string(i),
-                 [&] { return "relationship numbered apart: " + rel.statement_key; });
-    }
-    f.expect(r.kept_directives.size() <= r.model.header_entries.size(), "kept directive without a header entry");
 // Canonical colour and style texts read back to themselves; a spec's extent
 // stays inside its text.
 inline void check_plantuml_color_text(Findings& f, std::string_view text) {
@@ -984,6 +940,53 @@ inline Findings check_plantuml_json(std::string_view text) {
         f.expect(lines >= 1 && until.size() <= pos - line_start + 1, "style block holds more than it read");
         line_start = nl + 1;
     }
+    return f;
+}
+
+// Diagnostics, records, comments and line maps lie in the text; records
+// follow the lines without overlapping; aliases are declared once; every
+// relationship and Lay_ hint ends at a declared figure or note.
+inline Findings check_c4_plantuml_reader(std::string_view text) {
+    Findings f;
+    const parser::plantuml::C4PlantUmlParseResult r = parser::plantuml::parse_c4_plantuml(text);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.errors, facts);
+    text::StatementKeyMap keys;
+    keys.spans = r.statements;
+    check_spans(f, keys, facts);
+    check_trivia(f, r.comments, facts);
+    for (const auto* map : {&r.line_owners, &r.relationship_lines}) {
+        for (const auto& entry : *map) {
+            const int line = entry.first;
+            f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("line map entry outside the text", line); });
+        }
+    }
+    for (std::size_t i = 1; i < r.statements.size(); ++i) {
+        f.expect(r.statements[i - 1].last_line < r.statements[i].first_line,
+                 [&] { return at_line("placements out of order or overlapping", r.statements[i].first_line); });
+    }
+    std::unordered_map<std::string_view, std::size_t> aliases;
+    for (const c4::C4Element& e : r.model.elements) {
+        f.expect(aliases.emplace(e.alias, 0).second, [&] { return "alias declared twice: " + e.alias; });
+    }
+    for (const c4::C4Boundary& b : r.model.boundaries) {
+        f.expect(aliases.emplace(b.alias, 0).second, [&] { return "alias declared twice: " + b.alias; });
+    }
+    if (r.model.plantuml) {
+        for (const c4::C4Note& n : r.model.plantuml->notes) aliases.emplace(n.alias, 0);
+        for (const c4::C4LayoutHint& h : r.model.plantuml->layout_hints) {
+            f.expect(aliases.contains(h.from) && aliases.contains(h.to),
+                     [&] { return "Lay_ hint to an undeclared alias: " + h.from + "->" + h.to; });
+        }
+    }
+    for (std::size_t i = 0; i < r.model.relationships.size(); ++i) {
+        const c4::C4Relationship& rel = r.model.relationships[i];
+        f.expect(aliases.contains(rel.from) && aliases.contains(rel.to),
+                 [&] { return "relationship to an undeclared alias: " + rel.from + "->" + rel.to; });
+        f.expect(rel.statement_key == "@relation:" + std::to_string(i),
+                 [&] { return "relationship numbered apart: " + rel.statement_key; });
+    }
+    f.expect(r.kept_directives.size() <= r.model.header_entries.size(), "kept directive without a header entry");
     return f;
 }
 

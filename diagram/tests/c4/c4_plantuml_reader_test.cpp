@@ -276,13 +276,15 @@ TEST(C4PlantUmlReader, ArrowRelations) {
                                   "a --> b : \"uses\\nit\"\n"
                                   "a <-- c\n"
                                   "a --> \"quoted name\"\n"
-                                  "a ->\n"));
-    ASSERT_EQ(result.model.relationships.size(), 3u);
+                                  "a ->\n"
+                                  "a-->d\n"));
+    ASSERT_EQ(result.model.relationships.size(), 4u);
     const auto& rels = result.model.relationships;
     EXPECT_EQ(rels[0].from + ">" + rels[0].to + " " + rels[0].label, "a>b uses\nit");
     EXPECT_TRUE(rels[0].arrow.has_value());
     EXPECT_EQ(rels[1].from + ">" + rels[1].to, "c>a");
     EXPECT_EQ(rels[2].to, "quoted name");
+    EXPECT_EQ(rels[3].from + ">" + rels[3].to, "a>d");
     EXPECT_EQ(result.relationship_lines.at(4), "c->a");
     EXPECT_EQ(message_dump(result), (std::vector<std::string>{"6: unrecognised statement: a ->"}));
 }
