@@ -4,6 +4,7 @@
 // by the fuzz targets beside this file and the regression test that reads
 // every fixture under tests/data/fuzz/<reader>/.
 
+#include "diagram/c4/c4_plantuml_reader.hpp"
 #include "diagram/c4/c4_reader.hpp"
 #include "diagram/c4/c4_arguments.hpp"
 #include "diagram/c4/c4_macro_text.hpp"
@@ -1054,12 +1055,59 @@ inline Findings check_plantuml_scanner(std::string_view text) {
     return f;
 }
 
+// Diagnostics, records, comments and line maps lie in the text; records
+// follow the lines without overlapping; aliases are declared once; every
+// relationship and Lay_ hint ends at a declared figure or note.
+inline Findings check_c4_plantuml_reader(std::string_view text) {
+    Findings f;
+    const parser::plantuml::C4PlantUmlParseResult r = parser::plantuml::parse_c4_plantuml(text);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.errors, facts);
+    text::StatementKeyMap keys;
+    keys.spans = r.statements;
+    check_spans(f, keys, facts);
+    check_trivia(f, r.comments, facts);
+    for (const auto* map : {&r.line_owners, &r.relationship_lines}) {
+        for (const auto& entry : *map) {
+            const int line = entry.first;
+            f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("line map entry outside the text", line); });
+        }
+    }
+    for (std::size_t i = 1; i < r.statements.size(); ++i) {
+        f.expect(r.statements[i - 1].last_line < r.statements[i].first_line,
+                 [&] { return at_line("placements out of order or overlapping", r.statements[i].first_line); });
+    }
+    std::unordered_map<std::string_view, std::size_t> aliases;
+    for (const c4::C4Element& e : r.model.elements) {
+        f.expect(aliases.emplace(e.alias, 0).second, [&] { return "alias declared twice: " + e.alias; });
+    }
+    for (const c4::C4Boundary& b : r.model.boundaries) {
+        f.expect(aliases.emplace(b.alias, 0).second, [&] { return "alias declared twice: " + b.alias; });
+    }
+    if (r.model.plantuml) {
+        for (const c4::C4Note& n : r.model.plantuml->notes) aliases.emplace(n.alias, 0);
+        for (const c4::C4LayoutHint& h : r.model.plantuml->layout_hints) {
+            f.expect(aliases.contains(h.from) && aliases.contains(h.to),
+                     [&] { return "Lay_ hint to an undeclared alias: " + h.from + "->" + h.to; });
+        }
+    }
+    for (std::size_t i = 0; i < r.model.relationships.size(); ++i) {
+        const c4::C4Relationship& rel = r.model.relationships[i];
+        f.expect(aliases.contains(rel.from) && aliases.contains(rel.to),
+                 [&] { return "relationship to an undeclared alias: " + rel.from + "->" + rel.to; });
+        f.expect(rel.statement_key == "@relation:" + std::to_string(i),
+                 [&] { return "relationship numbered apart: " + rel.statement_key; });
+    }
+    f.expect(r.kept_directives.size() <= r.model.header_entries.size(), "kept directive without a header entry");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 28> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 29> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1088,6 +1136,7 @@ inline constexpr std::array<ReaderCheck, 28> kReaderChecks{{
     {"plantuml_sprite", &check_plantuml_sprite},
     {"plantuml_json", &check_plantuml_json},
     {"plantuml_scanner", &check_plantuml_scanner},
+    {"c4_plantuml", &check_c4_plantuml_reader},
 }};
 
 }  // namespace diagram::fuzz

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "diagram/diagram_type.hpp"
 #include "editor/mermaid_keywords.hpp"
 #include "editor/plantuml_keywords.hpp"
 
@@ -115,6 +116,17 @@ TEST(PlantumlScanners, CommentLengths) {
     };
     for (const auto& [text, length] : cases) EXPECT_EQ(scan_plantuml_comment(text.size(), text.data(), 0), length) << text;
     EXPECT_EQ(scan_plantuml_comment(2, "''", 5), 0u);
+}
+
+TEST(PlantumlKeywordSets, C4ViewsTakeTheMacrosAndTheGrammarWords) {
+    for (diagram::DiagramType type : {diagram::DiagramType::PlantumlC4Context, diagram::DiagramType::PlantumlC4Dynamic}) {
+        const auto c4 = plantuml_keywords_for_kind(static_cast<std::uint8_t>(type));
+        for (std::string_view word : {"@startuml", "Person_Ext", "Node_R", "Rel_Back_Neighbor", "RelIndex", "BiRel_U",
+                                      "Lay_Distance", "AddRelTag", "SHOW_LEGEND", "LAYOUT_AS_SKETCH", "skinparam"}) {
+            EXPECT_NE(find_keyword(c4, word), nullptr) << word;
+        }
+        EXPECT_EQ(find_keyword(c4, "Container_Instance"), nullptr);  // the Mermaid spelling
+    }
 }
 
 TEST(PlantumlScanners, StereotypeLengths) {
