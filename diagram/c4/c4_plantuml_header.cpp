@@ -24,6 +24,13 @@ std::string tag_style_text(const C4TagStyle& tag) {
     return text;
 }
 
+// A name ("d1") gives its "@directive:" key; a stored key ("@setting:include")
+// stands as it is; an unnamed line has no key.
+std::string header_entry_key(const C4HeaderEntry& entry) {
+    if (entry.key.empty() || entry.key.starts_with('@')) return entry.key;
+    return text::directive_key(entry.key);
+}
+
 std::string_view visibility_macro(C4Visibility mode, std::string_view show, std::string_view hide) noexcept {
     switch (mode) {
         case C4Visibility::show: return show;
@@ -76,7 +83,7 @@ std::vector<text::Statement> c4_plantuml_header_statements(const C4DiagramModel&
     std::vector<text::Statement> out;
     for (const C4HeaderEntry& entry : model.header_entries) {
         if (entry.kind != static_cast<std::uint8_t>(text::Dialect::plantuml)) continue;
-        out.push_back(text::make_multiline_statement(c4_statement_kind::header_line, text::directive_key(entry.key),
+        out.push_back(text::make_multiline_statement(c4_statement_kind::header_line, header_entry_key(entry),
                                                      entry.text));
     }
     if (!model.plantuml) return out;

@@ -5,15 +5,23 @@
 // the notes and the links to them, with notes for what the text cannot say.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "diagram/c4/c4_model.hpp"
+#include "diagram/c4/c4_view_types.hpp"
+#include "diagram/text/body_plan_tables.hpp"
 #include "diagram/text/statement.hpp"
+#include "diagram/text/trivia.hpp"
 #include "diagram/text/write_result.hpp"
+#include "diagram/text/writer_core.hpp"
 
 namespace diagram::c4 {
+
+struct C4BodyPlan;
+class PropertyWriter;
 
 inline constexpr std::string_view kElementStyleLossMessage = "a style of one element or relation has no C4-PlantUML form";
 inline constexpr std::string_view kInterfaceNameLossMessage =
@@ -45,5 +53,19 @@ std::string quoted_line_text(std::string_view text);
 // A floating note without an alias is written with its key as alias, so
 // the text reads back with the same key.
 text::Statement c4_note_statement(const C4Note& note, std::size_t index);
+
+// Fills `result` (cleared first) with the C4-PlantUML document of the model:
+// prologue, title, header settings, body, notes and the links to them, the
+// layout configuration and "@enduml", with the plan's key lists and places
+// and the notes for what the text cannot carry.
+text::TextDocument& write_c4_plantuml_text(text::TextDocument& result, const C4DiagramModel& model, C4ViewType view,
+                                           const text::Trivia& trivia,
+                                           std::span<const text::StatementPlace> placements);
+
+// One body pass over the plan. The first writes everything but the
+// relations that link to notes; the second only those, after the notes
+// they name. Both passes share the property writer.
+std::vector<text::Statement> body_statements(const C4DiagramModel& model, const C4BodyPlan& plan, bool second_pass,
+                                             PropertyWriter& properties);
 
 }  // namespace diagram::c4
