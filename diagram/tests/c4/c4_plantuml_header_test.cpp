@@ -29,6 +29,18 @@ TEST(C4PlantUmlHeader, WithoutPlantUmlPartOnlyPlantUmlDirectivesAreWritten) {
     EXPECT_EQ(header[0].kind, c4::c4_statement_kind::header_line);
 }
 
+// A record holds a name ("d1") or the key its statement was read under.
+TEST(C4PlantUmlHeader, DirectiveKeys) {
+    c4::C4DiagramModel model;
+    model.header_entries.push_back({"d1", "!theme plain", 1});
+    model.header_entries.push_back({"@setting:include", "!include <C4/C4_Context>", 1});
+    model.header_entries.push_back({"@directive:d3", "skinparam x y", 1});
+    model.header_entries.push_back({"", "!include other.puml", 1});
+    std::vector<std::string> keys;
+    for (const text::Statement& s : c4::c4_plantuml_header_statements(model)) keys.push_back(s.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"@directive:d1", "@setting:include", "@directive:d3", ""}));
+}
+
 TEST(C4PlantUmlHeader, TagAndStyleMacros) {
     struct Case {
         const char* name;
