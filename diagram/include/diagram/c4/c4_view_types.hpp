@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/text/body_plan_tables.hpp"
@@ -70,5 +71,7 @@ bool relation_touches_interface(const C4DiagramModel& model, const C4Relationshi
 // boundaries; an empty alias asks of the top level. Nesting deeper than the
 // boundary count (a cycle of parents) holds nothing. Iterative.
 bool boundary_has_elements(const C4DiagramModel& model, std::string_view alias, std::size_t depth = 0);
+// boundary_has_elements at depth 0 for every boundary, in one pass.
+std::vector<bool> boundaries_holding_elements(const C4DiagramModel& model);
 
 }  // namespace diagram::c4
