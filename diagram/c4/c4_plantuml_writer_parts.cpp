@@ -139,16 +139,23 @@ text::Statement c4_note_statement(const C4Note& note, std::size_t index) {
     }
     // PlantUML has no floating note without a name: one without an alias
     // takes its key's name, which reads back as the same key.
-    const bool block = note.text.find('"') != std::string::npos || plantuml::needs_block_form(note.text, false);
-    if (!block) {
-        return text::Statement(c4_statement_kind::note, std::move(key),
-                               "note " + quoted_line_text(note.text) + " as " + name);
+    const bool quoted = note.text.find('"') != std::string::npos;
+    if (quoted || plantuml::needs_block_form(note.text, false)) {
+        text::Statement block = plantuml::note_statement(key, "note as " + name, note.text, true);
+        // A line that would end the block early leaves it; the one-line
+        // form then holds the text, unless a double quote rules that out.
+        if (block.opens_block || quoted) {
+            if (!block.opens_block) {
+                block.text = "note as " + name;
+                block.inner_lines = plantuml::block_lines(note.text);
+                block.closing = "end note";
+                block.opens_block = true;
+            }
+            return block;
+        }
     }
-    text::Statement s(c4_statement_kind::note, std::move(key), "note as " + name);
-    s.inner_lines = plantuml::block_lines(note.text);
-    s.closing = "end note";
-    s.opens_block = true;
-    return s;
+    return text::Statement(c4_statement_kind::note, std::move(key),
+                           "note " + quoted_line_text(note.text) + " as " + name);
 }
 
 }  // namespace diagram::c4

@@ -119,6 +119,9 @@ TEST(C4PlantUmlWriterParts, NoteStatements) {
         // No alias: the key's name stands in, so the text reads back.
         {"floating without alias", {"", "free", "", diagram::NoteSide::Floating}, 2, "__c4_note_2",
          "note \"free\" as __c4_note_2", {}},
+        // A line that would close the block early keeps the text on one line.
+        {"floating with a closing line", {"N3", "a\nend note\nb", "", diagram::NoteSide::Floating}, 0, "N3",
+         "note \"a\\nend note\\nb\" as N3", {}},
         {"floating block without alias", {"", "a\nb", "", diagram::NoteSide::Floating}, 0, "__c4_note_0",
          "note as __c4_note_0", {"a", "b"}},
     };

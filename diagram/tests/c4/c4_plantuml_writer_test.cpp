@@ -250,6 +250,26 @@ TEST(C4PlantUmlWriter, NotesTheirLinksAndTheLegend) {
     EXPECT_TRUE(w.document.string_triples.back().before.empty());
 }
 
+// A link to a note inside a boundary still comes after the notes, outside
+// the boundary, and the boundary is written once.
+TEST(C4PlantUmlWriter, NoteLinkInsideABoundary) {
+    c4::C4DiagramModel model = plantuml_model();
+    model.elements.push_back(element("api", "API", C4ElementKind::System, "b"));
+    c4::C4Boundary b;
+    b.alias = "b";
+    b.label = "B";
+    b.kind = C4BoundaryKind::Generic;
+    model.boundaries.push_back(b);
+    model.plantuml->notes.push_back({"N1", "hello", "", diagram::NoteSide::Floating});
+    model.relationships.push_back(relation("N1", "api", "about"));
+    const Written w = write(model);
+    EXPECT_NE(w.text.find("Boundary(b, \"B\") {\n    System(api, \"API\")\n}\n\nnote \"hello\" as N1\n"
+                          "Rel(N1, api, \"about\")\n@enduml\n"),
+              std::string::npos)
+        << w.text;
+    EXPECT_TRUE(w.document.notes.empty());
+}
+
 TEST(C4PlantUmlWriter, LegendWithoutNotesStandsInTheBody) {
     c4::C4DiagramModel model = plantuml_model();
     model.elements.push_back(element("a", "A"));
