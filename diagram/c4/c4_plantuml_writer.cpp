@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace diagram::c4 {
@@ -40,10 +42,49 @@ DiagramType prologue_type(C4ViewType view) noexcept {
     return static_cast<DiagramType>(static_cast<int>(DiagramType::PlantumlC4Context) + view);
 }
 
+// Look-ups by alias for one write: relation ends are spelled and note links
+// found without a scan of the model per relation.
+class AliasIndex {
+public:
+    explicit AliasIndex(const C4DiagramModel& model) : model_(model) {
+        elements_.reserve(model.elements.size());
+        for (const C4Element& element : model.elements) elements_.try_emplace(element.alias, &element);
+        if (model.plantuml) {
+            for (const C4Note& note : model.plantuml->notes) {
+                if (!note.alias.empty()) note_aliases_.insert(note.alias);
+            }
+        }
+    }
+
+    const C4Element* element(std::string_view alias) const {
+        const auto it = elements_.find(alias);
+        return it == elements_.end() ? nullptr : it->second;
+    }
+
+    // The alias, or the bracketed form of a plain PlantUML element.
+    std::string_view endpoint_text(std::string_view alias) const {
+        const C4Element* e = element(alias);
+        if (!e || !is_plantuml_element_kind(e->kind)) return alias;
+        auto [it, added] = spelled_.try_emplace(alias);
+        if (added) it->second = endpoint_reference_text(model_, alias);
+        return it->second;
+    }
+
+    bool links_to_note(const C4Relationship& relation) const {
+        return note_aliases_.contains(relation.to) || note_aliases_.contains(relation.from);
+    }
+
+private:
+    const C4DiagramModel& model_;
+    std::unordered_map<std::string_view, const C4Element*> elements_;
+    std::unordered_set<std::string_view> note_aliases_;
+    mutable std::unordered_map<std::string_view, std::string> spelled_;
+};
+
 class StepWriter {
 public:
     StepWriter(const C4DiagramModel& model, const C4BodyPlan& plan, bool second_pass, PropertyWriter& properties)
-        : model_(model), plan_(plan), second_pass_(second_pass), properties_(properties) {}
+        : model_(model), index_(model), plan_(plan), second_pass_(second_pass), properties_(properties) {}
 
     Statement operator()(const BodyStep& step) const {
         if (second_pass_) return second_pass_statement(step);
@@ -77,21 +118,23 @@ private:
     Statement relation_step_statement(const BodyStep& step) const {
         if (const std::optional<std::size_t> lay = plan_.lay_index_of_step(step)) {
             if (!model_.plantuml || *lay >= model_.plantuml->layout_hints.size()) return filler(kind::relation);
+            const C4LayoutHint& hint = model_.plantuml->layout_hints[*lay];
             return Statement(kind::relation, std::string(step.key),
-                             layout_hint_text(model_, model_.plantuml->layout_hints[*lay]));
+                             layout_hint_text(hint, index_.endpoint_text(hint.from), index_.endpoint_text(hint.to)));
         }
         const C4Relationship* relation = plan_.relation_of_step(step);
-        if (!relation || is_note_link(model_, *relation)) return filler(kind::relation);
+        if (!relation || index_.links_to_note(*relation)) return filler(kind::relation);
         return relation_statement(step, *relation);
     }
 
     Statement relation_statement(const BodyStep& step, const C4Relationship& relation) const {
         Statement s(kind::relation, std::string(step.key), {});
+        const std::string_view from = index_.endpoint_text(relation.from);
+        const std::string_view to = index_.endpoint_text(relation.to);
         if (kept_as_arrow(relation)) {
-            s.text = relation_arrow_text(model_, relation);
+            s.text = relation_arrow_text(relation, from, to);
         } else {
-            s.text = relation_macro_text(relation, endpoint_reference_text(model_, relation.from),
-                                         endpoint_reference_text(model_, relation.to), kDialect);
+            s.text = relation_macro_text(relation, from, to, kDialect);
             s.leading = properties_.property_statements(relation.properties, step.key);
         }
         for (const C4IndexStep& index : relation.index_steps)
@@ -105,7 +148,7 @@ private:
             case step_kind::relation: {
                 if (plan_.lay_index_of_step(step)) return filler(kind::relation);
                 const C4Relationship* relation = plan_.relation_of_step(step);
-                if (!relation || !is_note_link(model_, *relation)) return filler(kind::relation);
+                if (!relation || !index_.links_to_note(*relation)) return filler(kind::relation);
                 return relation_statement(step, *relation);
             }
             case step_kind::kept_statement: return filler(kind::kept_filler);
@@ -116,6 +159,7 @@ private:
     }
 
     const C4DiagramModel& model_;
+    AliasIndex index_;
     const C4BodyPlan& plan_;
     bool second_pass_;
     PropertyWriter& properties_;
@@ -157,17 +201,18 @@ void add_style_notes(const C4DiagramModel& model, const C4BodyPlan& plan, std::v
     }
 }
 
-bool names_unbare_interface(const C4DiagramModel& model, std::string_view alias) {
-    const C4Element* element = model.find_element(alias);
+bool names_unbare_interface(const AliasIndex& index, std::string_view alias) {
+    const C4Element* element = index.element(alias);
     return element && is_interface_kind(element->kind) && !is_plain_alias(alias);
 }
 
 void add_interface_name_notes(const C4DiagramModel& model, const C4BodyPlan& plan,
                               std::vector<text::WriteNote>& notes) {
+    const AliasIndex index(model);
     for (std::size_t i = 0; i < model.relationships.size(); ++i) {
         const C4Relationship& relation = model.relationships[i];
         if (kept_as_arrow(relation)) continue;
-        if (!names_unbare_interface(model, relation.from) && !names_unbare_interface(model, relation.to)) continue;
+        if (!names_unbare_interface(index, relation.from) && !names_unbare_interface(index, relation.to)) continue;
         text::WriteNote note;
         note.subject = plan.relation_key_at(i);
         note.message = std::string(kInterfaceNameLossMessage);

@@ -78,18 +78,22 @@ void add_style_note(std::vector<text::WriteNote>& notes, std::string key) {
     notes.push_back(std::move(note));
 }
 
-std::string layout_hint_text(const C4DiagramModel& model, const C4LayoutHint& hint) {
+std::string layout_hint_text(const C4LayoutHint& hint, std::string_view from, std::string_view to) {
     std::string text(hint.dist > 0 ? "Lay_Distance" : lay_macro(hint.dir));
     text += '(';
-    text += endpoint_reference_text(model, hint.from);
+    text += from;
     text += ", ";
-    text += endpoint_reference_text(model, hint.to);
+    text += to;
     if (hint.dist > 0) {
         text += ", ";
         append_decimal(text, hint.dist);
     }
     text += ')';
     return text;
+}
+
+std::string layout_hint_text(const C4DiagramModel& model, const C4LayoutHint& hint) {
+    return layout_hint_text(hint, endpoint_reference_text(model, hint.from), endpoint_reference_text(model, hint.to));
 }
 
 std::string index_step_text(const C4IndexStep& step) {
@@ -104,20 +108,23 @@ std::string index_step_text(const C4IndexStep& step) {
     return text + ")";
 }
 
-std::string relation_arrow_text(const C4DiagramModel& model, const C4Relationship& relationship) {
-    std::string first = endpoint_reference_text(model, relationship.from);
-    std::string second = endpoint_reference_text(model, relationship.to);
-    if (relationship.arrow && relationship.arrow->reversed) std::swap(first, second);
-    std::string text = std::move(first);
+std::string relation_arrow_text(const C4Relationship& relationship, std::string_view from, std::string_view to) {
+    const bool reversed = relationship.arrow && relationship.arrow->reversed;
+    std::string text(reversed ? to : from);
     text += ' ';
     text += plantuml_arrow_text(relationship);
     text += ' ';
-    text += second;
+    text += reversed ? from : to;
     if (!relationship.label.empty()) {
         text += " : ";
         text += escape_backslashes_and_newlines(relationship.label);
     }
     return text;
+}
+
+std::string relation_arrow_text(const C4DiagramModel& model, const C4Relationship& relationship) {
+    return relation_arrow_text(relationship, endpoint_reference_text(model, relationship.from),
+                               endpoint_reference_text(model, relationship.to));
 }
 
 std::string quoted_line_text(std::string_view text) {

@@ -36,7 +36,9 @@ bool is_c4_library_include(std::string_view line);
 // Appends {key, kElementStyleLossMessage}.
 void add_style_note(std::vector<text::WriteNote>& notes, std::string key);
 
-// "Lay_R(a, b)", or "Lay_Distance(a, b, 2)" for a positive distance.
+// "Lay_R(a, b)", or "Lay_Distance(a, b, 2)" for a positive distance; the
+// ends as given, or as the model's relation ends are spelled.
+std::string layout_hint_text(const C4LayoutHint& hint, std::string_view from, std::string_view to);
 std::string layout_hint_text(const C4DiagramModel& model, const C4LayoutHint& hint);
 
 // "setIndex(5)", "increment()", "increment(3)".
@@ -44,6 +46,7 @@ std::string index_step_text(const C4IndexStep& step);
 
 // A relationship kept as the plain arrow it was read from: "a --> b", with
 // " : label" when it has a label.
+std::string relation_arrow_text(const C4Relationship& relationship, std::string_view from, std::string_view to);
 std::string relation_arrow_text(const C4DiagramModel& model, const C4Relationship& relationship);
 
 // "\"text\"" with the one-line escapes written.
