@@ -4,14 +4,16 @@
 
 namespace app {
 
-TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& /*options*/,
-                               std::mt19937& /*random*/, std::span<const int> /*line_origins*/,
+TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
+                               std::mt19937& random, std::span<const int> line_origins,
                                const diagram::parser::LineIndex* lines) {
     TextReading reading;
     reading.kind = type;
-    // No PlantUML grammar is available in this build; every kind that would
-    // be read says so. Unknown texts take their own path.
-    if (type == diagram::DiagramType::PlantumlGantt) {
+    // Kinds without a grammar in this build say so. Unknown texts take their
+    // own path.
+    if (diagram::is_plantuml_c4_kind(type)) {
+        read_plantuml_c4_text(type, text, options, random, line_origins, reading, lines);
+    } else if (type == diagram::DiagramType::PlantumlGantt) {
         reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
     } else if (diagram::is_plantuml_grammar_kind(type)) {
         std::optional<diagram::parser::LineIndex> own_lines;

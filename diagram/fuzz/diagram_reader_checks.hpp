@@ -4,6 +4,7 @@
 // by the fuzz targets beside this file and the regression test that reads
 // every fixture under tests/data/fuzz/<reader>/.
 
+#include "diagram/c4/c4_plantuml_reader.hpp"
 #include "diagram/c4/c4_reader.hpp"
 #include "diagram/c4/c4_arguments.hpp"
 #include "diagram/c4/c4_macro_text.hpp"
@@ -19,7 +20,11 @@
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
+#include "diagram/plantuml/color_spec.hpp"
+#include "diagram/plantuml/inline_style.hpp"
+#include "diagram/plantuml/json_blocks.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/sprites.hpp"
 #include "diagram/sequence/mermaid_arrows.hpp"
 #include "diagram/sequence/mermaid_boxes.hpp"
 #include "diagram/sequence/mermaid_sequence_writer.hpp"
@@ -817,12 +822,180 @@ inline Findings check_class_round_trip(std::string_view text) {
     return f;
 }
 
+// Canonical colour and style texts read back to themselves; a spec's extent
+// stays inside its text.
+inline void check_plantuml_color_text(Findings& f, std::string_view text) {
+    namespace pp = parser::plantuml;
+    const std::size_t length = pp::color_spec_length(text);
+    f.expect(length <= text.size(), "spec extent past the text");
+    f.expect(pp::color_spec_length(text, ":;") <= length, "stop characters lengthen the spec");
+    for (const std::string_view spec : {text, text.substr(0, length)}) {
+        const std::string canonical = pp::canonical_inline_style_text(spec);
+        f.expect(pp::canonical_inline_style_text(canonical) == canonical,
+                 [&] { return "canonical style reads as another: " + canonical; });
+        const std::string words = pp::canonical_color_words(spec);
+        f.expect(pp::canonical_color_words(words) == words, [&] { return "canonical words read as others: " + words; });
+        const pp::InlineStyleSpec parsed = pp::parse_inline_style_spec(spec);
+        f.expect(pp::parse_inline_style_spec(pp::inline_style_text(parsed)).extras.size() <= parsed.extras.size(),
+                 "a written spec reads with more unknown parts");
+        (void)pp::resolve_inline_style(parsed, false);
+        (void)pp::resolve_inline_style(parsed, true);
+        (void)pp::read_fill_only_style(spec);
+    }
+    const std::string fill = pp::canonical_fill_text(text);
+    f.expect(pp::canonical_fill_text(fill) == fill, [&] { return "canonical fill reads as another: " + fill; });
+    f.expect(pp::parse_color_fill(text).valid == pp::normalize_fill_hex(text).has_value(),
+             "a fill and its hex digits disagree");
+    const std::string lower = pp::canonical_color_lower(text);
+    f.expect(pp::canonical_color_lower(lower) == lower, "canonical lower-case colour reads as another");
+    const std::string list = pp::parse_inline_color_spec(text);
+    f.expect(list.size() <= text.size() + 9 * (std::count(text.begin(), text.end(), ';') + 1),
+             "colour list grows beyond its colours");
+    (void)plantuml::color_hex_or_text(text);
+}
+
+inline Findings check_plantuml_color(std::string_view text) {
+    Findings f;
+    check_plantuml_color_text(f, text);
+    std::size_t start = 0;
+    while (start <= text.size() && f.empty()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (start != 0 || end != text.size()) check_plantuml_color_text(f, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return f;
+}
+
+// Sprites keep their grid promises and the table its byte bound. Statements
+// are the NUL-separated pieces of the input.
+inline Findings check_plantuml_sprite(std::string_view text) {
+    namespace pp = parser::plantuml;
+    Findings f;
+    std::vector<std::string> statements;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\0', start), text.size());
+        statements.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    const auto check_sprite = [&f](const pp::SpriteDefinition& s) {
+        f.expect(s.width >= 1 && s.height >= 1, "sprite without pixels");
+        f.expect(s.gray_levels == 4 || s.gray_levels == 8 || s.gray_levels == 16, "sprite grey levels not 4, 8 or 16");
+        f.expect(s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
+                 "sprite grid is not width x height");
+        f.expect(s.pixels.size() <= pp::kSpriteMaxPixels, "sprite grid past its cap");
+        f.expect(std::all_of(s.pixels.begin(), s.pixels.end(), [&](std::uint8_t v) { return v < s.gray_levels; }),
+                 "sprite pixel past its grey levels");
+        f.expect(!s.name.empty(), "sprite without a name");
+    };
+    for (const std::string& statement : statements)
+        if (const auto sprite = pp::parse_sprite_definition(statement)) check_sprite(*sprite);
+    const std::vector<pp::SpriteDefinition> table = pp::build_sprite_table(statements);
+    std::size_t bytes = 0;
+    for (const pp::SpriteDefinition& s : table) {
+        check_sprite(s);
+        bytes += s.pixels.size();
+        f.expect(pp::find_sprite(table.data(), table.size(), "$" + s.name) == &s, "a sprite is not found by its name");
+    }
+    f.expect(bytes <= pp::kSpriteTableMaxBytes, "sprite table past its byte bound");
+    return f;
+}
+
+// Block readers move forward, stay inside the text or the given end, and never
+// take an "@end" line into an unclosed block.
+inline Findings check_plantuml_json(std::string_view text) {
+    namespace pp = parser::plantuml;
+    Findings f;
+    std::size_t line_start = 0;
+    for (int line_no = 0; line_start < text.size() && line_no < 64 && f.empty(); ++line_no) {
+        const std::size_t nl = std::min(text.find('\n', line_start), text.size());
+        const std::string_view line = text.substr(line_start, nl - line_start);
+        const std::size_t next = std::min(nl + 1, text.size());
+
+        const std::string_view name = pp::json_element_name(line);
+        f.expect(is_within(name, line), "json name outside its line");
+        f.expect(name.empty() || pp::is_json_line(line), "a json name on a line that is not json");
+        (void)pp::json_block_closes(line, text.size(), text, next);
+
+        for (const std::size_t end : {text.size(), next + (text.size() - next) / 2}) {
+            std::size_t pos = next;
+            const pp::BraceContinuation c = pp::read_brace_continuation(line, end, text, pos);
+            f.expect(pos >= next && pos <= std::max(end, next), "brace block read past its end");
+            f.expect(c.text.size() <= pos - next + 1, "brace block holds more than it read");
+            f.expect(std::count(c.text.begin(), c.text.end(), '\n') == c.line_count, "brace block miscounts its lines");
+            const std::string_view stop_line = text.substr(pos, std::min(text.find('\n', pos), text.size()) - pos);
+            f.expect(c.closed || pos >= end || util::trim_ascii(stop_line).starts_with("@end"),
+                     "an unclosed brace block stopped before the end");
+            for (std::size_t at = 0; at < c.text.size();) {
+                const std::size_t cut = std::min(c.text.find('\n', at + 1), c.text.size());
+                f.expect(!util::trim_ascii(std::string_view(c.text).substr(at + 1, cut - at - 1)).starts_with("@end"),
+                         "a brace block took an @end line");
+                at = cut;
+            }
+        }
+
+        std::size_t pos = line_start;
+        int lines = 0;
+        const std::string until = pp::read_lines_until(text.size(), text, pos, "</style>", lines);
+        f.expect(pos > line_start && pos <= text.size(), "style block reader made no progress");
+        f.expect(lines >= 1 && until.size() <= pos - line_start + 1, "style block holds more than it read");
+        line_start = nl + 1;
+    }
+    return f;
+}
+
+// Diagnostics, records, comments and line maps lie in the text; records
+// follow the lines without overlapping; aliases are declared once; every
+// relationship and Lay_ hint ends at a declared figure or note.
+inline Findings check_c4_plantuml_reader(std::string_view text) {
+    Findings f;
+    const parser::plantuml::C4PlantUmlParseResult r = parser::plantuml::parse_c4_plantuml(text);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.errors, facts);
+    text::StatementKeyMap keys;
+    keys.spans = r.statements;
+    check_spans(f, keys, facts);
+    check_trivia(f, r.comments, facts);
+    for (const auto* map : {&r.line_owners, &r.relationship_lines}) {
+        for (const auto& entry : *map) {
+            const int line = entry.first;
+            f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("line map entry outside the text", line); });
+        }
+    }
+    for (std::size_t i = 1; i < r.statements.size(); ++i) {
+        f.expect(r.statements[i - 1].last_line < r.statements[i].first_line,
+                 [&] { return at_line("placements out of order or overlapping", r.statements[i].first_line); });
+    }
+    std::unordered_map<std::string_view, std::size_t> aliases;
+    for (const c4::C4Element& e : r.model.elements) {
+        f.expect(aliases.emplace(e.alias, 0).second, [&] { return "alias declared twice: " + e.alias; });
+    }
+    for (const c4::C4Boundary& b : r.model.boundaries) {
+        f.expect(aliases.emplace(b.alias, 0).second, [&] { return "alias declared twice: " + b.alias; });
+    }
+    if (r.model.plantuml) {
+        for (const c4::C4Note& n : r.model.plantuml->notes) aliases.emplace(n.alias, 0);
+        for (const c4::C4LayoutHint& h : r.model.plantuml->layout_hints) {
+            f.expect(aliases.contains(h.from) && aliases.contains(h.to),
+                     [&] { return "Lay_ hint to an undeclared alias: " + h.from + "->" + h.to; });
+        }
+    }
+    for (std::size_t i = 0; i < r.model.relationships.size(); ++i) {
+        const c4::C4Relationship& rel = r.model.relationships[i];
+        f.expect(aliases.contains(rel.from) && aliases.contains(rel.to),
+                 [&] { return "relationship to an undeclared alias: " + rel.from + "->" + rel.to; });
+        f.expect(rel.statement_key == "@relation:" + std::to_string(i),
+                 [&] { return "relationship numbered apart: " + rel.statement_key; });
+    }
+    f.expect(r.kept_directives.size() <= r.model.header_entries.size(), "kept directive without a header entry");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 24> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 28> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -847,6 +1020,10 @@ inline constexpr std::array<ReaderCheck, 24> kReaderChecks{{
     {"c4_reader", &check_c4_reader},
     {"c4_arguments", &check_c4_arguments},
     {"class_round_trip", &check_class_round_trip},
+    {"plantuml_color", &check_plantuml_color},
+    {"plantuml_sprite", &check_plantuml_sprite},
+    {"plantuml_json", &check_plantuml_json},
+    {"c4_plantuml", &check_c4_plantuml_reader},
 }};
 
 }  // namespace diagram::fuzz

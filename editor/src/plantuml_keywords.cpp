@@ -3,7 +3,10 @@
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
+#include "diagram/c4/c4_macros.hpp"
+#include "diagram/c4/c4_plantuml_reader.hpp"
 #include "diagram/classdiag/class_scanner.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
@@ -43,13 +46,22 @@ constexpr std::array<std::string_view, 18> kMermaidStateWords{
     "click", "href",      "classdef", "class", "style", "frame", "on", "link", "end",
 };
 
-constexpr std::array<std::string_view, 32> kC4Words{
-    "Person", "Person_Ext", "System", "System_Ext", "SystemDb", "SystemDb_Ext", "SystemQueue", "SystemQueue_Ext",
-    "Container", "Container_Ext", "ContainerDb", "ContainerDb_Ext", "ContainerQueue", "ContainerQueue_Ext",
-    "Component", "Component_Ext", "ComponentDb", "ComponentDb_Ext", "ComponentQueue", "ComponentQueue_Ext",
-    "ContainerInstance", "InfrastructureNode", "InfrastructureNode_Ext", "note", "of", "as", "end", "endnote",
-    "UpdateBoundaryStyle", "UpdateElementStyle", "UpdateRelStyle", "Rel",
-};
+// The C4 macros of the element, boundary and relationship tables, then the
+// C4 grammar's own words.
+std::vector<std::string_view> c4_words() {
+    namespace c4 = diagram::c4;
+    std::vector<std::string_view> words;
+    for (const c4::ElementMacro& macro : c4::element_macros()) words.push_back(macro.plantuml_name);
+    for (const c4::BoundaryMacro& macro : c4::boundary_macros()) {
+        if (c4::macro_in_notation(macro.notation, true)) words.push_back(macro.name);
+    }
+    for (const c4::RelationshipMacro& macro : c4::relationship_macros()) {
+        if (c4::macro_in_notation(macro.notation, true)) words.push_back(macro.name);
+    }
+    const auto grammar = diagram::parser::plantuml::c4_plantuml_keywords();
+    words.insert(words.end(), grammar.begin(), grammar.end());
+    return words;
+}
 
 constexpr std::array<std::string_view, 82> kGanttWords{
     "after",    "and",      "as",        "at",        "before",    "between",   "colored",   "complete",
@@ -92,7 +104,8 @@ std::array<PlantumlKeywordSet, kKindCount> build_sets() {
     const std::array<Source, 1> state_cs{kStateWords};
     const std::array<Source, 1> state_ci{kMermaidStateWords};
     at(DiagramType::PlantumlState) = append_plantuml_direction_words(plantuml_keywords_mixed(state_ci, state_cs));
-    const std::array<Source, 1> c4{kC4Words};
+    const std::vector<std::string_view> c4_list = c4_words();
+    const std::array<Source, 1> c4{c4_list};
     for (DiagramType kind : {DiagramType::PlantumlC4Context, DiagramType::PlantumlC4Container,
                              DiagramType::PlantumlC4Component, DiagramType::PlantumlC4Dynamic,
                              DiagramType::PlantumlC4Deployment}) {

@@ -55,6 +55,13 @@ void read_mermaid_c4_text(diagram::DiagramType kind, model::ViewType view_type, 
                           std::mt19937& random, std::span<const int> line_origins, TextReading& reading,
                           const diagram::parser::LineIndex* lines = nullptr);
 
+// The C4 rows of the PlantUML route: the C4-PlantUML reader, bridged into a
+// view of the kind and adopted as PlantUML; no document when the reading has
+// an error.
+void read_plantuml_c4_text(diagram::DiagramType kind, const std::string& text, const ReadingOptions& options,
+                           std::mt19937& random, std::span<const int> line_origins, TextReading& reading,
+                           const diagram::parser::LineIndex* lines = nullptr);
+
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
                                std::mt19937& random, std::span<const int> line_origins,
                                const diagram::parser::LineIndex* lines = nullptr);

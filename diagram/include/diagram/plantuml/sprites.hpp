@@ -2,6 +2,7 @@
 
 // Grey-level sprites defined in PlantUML text ("sprite $name [WxH/L] {...}").
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,9 +22,14 @@ struct SpriteDefinition {
     float cell_size(float target_height) const noexcept;
 };
 
+// Largest grid of one sprite, and of all the sprites of one table.
+inline constexpr std::size_t kSpriteMaxPixels = std::size_t{4096} * 4096;
+inline constexpr std::size_t kSpriteTableMaxBytes = std::size_t{32} << 20;
+
 std::optional<int> parse_positive_int(std::string_view text) noexcept;
 std::optional<SpriteDefinition> parse_sprite_definition(std::string_view statement);
 // A later definition of a name replaces the earlier one, moving to the end.
+// A sprite that would take the table past kSpriteTableMaxBytes is left out.
 std::vector<SpriteDefinition> build_sprite_table(const std::vector<std::string>& statements);
 // Reference "$name", blanks around it allowed.
 const SpriteDefinition* find_sprite(const SpriteDefinition* table, std::size_t count, std::string_view reference);
