@@ -133,4 +133,42 @@ TEST(C4PlantUmlRoundTrip, CanonicalTextsComeBackUnchanged) {
     }
 }
 
+// Texts that are not canonical settle on the canonical form, which then
+// reads and writes back unchanged.
+TEST(C4PlantUmlRoundTrip, TextsSettleOnTheCanonicalForm) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string canonical;
+    };
+    const Case cases[] = {
+        {"another library keeps its include and gets the C4 one",
+         "@startuml\n!include <office/Servers/database_server>\nSystem(a, \"A\")\n@enduml\n",
+         "@startuml\n'!korx_diagram c4-context\n!include <office/Servers/database_server>\n!include <C4/C4_Context>\n"
+         "\nSystem(a, \"A\")\n@enduml\n"},
+        {"a local file is no C4 include", "@startuml\n!include style.puml\nSystem(a, \"A\")\n@enduml\n",
+         "@startuml\n'!korx_diagram c4-context\n!include style.puml\n!include <C4/C4_Context>\n"
+         "\nSystem(a, \"A\")\n@enduml\n"},
+        {"Lay_Distance without a distance", 
+         "@startuml\n!include <C4/C4_Context>\nSystem(a, \"A\")\nSystem(b, \"B\")\nLay_Distance(a, b)\n"
+         "Rel(a, b)\n@enduml\n",
+         "@startuml\n'!korx_diagram c4-context\n!include <C4/C4_Context>\n\nSystem(a, \"A\")\nSystem(b, \"B\")\n"
+         "Lay_D(a, b)\nRel(a, b)\n@enduml\n"},
+        {"default relation style and indentation",
+         "@startuml\n!include <C4/C4_Context>\nUpdateRelStyle($textColor=\"red\")\nBoundary(b, \"B\") {\n"
+         "  System(a, \"A\")\n}\n@enduml\n",
+         "@startuml\n'!korx_diagram c4-context\n!include <C4/C4_Context>\n"
+         "UpdateRelStyle($textColor=\"red\", $lineColor=\"\")\n\nBoundary(b, \"B\") {\n    System(a, \"A\")\n}\n"
+         "@enduml\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RoundTrip once = read_and_write(c.text, c4::c4_view::context);
+        EXPECT_EQ(once.text, c.canonical);
+        const RoundTrip twice = read_and_write(once.text, c4::c4_view::context);
+        EXPECT_EQ(twice.text, c.canonical);
+        for (const diagram::parser::ParseError& e : twice.errors) ADD_FAILURE() << e.line << ": " << e.message;
+    }
+}
+
 }  // namespace
