@@ -220,6 +220,11 @@ TEST(C4PlantUmlWriter, LayoutHintsIndexProceduresAndArrows) {
                            {c4::C4IndexStepKind::Increment, 3}};
     indexed.properties = {{"Property", "Value"}, {{"k", "v"}}};
     model.relationships.push_back(indexed);
+    // An arrow cannot carry an index expression: the macro keeps it.
+    c4::C4Relationship arrow_with_index = arrow;
+    arrow_with_index.label.clear();
+    arrow_with_index.index_macro = c4::C4IndexMacro{};
+    model.relationships.push_back(arrow_with_index);
     model.plantuml->layout_hints.push_back({"a", "b", c4::C4HintDirection::right, 0});
     model.plantuml->layout_hints.push_back({"b", "a", c4::C4HintDirection::down, 2});
     const Written w = write(model, c4::c4_view::dynamic);
@@ -227,6 +232,7 @@ TEST(C4PlantUmlWriter, LayoutHintsIndexProceduresAndArrows) {
                           "AddProperty(\"k\", \"v\")\nsetIndex(5)\nincrement()\nincrement(3)\nRel(b, a)\n"),
               std::string::npos)
         << w.text;
+    EXPECT_NE(w.text.find("Rel(a, b, $index=Index())\n"), std::string::npos) << w.text;
     EXPECT_NE(w.text.find("Lay_R(a, b)\n"), std::string::npos) << w.text;
     EXPECT_NE(w.text.find("Lay_Distance(b, a, 2)\n"), std::string::npos) << w.text;
 }
