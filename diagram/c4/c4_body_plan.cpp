@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+std::string decimal(std::uint64_t n) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+    (void)error;
+    return std::string(digits, end);
+}
+
+std::string index_relation_key(std::size_t index) { return text::relation_key(decimal(index)); }
+
 text::WriteNote plan_note(std::string_view key, std::string_view message) {
     return {std::string(key), std::string(message), text::WriteNoteCode::PlannerLoss};
 }
@@ -88,36 +97,10 @@ public:
             outline.blocks.push_back(std::move(block));
         }
 
-        const auto add_node = [&](std::string_view key, std::string_view parent, text::NodeIntroduction kind) {
-            std::string_view home;
-            if (!parent.empty()) {
-                const auto found = boundary_keys.find(parent);
-                if (found != boundary_keys.end()) home = found->second;
-            }
-            text::OutlineNode node(key, home);
-            // Interface kinds are spelled by the relations that name them.
-            const std::uint8_t declared = kind == text::NodeIntroduction::by_relation ? 0 : 1;
-            node.declared = node.declare_before_relations = declared;
-            node.introduction = kind;
-            outline.nodes.push_back(node);
-            if (!home.empty()) outline.blocks[block_of_key.at(home)].regions[0].push_back(key);
-        };
-        for (const C4WritingItem& item : c4_items_in_writing_order(model_)) {
-            if (item.kind == C4WritingItemKind::Element) {
-                if (!plan_.element_written[item.index]) continue;
-                const C4Element& element = model_.elements[item.index];
-                add_node(plan_.item_keys[item.index], element.parent,
-                         is_plantuml_element_kind(element.kind) ? text::NodeIntroduction::by_relation
-                                                                : text::NodeIntroduction::free);
-            } else {
-                if (!plan_.boundary_written[item.index]) continue;
-                add_node(plan_.item_keys[elements + item.index], model_.boundaries[item.index].parent,
-                         text::NodeIntroduction::never_by_relation);
-            }
-        }
+        add_nodes(boundary_keys, block_of_key);
 
         const auto add_undeclared = [&](std::string_view alias) {
-            if (claimed_.count(alias) != 0) return;
+            if (alias.empty() || claimed_.count(alias) != 0) return;
             plan_.item_keys.push_back(c4_item_key(alias));
             const std::string_view key = plan_.item_keys.back();
             claimed_.emplace(alias, key);
@@ -143,10 +126,99 @@ public:
     }
 
 private:
+    struct NodeItem {
+        std::string_view key;
+        std::string_view home;
+        text::NodeIntroduction kind = text::NodeIntroduction::free;
+        bool boundary = false;
+    };
+
+    // Written elements and boundaries in writing order, each boundary's
+    // members right after it, so that a boundary whose members stand apart
+    // in the model is still written once. A cycle of parents is cut at its
+    // first boundary in writing order, which goes to the top level.
+    void add_nodes(const std::unordered_map<std::string_view, std::string_view>& boundary_keys,
+                   const std::unordered_map<std::string_view, std::size_t>& block_of_key) {
+        const std::size_t elements = model_.elements.size();
+        std::vector<NodeItem> items;
+        items.reserve(elements + model_.boundaries.size());
+        const auto home_of = [&](std::string_view parent) {
+            if (parent.empty()) return std::string_view();
+            const auto found = boundary_keys.find(parent);
+            return found == boundary_keys.end() ? std::string_view() : found->second;
+        };
+        for (const C4WritingItem& item : c4_items_in_writing_order(model_)) {
+            if (item.kind == C4WritingItemKind::Element) {
+                if (!plan_.element_written[item.index]) continue;
+                const C4Element& element = model_.elements[item.index];
+                // Interface kinds are spelled by the relations that name them.
+                items.push_back({plan_.item_keys[item.index], home_of(element.parent),
+                                 is_plantuml_element_kind(element.kind) ? text::NodeIntroduction::by_relation
+                                                                        : text::NodeIntroduction::free,
+                                 false});
+            } else {
+                if (!plan_.boundary_written[item.index]) continue;
+                items.push_back({plan_.item_keys[elements + item.index], home_of(model_.boundaries[item.index].parent),
+                                 text::NodeIntroduction::never_by_relation, true});
+            }
+        }
+        std::unordered_map<std::string_view, std::vector<std::size_t>> members;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!items[i].home.empty()) members[items[i].home].push_back(i);
+
+        text::TextOutline& outline = plan_.outline;
+        outline.nodes.reserve(outline.nodes.size() + items.size());
+        std::vector<bool> placed(items.size(), false);
+        std::vector<std::pair<std::size_t, std::size_t>> stack;  // item, next member
+        stack.reserve(items.size());
+        const auto emit = [&](std::size_t i) {
+            placed[i] = true;
+            const NodeItem& item = items[i];
+            text::OutlineNode node(item.key, item.home);
+            const std::uint8_t declared = item.kind == text::NodeIntroduction::by_relation ? 0 : 1;
+            node.declared = node.declare_before_relations = declared;
+            node.introduction = item.kind;
+            outline.nodes.push_back(node);
+            if (!item.home.empty()) outline.blocks[block_of_key.at(item.home)].regions[0].push_back(item.key);
+            if (item.boundary) stack.emplace_back(i, 0);
+        };
+        const auto walk_from = [&](std::size_t root) {
+            emit(root);
+            while (!stack.empty()) {
+                auto& [owner, next] = stack.back();
+                const auto found = members.find(items[owner].key);
+                if (found == members.end() || next >= found->second.size()) {
+                    stack.pop_back();
+                    continue;
+                }
+                const std::size_t member = found->second[next++];
+                if (!placed[member]) emit(member);
+            }
+        };
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].home.empty() && !placed[i]) walk_from(i);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (placed[i]) continue;
+            items[i].home = {};
+            walk_from(i);
+        }
+    }
+
     bool claim(std::string_view alias, std::string_view key, std::string_view message) {
         if (!alias.empty() && claimed_.emplace(alias, key).second) return true;
         plan_.notes.push_back(plan_note(key, message));
         return false;
+    }
+
+    // The relation's key, made unique among the keys given so far.
+    std::string unique_relation_key(const C4Relationship& relation, std::size_t r,
+                                    std::unordered_set<std::string_view>& used) {
+        std::string key = c4_relation_key(relation, r);
+        if (used.count(key) == 0) return key;
+        key = index_relation_key(r);
+        const std::string base = key + ".";
+        for (std::size_t n = 1; used.count(key) != 0; ++n) key = base + decimal(n);
+        return key;
     }
 
     std::string_view end_key(std::string_view alias) const {
@@ -160,9 +232,17 @@ private:
         const std::size_t relations = model_.relationships.size();
         std::vector<PendingRelation> pending;
         pending.reserve(relations + lays_.size());
+        std::unordered_set<std::string_view> used;
+        used.reserve(relations);
         for (std::size_t r = 0; r < relations; ++r) {
             const C4Relationship& relation = model_.relationships[r];
-            plan_.relation_keys.push_back(c4_relation_key(relation, r));
+            plan_.relation_keys.push_back(unique_relation_key(relation, r, used));
+            used.insert(plan_.relation_keys.back());
+            if (relation.from.empty() || relation.to.empty()) {
+                // The outline cannot hold a relation that names no node.
+                plan_.notes.push_back(plan_note(plan_.relation_keys.back(), kRelationEndMissingMessage));
+                continue;
+            }
             const bool right_to_left = relation.arrow && relation.arrow->reversed;
             PendingRelation entry;
             entry.key = plan_.relation_keys.back();
@@ -173,18 +253,19 @@ private:
         }
 
         // A list threaded through `next`, so that each insertion is constant.
-        const std::size_t total = relations + lays_.size();
+        const std::size_t listed = pending.size();
+        const std::size_t total = listed + lays_.size();
         std::vector<std::size_t> next(total, kNone);
         std::vector<std::size_t> prev(total, kNone);
-        std::size_t head = relations > 0 ? 0 : kNone;
-        std::size_t tail = relations > 0 ? relations - 1 : kNone;
-        for (std::size_t r = 0; r + 1 < relations; ++r) {
+        std::size_t head = listed > 0 ? 0 : kNone;
+        std::size_t tail = listed > 0 ? listed - 1 : kNone;
+        for (std::size_t r = 0; r + 1 < listed; ++r) {
             next[r] = r + 1;
             prev[r + 1] = r;
         }
         std::unordered_map<std::string_view, std::size_t> first_with_key;
         first_with_key.reserve(total);
-        for (std::size_t r = 0; r < relations; ++r) first_with_key.try_emplace(pending[r].key, r);
+        for (std::size_t r = 0; r < listed; ++r) first_with_key.try_emplace(pending[r].key, r);
         std::unordered_map<std::string_view, std::size_t> place_of;
         for (std::size_t p = 0; p < options_.lay_placements.size(); ++p)
             place_of.try_emplace(options_.lay_placements[p].key, p);
@@ -193,6 +274,10 @@ private:
             plan_.lay_keys.push_back(lay_setting_key(k + 1));
             const std::string_view key = plan_.lay_keys.back();
             plan_.lay_by_key.try_emplace(key, k);
+            if (lays_[k].from.empty() || lays_[k].to.empty()) {
+                plan_.notes.push_back(plan_note(key, kRelationEndMissingMessage));
+                continue;
+            }
             std::size_t before = kNone;
             const auto place = place_of.find(key);
             if (place != place_of.end()) {
@@ -202,7 +287,7 @@ private:
                     if (found != first_with_key.end()) before = found->second;
                 }
             }
-            const std::size_t id = relations + k;
+            const std::size_t id = pending.size();
             PendingRelation entry;
             entry.key = key;
             entry.first = end_key(lays_[k].from);
@@ -275,10 +360,7 @@ std::string c4_item_key(std::string_view alias) { return text::escape_leading_ma
 
 std::string c4_relation_key(const C4Relationship& relation, std::size_t index) {
     if (!relation.statement_key.empty()) return relation.statement_key;
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
-    (void)error;
-    return text::relation_key(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    return index_relation_key(index);
 }
 
 void build_c4_body_plan(C4BodyPlan& plan, const C4DiagramModel& model, std::vector<text::StatementToPlace> statements,

@@ -1,5 +1,7 @@
 #include "diagram/c4/c4_mermaid_writer.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -145,7 +147,18 @@ void mermaid_c4_loss_notes(const C4DiagramModel& model, std::vector<text::WriteN
 
 text::TextDocument write_c4_mermaid_text(const C4DiagramModel& model, C4ViewType view) {
     std::vector<text::WriteNote> writer_notes;
-    const C4DiagramModel working = without_empty_boundaries(strip_interface_figures(model, writer_notes), writer_notes);
+    // The caller's model is written as it is when nothing has to go.
+    std::optional<C4DiagramModel> changed;
+    const bool has_interfaces = std::any_of(model.elements.begin(), model.elements.end(),
+                                            [](const C4Element& e) { return is_plantuml_element_kind(e.kind); });
+    if (has_interfaces) {
+        changed = without_empty_boundaries(strip_interface_figures(model, writer_notes), writer_notes);
+    } else {
+        const std::vector<bool> holding = boundaries_holding_elements(model);
+        if (std::find(holding.begin(), holding.end(), false) != holding.end())
+            changed = without_empty_boundaries(model, writer_notes);
+    }
+    const C4DiagramModel& working = changed ? *changed : model;
 
     C4BodyPlan plan;
     mermaid_c4_body_plan(plan, working, {});
@@ -194,7 +207,8 @@ text::TextDocument write_c4_mermaid_text(const C4DiagramModel& model, C4ViewType
         const C4Relationship& relation = working.relationships[i];
         if (is_note_link(working, relation)) continue;
         if (!ends_are_written(plan, relation)) {
-            ++unwritten_ends;
+            // The plan notes a relation with an end without alias.
+            if (!relation.from.empty() && !relation.to.empty()) ++unwritten_ends;
             continue;
         }
         append_setting_statement(settings, text::link_style_key(plan.relation_key_at(i)),

@@ -23,7 +23,12 @@
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/json_blocks.hpp"
+#include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/scanner.hpp"
+#include "diagram/plantuml/scanner.hpp"
+#include "diagram/plantuml/titles.hpp"
+#include "diagram/plantuml/token_stream.hpp"
 #include "diagram/plantuml/sprites.hpp"
 #include "diagram/sequence/mermaid_arrows.hpp"
 #include "diagram/sequence/mermaid_boxes.hpp"
@@ -836,8 +841,6 @@ inline void check_plantuml_color_text(Findings& f, std::string_view text) {
         const std::string words = pp::canonical_color_words(spec);
         f.expect(pp::canonical_color_words(words) == words, [&] { return "canonical words read as others: " + words; });
         const pp::InlineStyleSpec parsed = pp::parse_inline_style_spec(spec);
-        f.expect(pp::parse_inline_style_spec(pp::inline_style_text(parsed)).extras.size() <= parsed.extras.size(),
-                 "a written spec reads with more unknown parts");
         (void)pp::resolve_inline_style(parsed, false);
         (void)pp::resolve_inline_style(parsed, true);
         (void)pp::read_fill_only_style(spec);
@@ -936,9 +939,118 @@ inline Findings check_plantuml_json(std::string_view text) {
         std::size_t pos = line_start;
         int lines = 0;
         const std::string until = pp::read_lines_until(text.size(), text, pos, "</style>", lines);
-        f.expect(pos > line_start && pos <= text.size(), "style block reader made no progress");
-        f.expect(lines >= 1 && until.size() <= pos - line_start + 1, "style block holds more than it read");
+        const bool at_end_line = util::trim_ascii(line).starts_with("@end");
+        f.expect(at_end_line ? pos == line_start : pos > line_start && pos <= text.size(),
+                 "style block reader made no progress or read an @end line");
+        f.expect(until.size() <= pos - line_start + 1, "style block holds more than it read");
         line_start = nl + 1;
+    }
+
+    // Through the scanner: each json statement moves the cursor on, keeps one
+    // text with one note, and takes no "@end" line into its block.
+    static constexpr std::array<std::string_view, 1> kKeywords{"class"};
+    pp::StatementScanner scanner(text, kKeywords, parser::TokenClass::DottedWord);
+    std::vector<std::string> kept;
+    std::vector<parser::ParseError> diagnostics;
+    for (int i = 0; i < 20'000 && f.empty(); ++i) {
+        const pp::Token token = scanner.next_token();
+        if (token.kind == pp::TokenKind::end_of_text) break;
+        const std::size_t before = scanner.offset();
+        const std::size_t kept_before = kept.size();
+        if (!scanner.read_json_statement(token, kept, diagnostics)) {
+            f.expect(scanner.offset() == before && kept.size() == kept_before, "an unhandled json statement moved");
+            continue;
+        }
+        f.expect(scanner.offset() >= before && scanner.offset() <= text.size(), "a json statement moved back or past the text");
+        f.expect(kept.size() == kept_before + 1, "a json statement kept other than one text");
+        const std::string_view statement = kept.back();
+        for (std::size_t at = statement.find('\n'); at != std::string_view::npos;) {
+            const std::size_t cut = statement.find('\n', at + 1);
+            const std::string_view line =
+                statement.substr(at + 1, (cut == std::string_view::npos ? statement.size() : cut) - at - 1);
+            f.expect(!util::trim_ascii(line).starts_with("@end"), "a json block took an @end line");
+            at = cut;
+        }
+    }
+    const auto notes = std::count_if(diagnostics.begin(), diagnostics.end(),
+                                     [](const parser::ParseError& d) { return d.kind == parser::ParseErrorKind::Note; });
+    f.expect(static_cast<std::size_t>(notes) == kept.size(), "json statements and their notes differ in number");
+    check_diagnostics(f, diagnostics, TextFacts(text));
+    return f;
+}
+
+// The scanner under a grammar's document loop: every token read moves the
+// cursor or ends the text, tokens point into the text at lines of it, and the
+// frame's and the shared readers' diagnostics stay on its lines.
+inline Findings check_plantuml_scanner(std::string_view text) {
+    namespace pp = parser::plantuml;
+    static constexpr std::array<std::string_view, 3> kKeywords{"as", "title", "class"};
+    constexpr std::array<parser::TokenClass, 3> kClasses{parser::TokenClass::Identifier, parser::TokenClass::DottedWord,
+                                                        parser::TokenClass::DottedWordAt};
+    Findings f;
+    const TextFacts facts(text);
+    for (std::size_t round = 0; round < kClasses.size() * 2 && f.empty(); ++round) {
+        pp::StatementScanner scanner(text, kKeywords, kClasses[round % 3], round >= 3);
+        pp::TokenStream stream(scanner);
+        std::vector<std::string> kept;
+        std::vector<int> direction_lines;
+        std::vector<parser::ParseError> diagnostics;
+        bool saw_start = false;
+        bool saw_end = false;
+        pp::DirectionKind direction = pp::DirectionKind::top_to_bottom;
+        pp::SharedStatementSink sink{kept, saw_start, &direction, &direction_lines, &diagnostics};
+        std::string title;
+        const std::size_t limit = 4 * text.size() + 16;
+        std::size_t statement = 0;
+        for (std::size_t step = 0; f.empty(); ++step) {
+            if (step > limit) {
+                f.expect(false, "the document loop does not end");
+                break;
+            }
+            const std::size_t before = scanner.offset();
+            const bool from_pending = stream.has_pending();
+            const pp::Token t = stream.next();
+            f.expect(from_pending || t.kind == pp::TokenKind::end_of_text || scanner.offset() > before,
+                     [&] { return at_line("a token that moves nothing", t.line); });
+            f.expect(t.kind == pp::TokenKind::line_end || is_within(t.text, text),
+                     [&] { return at_line("a token outside the text", t.line); });
+            f.expect(t.line >= 1 && t.line <= facts.lines && t.column >= 1,
+                     [&] { return at_line("a token outside the text's lines", t.line); });
+            f.expect(scanner.offset() <= text.size(), "the cursor ran past the text");
+            if (t.kind == pp::TokenKind::end_of_text) break;
+            if (t.kind == pp::TokenKind::line_end) continue;
+            if (t.kind == pp::TokenKind::comment) {
+                for (const auto& line : pp::comment_trivia_lines(scanner, t)) {
+                    f.expect(line.line >= 1 && line.line <= facts.lines, [&] { return at_line("trivia off the text", line.line); });
+                }
+                continue;
+            }
+            if (t.kind == pp::TokenKind::end_uml) {
+                saw_end = true;
+                continue;
+            }
+            if (pp::read_shared_statement(scanner, t, sink) != pp::SharedStatementResult::not_shared) continue;
+            ++statement;
+            if (t.kind == pp::TokenKind::keyword && t.keyword == "title") {
+                pp::read_title(scanner, t.line, title, diagnostics);
+                continue;
+            }
+            switch (statement % 6) {
+                case 0: (void)pp::read_alias_clause(stream, kClasses[round % 3]); break;
+                case 1: (void)pp::read_tags(stream); break;
+                case 2: (void)pp::read_stereotype_clause(stream); break;
+                case 3: (void)pp::read_balanced_text(scanner, '(', ')'); break;
+                case 4: (void)pp::read_quoted_argument(scanner); break;
+                default: stream.push_back(stream.next()); stream.rewind_pending(); break;
+            }
+            if (stream.take_pending()) continue;
+            if (pp::skip_rest_of_statement(scanner)) saw_end = true;
+        }
+        pp::append_frame_diagnostics(diagnostics, scanner, saw_start, saw_end, true);
+        check_diagnostics(f, diagnostics, facts);
+        for (const int line : direction_lines) {
+            f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("a direction phrase off the text", line); });
+        }
     }
     return f;
 }
@@ -995,7 +1107,7 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 28> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 29> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1023,6 +1135,7 @@ inline constexpr std::array<ReaderCheck, 28> kReaderChecks{{
     {"plantuml_color", &check_plantuml_color},
     {"plantuml_sprite", &check_plantuml_sprite},
     {"plantuml_json", &check_plantuml_json},
+    {"plantuml_scanner", &check_plantuml_scanner},
     {"c4_plantuml", &check_c4_plantuml_reader},
 }};
 

@@ -85,7 +85,10 @@ std::string read_lines_until(std::size_t end, std::string_view text, std::size_t
     line_count = 0;
     end = std::min(end, text.size());
     while (pos < end) {
-        const std::string_view line = take_line(text, end, pos);
+        std::size_t next = pos;
+        const std::string_view line = take_line(text, end, next);
+        if (is_end_line(line)) break;
+        pos = next;
         ++line_count;
         out += '\n';
         out += util::trim_ascii_right(line);

@@ -59,62 +59,129 @@ std::vector<WriteNote> order_losses(const TextOutline& outline, const PlanTables
 }
 
 // Relation steps whose ends are both named move down past the node steps
-// and whole blocks that follow them; `movable` tells them, per step.
+// (with the kept statements that follow them) and the clean closed blocks
+// that follow them; `movable` tells them, per step. A moved relation stops
+// the ones above it, so the steps are rebuilt from the back in one pass: the
+// suffix is the run of steps a relation may pass, then the rest.
 void move_relations_down(const TextOutline& o, std::vector<BodyStep>& steps, std::vector<bool>& movable) {
+    const std::size_t n = steps.size();
+    if (n < 2) return;
     auto is_follower = [&](const BodyStep& s) {
         if (s.kind != body_step_kind::kept_statement || s.index >= o.placed.size()) return false;
         return o.placed[s.index].no_place_record || o.placed[s.index].has_after;
     };
     std::unordered_map<std::string_view, std::uint64_t> bounds;
-    for (const OutlineNode& n : o.nodes)
-        if (n.relations_before != 0) bounds.emplace(n.key, n.relations_before);
-    auto holds_above = [&](std::string_view node, std::size_t relation) {
+    for (const OutlineNode& node : o.nodes)
+        if (node.relations_before != 0) bounds.emplace(node.key, node.relations_before);
+    auto holds_above = [&](std::string_view node, std::uint64_t relation) {
         if (bounds.empty()) return false;
         const auto it = bounds.find(node);
         return it != bounds.end() && relation < it->second;
     };
-    for (std::size_t i = steps.size(); i-- > 0;) {
-        if (!movable[i]) continue;
-        if (i + 1 == steps.size()) continue;
-        const OutlineRelation& r = o.relations[steps[i].index];
-        if (i > 0 && steps[i - 1].kind == body_step_kind::kept_statement && steps[i - 1].index < o.placed.size()) {
-            const PlacedStatement& p = o.placed[steps[i - 1].index];
-            if (p.has_before && p.before == r.key) continue;
+
+    // A closed block with no relation or kept statement inside moves as one
+    // unit; nothing inside it moves. Keyed by the close step.
+    std::vector<std::size_t> clean_open(n, n);
+    {
+        std::vector<std::size_t> open;
+        std::vector<std::size_t> dirty(n + 1, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const BodyStepKind kind = steps[k].kind;
+            dirty[k + 1] = dirty[k] + (kind == body_step_kind::relation || kind == body_step_kind::kept_statement);
         }
-        std::size_t j = i + 1;
-        while (j < steps.size()) {
-            const BodyStep& s = steps[j];
-            if (s.kind == body_step_kind::element || s.kind == body_step_kind::element_alt) {
-                if (holds_above(s.key, steps[i].index)) break;
-                ++j;
-                while (j < steps.size() && is_follower(steps[j])) ++j;
-                continue;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (steps[k].kind == body_step_kind::open_block) {
+                open.push_back(k);
+            } else if (steps[k].kind == body_step_kind::close_block && !open.empty()) {
+                const std::size_t first = open.back();
+                open.pop_back();
+                if (dirty[k] == dirty[first]) clean_open[k] = first;
             }
-            if (s.kind == body_step_kind::open_block) {
-                std::size_t depth = 0, m = j;
-                bool clean = true, closed = false;
-                for (; m < steps.size(); ++m) {
-                    BodyStepKind k = steps[m].kind;
-                    if (k == body_step_kind::open_block) ++depth;
-                    else if (k == body_step_kind::close_block && --depth == 0) {
-                        closed = true;
-                        break;
-                    } else if (k == body_step_kind::relation || k == body_step_kind::kept_statement)
-                        clean = false;
-                }
-                if (!closed || !clean) break;
-                j = m + 1;
-                continue;
-            }
-            break;
-        }
-        if (j > i + 1) {
-            std::rotate(steps.begin() + std::ptrdiff_t(i), steps.begin() + std::ptrdiff_t(i) + 1,
-                        steps.begin() + std::ptrdiff_t(j));
-            std::rotate(movable.begin() + std::ptrdiff_t(i), movable.begin() + std::ptrdiff_t(i) + 1,
-                        movable.begin() + std::ptrdiff_t(j));
         }
     }
+
+    struct Unit {
+        std::size_t start;      // its first entry in `run`
+        std::string_view node;  // the unit's node; empty for a block
+    };
+    // Step indexes stored back to front: the last entry comes first in order.
+    std::vector<std::size_t> run, rest, pending;
+    std::vector<Unit> units;
+    std::size_t run_begin = 0, unit_begin = 0;
+
+    // Keeps the first `keep` units of the run; the others go to the rest.
+    auto settle_run = [&](std::size_t keep) {
+        const std::size_t cut = keep == 0 ? run.size() : units[units.size() - keep].start;
+        rest.insert(rest.end(), run.begin() + std::ptrdiff_t(run_begin), run.begin() + std::ptrdiff_t(cut));
+        if (keep == 0) {
+            run.clear();
+            units.clear();
+            run_begin = unit_begin = 0;
+        } else {
+            run_begin = cut;
+            unit_begin = units.size() - keep;
+        }
+    };
+    // Kept statements that follow no node stop the relations above them.
+    auto settle_pending = [&]() {
+        if (pending.empty()) return;
+        settle_run(0);
+        rest.insert(rest.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
+
+    for (std::size_t i = n; i-- > 0;) {
+        const BodyStep& s = steps[i];
+        if (s.kind == body_step_kind::element || s.kind == body_step_kind::element_alt) {
+            units.push_back({run.size(), s.key});
+            run.insert(run.end(), pending.begin(), pending.end());
+            pending.clear();
+            run.push_back(i);
+            continue;
+        }
+        if (is_follower(s)) {
+            pending.push_back(i);
+            continue;
+        }
+        settle_pending();
+        if (s.kind == body_step_kind::close_block && clean_open[i] != n) {
+            units.push_back({run.size(), {}});
+            for (std::size_t k = i + 1; k-- > clean_open[i];) run.push_back(k);
+            i = clean_open[i];
+            continue;
+        }
+        bool moves = movable[i] && s.kind == body_step_kind::relation;
+        if (moves && i > 0 && steps[i - 1].kind == body_step_kind::kept_statement &&
+            steps[i - 1].index < o.placed.size()) {
+            const PlacedStatement& p = o.placed[steps[i - 1].index];
+            if (p.has_before && p.before == o.relations[s.index].key) moves = false;
+        }
+        std::size_t keep = 0;
+        if (moves) {
+            const std::size_t live = units.size() - unit_begin;
+            if (bounds.empty()) keep = live;
+            while (keep < live) {
+                const Unit& u = units[units.size() - 1 - keep];
+                if (!u.node.empty() && holds_above(u.node, s.index)) break;
+                ++keep;
+            }
+        }
+        settle_run(keep);
+        rest.push_back(i);
+    }
+    settle_pending();
+    settle_run(0);
+
+    std::vector<BodyStep> moved;
+    std::vector<bool> moved_flags;
+    moved.reserve(n);
+    moved_flags.reserve(n);
+    for (std::size_t k = rest.size(); k-- > 0;) {
+        moved.push_back(steps[rest[k]]);
+        moved_flags.push_back(movable[rest[k]]);
+    }
+    steps = std::move(moved);
+    movable = std::move(moved_flags);
 }
 
 // Fills the plan; gives the produced tables unless the outline breaks its

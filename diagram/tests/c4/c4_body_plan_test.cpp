@@ -121,6 +121,23 @@ TEST(C4BodyPlan, ItemsThatCannotBeWrittenGetNotes) {
     EXPECT_EQ(step_dump(plan), (std::vector<std::string>{"E:a", "R:@relation:1", "[\\@b", "]", "R:@relation:0"}));
 }
 
+// One bad relation must not refuse the write of the whole diagram.
+TEST(C4BodyPlan, RelationsTheOutlineCannotHoldAreLeftOut) {
+    c4::C4DiagramModel model;
+    model.elements = {element("a"), element("b")};
+    model.relationships = {relation("", "a"), relation("a", "b", "same"), relation("b", "a", "same"),
+                           relation("a", "b", "@relation:4"), relation("b", "a")};
+    c4::C4BodyPlan plan;
+    c4::mermaid_c4_body_plan(plan, model, {});
+    EXPECT_FALSE(text::write_is_refused(plan.body.losses)) << plan.body.losses.front().message;
+    EXPECT_EQ(note_dump(plan),
+              (std::vector<std::string>{"@relation:0: a relation with an end without alias is not written"}));
+    EXPECT_EQ(step_dump(plan), (std::vector<std::string>{"E:a", "E:b", "R:same", "R:@relation:2", "R:@relation:4",
+                                                          "R:@relation:4.1"}));
+    EXPECT_EQ(plan.relation_key_at(2), "@relation:2");
+    EXPECT_EQ(plan.relation_key_at(4), "@relation:4.1");
+}
+
 TEST(C4BodyPlan, RightToLeftArrowNamesItsEndsInWrittenOrder) {
     c4::C4DiagramModel model;
     model.elements = {element("a"), element("b")};
@@ -196,6 +213,26 @@ TEST(C4BodyPlan, EmptyBoundariesStandBeforeTheNextGroup) {
     c4::mermaid_c4_body_plan(plan, model, {});
     EXPECT_EQ(step_dump(plan),
               (std::vector<std::string>{"E:x", "[outer", "[inner", "]", "]", "[full", "E:y", "]"}));
+}
+
+// Members that stand apart in the model still open their boundary once; a
+// cycle of parents goes to the top level at its first boundary.
+TEST(C4BodyPlan, EachBoundaryIsWrittenOnce) {
+    c4::C4DiagramModel model;
+    model.elements = {element("a1", "a"), element("b1", "b"), element("top"), element("a2", "a"),
+                      element("c1", "c")};
+    model.boundaries = {boundary("a"), boundary("b"), boundary("c", "a")};
+    c4::C4BodyPlan plan;
+    c4::mermaid_c4_body_plan(plan, model, {});
+    EXPECT_EQ(step_dump(plan), (std::vector<std::string>{"[a", "E:a1", "E:a2", "[c", "E:c1", "]", "]", "[b", "E:b1",
+                                                          "]", "E:top"}));
+
+    c4::C4DiagramModel cycle;
+    cycle.elements = {element("x", "p"), element("y", "q")};
+    cycle.boundaries = {boundary("p", "q"), boundary("q", "p")};
+    c4::C4BodyPlan cut;
+    c4::mermaid_c4_body_plan(cut, cycle, {});
+    EXPECT_EQ(step_dump(cut), (std::vector<std::string>{"[p", "[q", "E:y", "]", "E:x", "]"}));
 }
 
 TEST(C4BodyPlan, KeptStatementsArePlacedAndCopied) {

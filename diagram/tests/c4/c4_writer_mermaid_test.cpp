@@ -1,5 +1,6 @@
 #include "diagram/c4/c4_mermaid_writer.hpp"
 
+#include "diagram/c4/c4_macro_arguments.hpp"
 #include "diagram/c4/c4_reader.hpp"
 #include "diagram/c4/c4_view_types.hpp"
 #include "diagram/text/writer_core.hpp"
@@ -139,6 +140,20 @@ TEST(C4MermaidWriter, TitleAgainstFrontMatter) {
     EXPECT_EQ(notes_of(broken), (std::vector<std::string>{"|a line break in the title is dropped in Mermaid|0"}));
 }
 
+// Lines kept from C4-PlantUML text are not Mermaid: they stay out of the
+// header, whatever key form the reading gave them.
+TEST(C4MermaidWriter, PlantUmlHeaderLinesStayOut) {
+    c4::C4DiagramModel model = shop_model();
+    const auto plantuml = static_cast<std::uint8_t>(text::Dialect::plantuml);
+    model.header_entries = {{"@setting:include", "!include <C4/C4_Container>", plantuml},
+                            {"@directive:d1", "skinparam shadowing false", plantuml}};
+    const text::TextDocument document = c4::write_c4_mermaid_text(model, c4::c4_view::container);
+    const auto& header = part(document, text::document_part::header);
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(header[0].text, "C4Container");
+    EXPECT_EQ(header[0].key, "@header");
+}
+
 TEST(C4MermaidWriter, ViewKeywordFallsBackToContext) {
     c4::C4DiagramModel model;
     model.elements.push_back(element("s"));
@@ -260,6 +275,80 @@ TEST(C4MermaidWriter, LossNotesOfAPlantUmlModel) {
     const auto& body = part(document, text::document_part::body);
     for (const text::Statement& s : body) EXPECT_EQ(s.text.find("n1"), std::string::npos) << s.text;
     EXPECT_TRUE(part(document, text::document_part::styles).empty());
+}
+
+// Every element and boundary kind and every relation form Mermaid knows,
+// with every argument set, reads back as it was written.
+TEST(C4MermaidWriter, WrittenTextReadsBackToTheSameModel) {
+    c4::C4DiagramModel model;
+    model.boundaries.push_back(boundary("outer", "", "Outer"));
+    for (int k = 0; k < 6; ++k) {
+        c4::C4Boundary b = boundary("b" + std::to_string(k), "outer", "Box " + std::to_string(k));
+        b.kind = static_cast<structure::C4BoundaryKind>(k);
+        b.tags = "t" + std::to_string(k);
+        b.link = "https://example.com/" + std::to_string(k);
+        if (c4::is_deployment_node_kind(b.kind)) b.techn = "k8s";
+        model.boundaries.push_back(b);
+    }
+    for (int k = 0; k <= static_cast<int>(C4ElementKind::InfrastructureNodeExt); ++k) {
+        c4::C4Element e = element("e" + std::to_string(k), "b" + std::to_string(k % 6),
+                                  static_cast<C4ElementKind>(k), "Label \"" + std::to_string(k) + "\"");
+        e.techn = k % 3 == 0 ? "" : "Tech " + std::to_string(k);
+        e.descr = k % 2 == 0 ? "Line one\nline two" : "";
+        e.sprite = k % 4 == 0 ? "server" : "";
+        e.tags = k % 5 == 0 ? "a+b" : "";
+        model.elements.push_back(e);
+    }
+    const std::pair<structure::C4LayoutDirection, structure::C4RelationDirection> forms[] = {
+        {structure::C4LayoutDirection::None, structure::C4RelationDirection::Forward},
+        {structure::C4LayoutDirection::Down, structure::C4RelationDirection::Forward},
+        {structure::C4LayoutDirection::Up, structure::C4RelationDirection::Forward},
+        {structure::C4LayoutDirection::Left, structure::C4RelationDirection::Forward},
+        {structure::C4LayoutDirection::Right, structure::C4RelationDirection::Forward},
+        {structure::C4LayoutDirection::None, structure::C4RelationDirection::Back},
+    };
+    int n = 0;
+    for (const auto& [direction, variant] : forms) {
+        c4::C4Relationship r = relation("e" + std::to_string(n), "e" + std::to_string(n + 1));
+        r.direction = direction;
+        r.variant = variant;
+        r.label = n % 2 ? "" : "Calls";
+        r.techn = n % 3 ? "JSON" : "";
+        r.descr = "why";
+        r.statement_key = "@relation:" + std::to_string(n);
+        ++n;
+        model.relationships.push_back(r);
+    }
+    c4::C4Relationship both = relation("e9", "e10");
+    both.bidirectional = true;
+    both.label = "Syncs";
+    both.statement_key = "@relation:" + std::to_string(n);
+    model.relationships.push_back(both);
+
+    const std::string text = written(model, c4::c4_view::deployment);
+    const c4::MermaidC4ParseResult read = c4::read_mermaid_c4(diagram::DiagramType::C4Deployment, text, 0, "");
+    EXPECT_TRUE(read.errors.empty()) << text;
+    ASSERT_EQ(read.model.elements.size(), model.elements.size()) << text;
+    // Members of one boundary are written together, so the order may change.
+    for (const c4::C4Element& want : model.elements) {
+        const c4::C4Element* got = read.model.find_element(want.alias);
+        ASSERT_NE(got, nullptr) << want.alias;
+        EXPECT_EQ(*got, want) << want.alias << "\n" << text;
+    }
+    ASSERT_EQ(read.model.boundaries.size(), model.boundaries.size()) << text;
+    for (const c4::C4Boundary& want : model.boundaries) {
+        const c4::C4Boundary* got = read.model.find_boundary(want.alias);
+        ASSERT_NE(got, nullptr) << want.alias;
+        EXPECT_EQ(*got, want) << want.alias << "\n" << text;
+    }
+    ASSERT_EQ(read.model.relationships.size(), model.relationships.size()) << text;
+    for (std::size_t i = 0; i < model.relationships.size(); ++i) {
+        const c4::C4Relationship& got = read.model.relationships[i];
+        const c4::C4Relationship& want = model.relationships[i];
+        EXPECT_EQ(c4::relation_macro_text(got, got.from, got.to, text::Dialect::mermaid),
+                  c4::relation_macro_text(want, want.from, want.to, text::Dialect::mermaid));
+    }
+    EXPECT_EQ(written(read.model, c4::c4_view::deployment), text);
 }
 
 TEST(C4MermaidWriter, DispatchChoosesTheMermaidWriterForMermaid) {

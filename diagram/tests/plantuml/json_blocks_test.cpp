@@ -109,12 +109,16 @@ TEST(LinesUntil, IncludesTheClosingLine) {
         const char* text;
         const char* result;
         int lines;
+        const char* unread;
     };
     const Case cases[] = {
-        {"a\n  </style>  \nb\n", "\na\n  </style>", 2},
-        {"a\n</STYLE>\nb", "\na\n</STYLE>\nb", 3},
-        {"", "", 0},
-        {"</style>", "\n</style>", 1},
+        {"a\n  </style>  \nb\n", "\na\n  </style>", 2, "b\n"},
+        {"a\n</STYLE>\nb", "\na\n</STYLE>\nb", 3, ""},
+        {"", "", 0, ""},
+        {"</style>", "\n</style>", 1, ""},
+        // An unclosed block leaves the frame's end line to its reader.
+        {"a\n@enduml\nb\n</style>\n", "\na", 1, "@enduml\nb\n</style>\n"},
+        {"@enduml\n", "", 0, "@enduml\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -123,6 +127,7 @@ TEST(LinesUntil, IncludesTheClosingLine) {
         int lines = -1;
         EXPECT_EQ(pp::read_lines_until(text.size(), text, pos, "</style>", lines), c.result);
         EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(text.substr(pos), c.unread);
     }
 }
 

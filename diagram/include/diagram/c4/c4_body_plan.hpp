@@ -28,6 +28,8 @@ inline constexpr std::string_view kInterfaceNotWrittenMessage = "an interface no
 inline constexpr std::string_view kElementNotWrittenMessage = "a element whose alias no text can name is not written";
 inline constexpr std::string_view kBoundaryNotWrittenMessage =
     "a boundary whose alias no text can name is not written";
+inline constexpr std::string_view kRelationEndMissingMessage =
+    "a relation with an end without alias is not written";
 
 struct C4BodyPlanOptions {
     bool plantuml = false;
@@ -99,7 +101,8 @@ void plantuml_c4_body_plan(C4BodyPlan& plan, const C4DiagramModel& model,
 // Element or boundary key: the alias, with a backslash before a leading "\"
 // or "@".
 std::string c4_item_key(std::string_view alias);
-// The stored statement key, else "@relation:" + the model index.
+// The stored statement key, else "@relation:" + the model index. A plan
+// makes keys that repeat unique: "@relation:" + index, then + "." + n.
 std::string c4_relation_key(const C4Relationship& relation, std::size_t index);
 
 // Moves Lay_ keys out of the relation order; each gets a place before the

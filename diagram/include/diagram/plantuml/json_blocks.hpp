@@ -33,7 +33,8 @@ BraceContinuation read_brace_continuation(std::string_view first_line, std::size
                                           std::size_t& pos);
 
 // Lines up to and including one that, trimmed, equals closing ("</style>"),
-// each led by "\n" and without trailing blanks; everything to end when none does.
+// each led by "\n" and without trailing blanks. Without one, reading stops
+// before a line beginning with "@end", or at end.
 std::string read_lines_until(std::size_t end, std::string_view text, std::size_t& pos, std::string_view closing,
                              int& line_count);
 
