@@ -83,8 +83,9 @@ private:
 
 class StepWriter {
 public:
-    StepWriter(const C4DiagramModel& model, const C4BodyPlan& plan, bool second_pass, PropertyWriter& properties)
-        : model_(model), index_(model), plan_(plan), second_pass_(second_pass), properties_(properties) {}
+    StepWriter(const C4DiagramModel& model, const AliasIndex& index, const C4BodyPlan& plan, bool second_pass,
+               PropertyWriter& properties)
+        : model_(model), index_(index), plan_(plan), second_pass_(second_pass), properties_(properties) {}
 
     Statement operator()(const BodyStep& step) const {
         if (second_pass_) return second_pass_statement(step);
@@ -159,7 +160,7 @@ private:
     }
 
     const C4DiagramModel& model_;
-    AliasIndex index_;
+    const AliasIndex& index_;
     const C4BodyPlan& plan_;
     bool second_pass_;
     PropertyWriter& properties_;
@@ -206,9 +207,8 @@ bool names_unbare_interface(const AliasIndex& index, std::string_view alias) {
     return element && is_interface_kind(element->kind) && !is_plain_alias(alias);
 }
 
-void add_interface_name_notes(const C4DiagramModel& model, const C4BodyPlan& plan,
+void add_interface_name_notes(const C4DiagramModel& model, const AliasIndex& index, const C4BodyPlan& plan,
                               std::vector<text::WriteNote>& notes) {
-    const AliasIndex index(model);
     for (std::size_t i = 0; i < model.relationships.size(); ++i) {
         const C4Relationship& relation = model.relationships[i];
         if (kept_as_arrow(relation)) continue;
@@ -220,12 +220,17 @@ void add_interface_name_notes(const C4DiagramModel& model, const C4BodyPlan& pla
     }
 }
 
+std::vector<Statement> body_pass(const C4DiagramModel& model, const AliasIndex& index, const C4BodyPlan& plan,
+                                 bool second_pass, PropertyWriter& properties) {
+    const StepWriter writer(model, index, plan, second_pass, properties);
+    return text::emit_body_steps(plan.body_steps(), [&writer](const BodyStep& step) { return writer(step); });
+}
+
 }  // namespace
 
 std::vector<Statement> body_statements(const C4DiagramModel& model, const C4BodyPlan& plan, bool second_pass,
                                        PropertyWriter& properties) {
-    const StepWriter writer(model, plan, second_pass, properties);
-    return text::emit_body_steps(plan.body_steps(), [&writer](const BodyStep& step) { return writer(step); });
+    return body_pass(model, AliasIndex(model), plan, second_pass, properties);
 }
 
 text::TextDocument& write_c4_plantuml_text(text::TextDocument& result, const C4DiagramModel& model, C4ViewType view,
@@ -267,14 +272,15 @@ text::TextDocument& write_c4_plantuml_text(text::TextDocument& result, const C4D
             .emplace_back(kind::header_line, "@title", "title " + escape_backslashes_and_newlines(model.title));
     part(text::document_part::settings) = std::move(header);
 
+    const AliasIndex index(model);
     PropertyWriter properties;
-    part(text::document_part::body) = body_statements(model, plan, false, properties);
+    part(text::document_part::body) = body_pass(model, index, plan, false, properties);
     std::vector<Statement>& after_body = part(text::document_part::notes);
     if (has_notes) {
         const std::vector<C4Note>& notes = model.plantuml->notes;
         for (std::size_t i = 0; i < notes.size(); ++i) after_body.push_back(c4_note_statement(notes[i], i));
     }
-    for (Statement& s : body_statements(model, plan, true, properties)) after_body.push_back(std::move(s));
+    for (Statement& s : body_pass(model, index, plan, true, properties)) after_body.push_back(std::move(s));
 
     std::string layout = update_layout_config_text(model.layout, kDialect);
     if (!layout.empty())
@@ -293,7 +299,7 @@ text::TextDocument& write_c4_plantuml_text(text::TextDocument& result, const C4D
     }
     const std::vector<text::WriteNote>& plan_notes = plan.body_steps().losses;
     result.notes.insert(result.notes.end(), plan_notes.begin(), plan_notes.end());
-    add_interface_name_notes(model, plan, result.notes);
+    add_interface_name_notes(model, index, plan, result.notes);
     return result;
 }
 
