@@ -91,11 +91,11 @@ TEST(PlantumlC4Route, ANestedTextReadsIntoTheDocument) {
 }
 
 TEST(PlantumlC4Route, AnErrorKeepsTheDocumentOut) {
-    const TextReading reading = read("@startuml\nBoundary(b, \"B\") {\nPerson(a, \"A\")\n@enduml\n");
+    const TextReading reading = read("@startuml\n!include <C4/C4_Context>\nBoundary(b, \"B\") {\nPerson(a, \"A\")\n@enduml\n");
     EXPECT_FALSE(reading.document);
     ASSERT_EQ(reading.diagnostics.size(), 1u);
     EXPECT_EQ(cli::format_diagnostic("shop.puml", reading.diagnostics.front()),
-              "shop.puml:2: error: Unclosed boundary: b [syntax]");
+              "shop.puml:3: error: Unclosed boundary: b [syntax]");
 }
 
 }  // namespace

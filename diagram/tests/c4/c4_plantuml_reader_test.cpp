@@ -129,6 +129,11 @@ TEST(C4PlantUmlReader, FrameRules) {
         EXPECT_TRUE(result.model.title.empty());
     }
     {
+        // A comment after a call is no stray text.
+        const auto result = read("@startuml\nPerson(a, \"A\") ' the user\nRel(a, b) /' note '/\n@enduml\n");
+        EXPECT_TRUE(result.errors.empty()) << ::testing::PrintToString(message_dump(result));
+    }
+    {
         // Nothing after "@enduml" is read.
         const auto result = read("@startuml\n@enduml\nPerson(a, \"A\")\n");
         EXPECT_TRUE(result.model.elements.empty());
