@@ -202,6 +202,24 @@ void add_style_notes(const C4DiagramModel& model, const C4BodyPlan& plan, std::v
     }
 }
 
+void add_note(std::vector<text::WriteNote>& notes, std::string subject, std::string_view message) {
+    text::WriteNote note;
+    note.subject = std::move(subject);
+    note.message = std::string(message);
+    notes.push_back(std::move(note));
+}
+
+// What a Mermaid reading holds that C4-PlantUML text has no place for.
+void add_mermaid_only_notes(const C4DiagramModel& model, std::vector<text::WriteNote>& notes) {
+    for (const C4HeaderEntry& entry : model.header_entries) {
+        if (entry.kind == static_cast<std::uint8_t>(text::Dialect::mermaid))
+            add_note(notes, entry.key.starts_with('@') ? entry.key : text::directive_key(entry.key),
+                     kMermaidDirectiveLossMessage);
+    }
+    if (!model.config_text.empty()) add_note(notes, "@prologue", kFrontMatterLossMessage);
+    if (!model.acc_title.empty() || !model.acc_descr.empty()) add_note(notes, "@acc", kAccessibilityLossMessage);
+}
+
 bool names_unbare_interface(const AliasIndex& index, std::string_view alias) {
     const C4Element* element = index.element(alias);
     return element && is_interface_kind(element->kind) && !is_plain_alias(alias);
@@ -213,10 +231,7 @@ void add_interface_name_notes(const C4DiagramModel& model, const AliasIndex& ind
         const C4Relationship& relation = model.relationships[i];
         if (kept_as_arrow(relation)) continue;
         if (!names_unbare_interface(index, relation.from) && !names_unbare_interface(index, relation.to)) continue;
-        text::WriteNote note;
-        note.subject = plan.relation_key_at(i);
-        note.message = std::string(kInterfaceNameLossMessage);
-        notes.push_back(std::move(note));
+        add_note(notes, plan.relation_key_at(i), kInterfaceNameLossMessage);
     }
 }
 
@@ -300,6 +315,7 @@ text::TextDocument& write_c4_plantuml_text(text::TextDocument& result, const C4D
     const std::vector<text::WriteNote>& plan_notes = plan.body_steps().losses;
     result.notes.insert(result.notes.end(), plan_notes.begin(), plan_notes.end());
     add_interface_name_notes(model, index, plan, result.notes);
+    add_mermaid_only_notes(model, result.notes);
     return result;
 }
 

@@ -119,6 +119,20 @@ TEST(C4PlantUmlWriter, MermaidReadingGetsDirectivesAndInclude) {
     EXPECT_EQ(texts(part(w, text::document_part::body)), std::vector<std::string>{"System(s, \"S\")"});
 }
 
+// A Mermaid reading written as C4-PlantUML says what it leaves out.
+TEST(C4PlantUmlWriter, MermaidOnlyTextsAreNoted) {
+    c4::C4DiagramModel model;
+    model.header_entries.push_back({"d1", "%%{init: {}}%%", 0});
+    model.config_text = "config:\n  theme: dark\n";
+    model.acc_title = "Shop";
+    const Written w = write(model);
+    EXPECT_EQ(note_messages(w, c4::kMermaidDirectiveLossMessage), std::vector<std::string>{"@directive:d1"});
+    EXPECT_EQ(note_messages(w, c4::kFrontMatterLossMessage), std::vector<std::string>{"@prologue"});
+    EXPECT_EQ(note_messages(w, c4::kAccessibilityLossMessage), std::vector<std::string>{"@acc"});
+    EXPECT_EQ(w.text.find("%%"), std::string::npos);
+    EXPECT_TRUE(write(plantuml_model()).document.notes.empty());
+}
+
 TEST(C4PlantUmlWriter, IncludeLineOnlyWhenTheTextKeepsNone) {
     struct Case {
         const char* name;

@@ -26,6 +26,10 @@ class PropertyWriter;
 inline constexpr std::string_view kElementStyleLossMessage = "a style of one element or relation has no C4-PlantUML form";
 inline constexpr std::string_view kInterfaceNameLossMessage =
     "a Rel cannot name an interface whose name is no bare alias";
+inline constexpr std::string_view kMermaidDirectiveLossMessage = "a Mermaid directive is dropped in C4-PlantUML";
+inline constexpr std::string_view kFrontMatterLossMessage = "the front matter is dropped in C4-PlantUML";
+inline constexpr std::string_view kAccessibilityLossMessage =
+    "an accessibility title or description is dropped in C4-PlantUML";
 
 // A line that includes the C4 library: "!include" (or "!include_once", ...)
 // of "<C4/...>", compared without ASCII case, or of a file or address whose
