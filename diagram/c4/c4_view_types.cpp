@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram/c4/c4_mermaid_writer.hpp"
+#include "diagram/c4/c4_plantuml_writer.hpp"
 #include "diagram/text/statement_keys.hpp"
 
 namespace diagram::c4 {
@@ -77,12 +78,7 @@ std::optional<text::DocumentPart> c4_setting_key_part(std::string_view key) noex
 text::TextDocument& write_c4_text(text::TextDocument& result, const C4DiagramModel& model, C4ViewType view,
                                   const text::Trivia& trivia, std::span<const text::StatementPlace> placements,
                                   text::Dialect dialect) {
-    if (dialect == text::Dialect::plantuml) {
-        // The C4-PlantUML writer fills the result here.
-        (void)trivia;
-        (void)placements;
-        return result;
-    }
+    if (dialect == text::Dialect::plantuml) return write_c4_plantuml_text(result, model, view, trivia, placements);
     result = write_c4_mermaid_text(model, view);
     return result;
 }
