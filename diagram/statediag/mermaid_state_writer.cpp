@@ -236,6 +236,7 @@ struct Dropped {
     std::vector<std::string> classes;
     std::vector<std::string> styles;
     std::vector<std::string> empty_styles;
+    std::vector<std::string> empty_class_defs;
     std::vector<std::string> class_defs;
 };
 
@@ -252,8 +253,12 @@ std::vector<Statement> class_style_statements(const StateDiagramModel& model, Dr
             dropped.class_defs.push_back(def->name);
             continue;
         }
-        out.emplace_back(kStyle, text::class_def_key(def->name),
-                         "classDef " + def->name + " " + format_style_declarations(def->style));
+        const std::string declarations = format_style_declarations(def->style);
+        if (declarations.empty()) {
+            dropped.empty_class_defs.push_back(def->name);
+            continue;
+        }
+        out.emplace_back(kStyle, text::class_def_key(def->name), "classDef " + def->name + " " + declarations);
     }
     std::vector<NodeClasses> assigned;
     for (const StateInfo& s : model.states) {
@@ -494,6 +499,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "styles of states a Mermaid `style` statement cannot name are dropped");
     add_listed_note(notes, dropped.empty_styles, "style statement with no declaration mermaid.js reads is dropped",
                     "style statements with no declaration mermaid.js reads are dropped");
+    add_listed_note(notes, dropped.empty_class_defs, "class definition with no declaration mermaid.js reads is dropped",
+                    "class definitions with no declaration mermaid.js reads are dropped");
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
     add_outer_region_notes(model, spelling, notes);
