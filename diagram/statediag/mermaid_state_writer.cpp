@@ -431,9 +431,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
         if (is_pseudo_state_id(s.id) && !is_pseudo_state(s)) spelling.plain_names.insert(s.id);
     StateBody body(model, trivia, spelling);
 
-    std::vector<text::MermaidDirective> directives;
-    directives.reserve(model.config_entries.size());
-    for (const parser::DirectiveRecord& d : model.config_entries) directives.push_back({d.id, d.text, false});
+    std::vector<text::WriteNote> header_notes;
+    const std::vector<text::MermaidDirective> directives = text::mermaid_directives(model.config_entries, header_notes);
     text::MermaidHeader header;
     header.front_matter = model.front_matter;
     header.title = model.title;
@@ -477,6 +476,7 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
     document.string_triples = std::move(plan.statement_places);
 
     std::vector<text::WriteNote>& notes = document.notes;
+    notes.insert(notes.end(), header_notes.begin(), header_notes.end());
     add_mermaid_state_fidelity_notes(model, notes);
     add_listed_note(notes, spelling.reported_list, "state name reads as another statement in Mermaid",
                     "state names read as other statements in Mermaid");

@@ -4,6 +4,7 @@
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_mermaid.hpp"
 #include "diagram/text/writer_core.hpp"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ TEST(MermaidClassWriter, UnclosedDirectivesAreDropped) {
     const std::string text = text::render_document_text(document, text::dialect_profile(text::Dialect::mermaid), {}).text;
     EXPECT_EQ(text, "%%{wrap}%%\nclassDiagram\n    A --> B\n");
     EXPECT_EQ(losses_of(document), text::directive_key(reading.model.config_entries[1].id) + ": " +
-                                       std::string(kUnclosedDirectiveLossMessage) + "\n");
+                                       std::string(text::kUnclosedDirectiveLossMessage) + "\n");
     EXPECT_EQ(read_mermaid_class_diagram(text).model.relations.size(), 1u);
 }
 

@@ -5,6 +5,8 @@
 #include "diagram/text/body_plan.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/writer_core.hpp"
+#include "diagram/text/writer_mermaid.hpp"
+#include "diagram/text/statement_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +423,20 @@ TEST(MermaidStateWriter, StylesWithoutDeclarationsAreNoted) {
         EXPECT_NE(written.find(c.kept), std::string::npos) << written;
         EXPECT_EQ(written.find("classDef h"), std::string::npos) << written;
     }
+}
+
+// Above the keyword line an unclosed directive would swallow the diagram.
+TEST(MermaidStateWriter, UnclosedDirectivesAreDropped) {
+    const StateDiagramModel model = read("stateDiagram-v2\n    A --> B\n%%{wrap}%%\n%%{init: {\n");
+    ASSERT_EQ(model.config_entries.size(), 2u);
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    const std::string written =
+        text::render_document_text(document, text::dialect_profile(text::Dialect::mermaid), {}).text;
+    EXPECT_EQ(written, "%%{wrap}%%\nstateDiagram-v2\n    A --> B\n");
+    ASSERT_EQ(document.notes.size(), 1u);
+    EXPECT_EQ(document.notes[0].subject, text::directive_key(model.config_entries[1].id));
+    EXPECT_EQ(document.notes[0].message, text::kUnclosedDirectiveLossMessage);
+    EXPECT_EQ(read(written).transitions.size(), 1u);
 }
 
 TEST(MermaidStateWriter, TransitionToAStateTheModelLacksIsWritten) {
