@@ -10,6 +10,7 @@
 #include "diagram/text/statement_keys.hpp"
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/c4_sequence_numbering.hpp"
+#include "diagram/c4/c4_index_counter.hpp"
 #include "model/bridge/c4_vocabulary.hpp"
 #include "model/c4/c4_kind_mapping.hpp"
 #include "model/c4/c4_tables.hpp"
@@ -371,7 +372,8 @@ c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& en
     if (const auto number = util::parse_int(find_property(p, "c4_rel_sequence_num")); number && *number > 0) {
         out.index = *number;
     }
-    out.index_macro = model::parse_c4_index_call(find_property(p, "c4_rel_index_call"));
+    if (const auto call = model::command::parse_index_expression(find_property(p, "c4_rel_index_call")))
+        out.index_macro = model::command::to_index_macro(*call);
     for (const std::string& text : model::parse_json_string_array(find_property(p, "c4_rel_index_steps"))) {
         if (const auto step = model::parse_c4_index_step(text)) out.index_steps.push_back(*step);
     }

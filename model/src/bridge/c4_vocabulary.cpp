@@ -96,26 +96,6 @@ std::string c4_index_step_text(const diagram::c4::C4IndexStep& step) {
     return call_text("increment", std::span(args).first(step.value == 1 ? 0 : 1));
 }
 
-std::optional<diagram::c4::C4IndexMacro> parse_c4_index_call(std::string_view text) noexcept {
-    using Kind = diagram::c4::C4IndexMacroKind;
-    const auto call = read_call_text(text);
-    if (!call) return std::nullopt;
-    diagram::c4::C4IndexMacro out;
-    if (call->name == "Index" && call->count <= 1) {
-        out.kind = Kind::Index;
-        if (call->count == 1) out.value = call->args[0];
-    } else if (call->name == "SetIndex" && call->count >= 1) {
-        out.kind = Kind::SetIndex;
-        out.value = call->args[0];
-        if (call->count == 2) out.offset = call->args[1];
-    } else if (call->name == "LastIndex" && call->count == 0) {
-        out.kind = Kind::LastIndex;
-    } else {
-        return std::nullopt;
-    }
-    return out;
-}
-
 std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text) noexcept {
     const auto call = read_call_text(text);
     if (!call) return std::nullopt;
