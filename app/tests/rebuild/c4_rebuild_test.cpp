@@ -305,7 +305,7 @@ TEST(C4Rebuild, EveryRoadKeepsTheTablesInTheDrawnLayout) {
         const diagram::layout::LayoutResult& drawn = c.state->flowchart.layout;
         EXPECT_EQ(box_of(*c.state, "user").x, c.user_x);
         EXPECT_EQ(drawn.c4_element_layouts.size(), 3u);
-        EXPECT_TRUE(drawn.c4_boundary_layouts.contains("core"));
+        EXPECT_EQ(drawn.c4_boundary_elements.at("core"), (Aliases{"db"}));
         EXPECT_EQ(drawn.c4_boundary_children.at("bank"), (Aliases{"core"}));
         EXPECT_EQ(drawn.c4_element_parent.at("db"), "core");
         ASSERT_EQ(drawn.c4_edge_of_relationship.size(), 2u);
