@@ -6,12 +6,15 @@
 #include "app/bridge/view_trivia.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
+#include "diagram/c4/c4_view_types.hpp"
 #include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "app/bridge/placements.hpp"
+#include "model/bridge/c4_bridge.hpp"
 #include "model/bridge/class_bridge.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
@@ -50,6 +53,34 @@ bool is_c4_state_or_sequence(model::ViewType type) noexcept {
         default:
             return false;
     }
+}
+
+std::optional<diagram::c4::C4ViewType> c4_view_type_of(model::ViewType type) noexcept {
+    switch (type) {
+        case model::ViewType::C4Context: return diagram::c4::c4_view::context;
+        case model::ViewType::C4Container: return diagram::c4::c4_view::container;
+        case model::ViewType::C4Component: return diagram::c4::c4_view::component;
+        case model::ViewType::C4Dynamic: return diagram::c4::c4_view::dynamic;
+        case model::ViewType::C4Deployment: return diagram::c4::c4_view::deployment;
+        default: return std::nullopt;
+    }
+}
+
+bool has_statements(const TextDocument& plan) noexcept {
+    for (const std::vector<diagram::text::Statement>& part : plan.parts)
+        if (!part.empty()) return true;
+    return false;
+}
+
+// A C4 view in either notation; none when the notation's writer wrote nothing.
+std::optional<TextDocument> write_c4_view(const model::ResolvedView& resolved, diagram::c4::C4ViewType view,
+                                          const diagram::text::Trivia& trivia, Dialect dialect) {
+    const diagram::c4::C4DiagramModel diagram = model_bridge::view_to_c4_diagram(resolved);
+    const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
+    TextDocument plan;
+    diagram::c4::write_c4_text(plan, diagram, view, trivia, places, dialect);
+    if (!has_statements(plan)) return std::nullopt;
+    return plan;
 }
 
 bool ends_with_lower(std::string_view path, std::string_view suffix) noexcept {
@@ -96,13 +127,14 @@ void apply_diagram_name(TextDocument& plan, std::string_view name, Dialect diale
     plan.notes.push_back(note_of({}, std::string(kDiagramNameDroppedMessage), WriteNoteCode::NotationLoss));
 }
 
-std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& document, const std::string& view_id,
-                                               Dialect dialect, const model::ResolvedView& resolved,
+namespace {
+
+// The views only a Mermaid writer writes yet.
+std::optional<TextDocument> write_mermaid_view(const model::View& view, const model::ResolvedView& resolved,
                                                const diagram::text::Trivia& trivia) {
-    const model::View* view = document.find_view(view_id);
-    if (view == nullptr || dialect != Dialect::mermaid) return std::nullopt;
+    const Dialect dialect = Dialect::mermaid;
     std::optional<TextDocument> plan;
-    switch (view->type) {
+    switch (view.type) {
         case model::ViewType::Generic:
             plan = diagram::mermaid::write_flowchart_text(model_bridge::view_to_flowchart_document(resolved), trivia);
             break;
@@ -110,7 +142,7 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
             plan = diagram::erdiag::build_mermaid_er_text(model_bridge::view_to_er_state(resolved), trivia);
             break;
         case model::ViewType::SequenceDiagram: {
-            const auto* content = std::get_if<model::ViewContent>(&view->content);
+            const auto* content = std::get_if<model::ViewContent>(&view.content);
             if (content == nullptr) return std::nullopt;
             plan = diagram::sequence::write_sequence_text(model_bridge::sequence_model_to_diagram(*content), trivia,
                                                           {}, dialect);
@@ -126,6 +158,22 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         default:
             return std::nullopt;
     }
+    return plan;
+}
+
+}  // namespace
+
+std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& document, const std::string& view_id,
+                                               Dialect dialect, const model::ResolvedView& resolved,
+                                               const diagram::text::Trivia& trivia) {
+    const model::View* view = document.find_view(view_id);
+    if (view == nullptr) return std::nullopt;
+    std::optional<TextDocument> plan;
+    if (const std::optional<diagram::c4::C4ViewType> c4_view = c4_view_type_of(view->type))
+        plan = write_c4_view(resolved, *c4_view, trivia, dialect);
+    else if (dialect == Dialect::mermaid)
+        plan = write_mermaid_view(*view, resolved, trivia);
+    if (!plan) return std::nullopt;
     apply_diagram_name(*plan, model::find_property(view->properties, "plantuml_diagram_name"), dialect);
     for (const std::string& id : resolved.unresolved_element_ids) {
         plan->notes.push_back(note_of(diagram::text::escape_leading_marker(id),

@@ -6,10 +6,12 @@
 #include "app/bridge/adoption.hpp"
 #include "app/bridge/statement_keys.hpp"
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/c4/c4_mermaid_writer.hpp"
 #include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
+#include "model/bridge/c4_bridge.hpp"
 #include "model/bridge/class_bridge.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
@@ -114,6 +116,18 @@ diagram::text::TriviaWriter print_back_for(const model::CanonicalDocument& docum
                 const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
                 return diagram::classdiag::write_mermaid_class_text(model_bridge::class_diagram_of_view(view), trivia);
             };
+        case diagram::DiagramType::C4Context:
+        case diagram::DiagramType::C4Container:
+        case diagram::DiagramType::C4Component:
+        case diagram::DiagramType::C4Dynamic:
+        case diagram::DiagramType::C4Deployment: {
+            const auto c4_view = static_cast<diagram::c4::C4ViewType>(static_cast<int>(kind) -
+                                                                      static_cast<int>(diagram::DiagramType::C4Context));
+            return [doc, view_id, c4_view](const diagram::text::Trivia&) {
+                const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
+                return diagram::c4::write_c4_mermaid_text(model_bridge::view_to_c4_diagram(view), c4_view);
+            };
+        }
         default:
             return {};
     }

@@ -298,14 +298,51 @@ TEST_F(Canonicalize, RefusalsAndErrors) {
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "nope.mmd: error: cannot be read: No such file or directory [input]\n");
     EXPECT_EQ(files(), std::vector<std::string>{"notes.txt"});
+}
 
-    // A C4 diagram reads, but has no Mermaid text to write yet: left as it is.
-    const std::string shop = "C4Context\n  %% kept\n  Person(user, \"User\")\n";
-    write("shop.mmd", shop);
-    const ProgramRun c4_unwritten = run({"canonicalize", "shop.mmd"});
-    EXPECT_EQ(c4_unwritten.exit_code, 1);
-    EXPECT_NE(c4_unwritten.err.find("the diagram has no text in this dialect"), std::string::npos) << c4_unwritten.err;
-    EXPECT_EQ(read("shop.mmd"), shop);
+// Mermaid C4 files are rewritten with their comments and order, and the
+// canonical text passes the check unchanged.
+TEST_F(Canonicalize, C4DiagramsKeepCommentsAndOrder) {
+    write("shop.mmd",
+          "C4Container\n"
+          "  title Shop\n"
+          "  %% people first\n"
+          "  Person(user, \"User\")\n"
+          "  System_Boundary(b, \"Shop\") {\n"
+          "    %% the store\n"
+          "    ContainerDb(db, \"DB\", \"SQL\")\n"
+          "    Container(api, \"API\", \"Go\")\n"
+          "  }\n"
+          "  Rel(user, api, \"Uses\")  \n"
+          "  %% reads\n"
+          "  Rel(api, db, \"Reads\")\n"
+          "  UpdateElementStyle(api, $bgColor=\"#fff\")\n");
+    const ProgramRun check = run({"canonicalize", "--check", "shop.mmd"});
+    EXPECT_EQ(check.exit_code, 2) << check.err;
+    const ProgramRun rewrite = run({"canonicalize", "shop.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    EXPECT_EQ(rewrite.err, "shop.mmd: rewritten\n");
+    const std::string canonical = read("shop.mmd");
+    EXPECT_EQ(canonical,
+              "C4Container\n"
+              "    title Shop\n"
+              "\n"
+              "    %% people first\n"
+              "    Person(user, \"User\")\n"
+              "    System_Boundary(b, \"Shop\") {\n"
+              "        %% the store\n"
+              "        ContainerDb(db, \"DB\", \"SQL\")\n"
+              "        Container(api, \"API\", \"Go\")\n"
+              "    }\n"
+              "    Rel(user, api, \"Uses\")\n"
+              "    %% reads\n"
+              "    Rel(api, db, \"Reads\")\n"
+              "\n"
+              "    UpdateElementStyle(api, $bgColor=\"#fff\")\n");
+    const ProgramRun again = run({"canonicalize", "--check", "shop.mmd"});
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(read("shop.mmd"), canonical);
 }
 
 // Class diagrams are rewritten in place, comments kept, and canonical class

@@ -181,5 +181,34 @@ TEST(ViewDialect, PlantumlSubtypesAndPrintableTypes) {
     EXPECT_TRUE(view_type_printable_in(model::ViewType::StateDiagram, Dialect::plantuml));
 }
 
+// A C4 model changed after the reading keeps the user's statements, comments
+// and order around the change.
+TEST(PrintCanonicalDocument, ChangedC4ModelKeepsTheUsersStatements) {
+    const std::string text =
+        "C4Context\n"
+        "    %% who\n"
+        "    Person(u, \"User\")\n"
+        "    System(s, \"Shop\")\n"
+        "    %% how\n"
+        "    Rel(u, s, \"Buys\")\n";
+    model::CanonicalDocument document = read(text);
+    model::Element* shop = nullptr;
+    for (const model::Element& e : document.elements())
+        if (e.import_name() == "s") shop = document.find_mutable_element(e.id);
+    ASSERT_NE(shop, nullptr);
+    shop->name = "Store";
+    PrintScope scope;
+    scope.document_path = "doc.mmd";
+    const CanonicalPrint print = print_canonical_document(document, first_view(document), Dialect::mermaid, scope);
+    EXPECT_EQ(print.written.text,
+              "C4Context\n"
+              "    %% who\n"
+              "    Person(u, \"User\")\n"
+              "    System(s, \"Store\")\n"
+              "    %% how\n"
+              "    Rel(u, s, \"Buys\")\n");
+    EXPECT_EQ(notes_of(print.written), "");
+}
+
 }  // namespace
 }  // namespace app
