@@ -11,6 +11,7 @@
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/c4_sequence_numbering.hpp"
 #include "diagram/c4/c4_index_counter.hpp"
+#include "diagram/c4/c4_macro_arguments.hpp"
 #include "model/bridge/c4_vocabulary.hpp"
 #include "model/c4/c4_kind_mapping.hpp"
 #include "model/c4/c4_tables.hpp"
@@ -104,7 +105,7 @@ PropertyMap relationship_properties(const c4::C4Relationship& relationship) {
     if (relationship.bidirectional) set_property(p, "element_is_bidirectional", "true");
     if (relationship.index > 0) set_property(p, "c4_rel_sequence_num", std::to_string(relationship.index));
     if (relationship.index_macro) {
-        set_property(p, "c4_rel_index_call", model::c4_index_call_text(*relationship.index_macro));
+        set_property(p, "c4_rel_index_call", diagram::c4::index_expression_text(*relationship.index_macro));
     }
     std::vector<std::string> steps;
     steps.reserve(relationship.index_steps.size());

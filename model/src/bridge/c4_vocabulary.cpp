@@ -76,20 +76,6 @@ diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept {
     return diagram::c4::C4TagScope::element;
 }
 
-std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call) {
-    using Kind = diagram::c4::C4IndexMacroKind;
-    const std::array<std::int32_t, 2> args = {call.value, call.offset};
-    switch (call.kind) {
-        case Kind::Index:
-            return call_text("Index", std::span(args).first(call.value == 1 ? 0 : 1));
-        case Kind::SetIndex:
-            return call_text("SetIndex", std::span(args).first(call.offset == 1 ? 1 : 2));
-        case Kind::LastIndex:
-            return call_text("LastIndex", {});
-    }
-    return {};
-}
-
 std::string c4_index_step_text(const diagram::c4::C4IndexStep& step) {
     const std::array<std::int32_t, 1> args = {step.value};
     if (step.kind == diagram::c4::C4IndexStepKind::SetIndex) return call_text("setIndex", args);

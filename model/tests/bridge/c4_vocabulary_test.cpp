@@ -1,6 +1,7 @@
 #include "model/bridge/c4_vocabulary.hpp"
 
 #include "diagram/c4/c4_index_counter.hpp"
+#include "diagram/c4/c4_macro_arguments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(C4IndexTexts, WriteAndReadBack) {
         {{K::LastIndex, 1, 1}, "LastIndex()"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(model::c4_index_call_text(c.call), c.text);
+        EXPECT_EQ(c4::index_expression_text(c.call), c.text);
         const std::optional<model::command::IndexExpression> read = model::command::parse_index_expression(c.text);
         ASSERT_TRUE(read) << c.text;
         EXPECT_EQ(model::command::to_index_macro(*read), c.call) << c.text;

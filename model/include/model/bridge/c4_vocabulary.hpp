@@ -24,9 +24,6 @@ std::string c4_tag_scope_word(diagram::c4::C4TagScope scope);
 // Element for any other text.
 diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept;
 
-// "Index(2)", "Index()", "SetIndex(5, 2)", "SetIndex(5)", "LastIndex()";
-// a number of 1 is left out where it may be.
-std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call);
 // "setIndex(3)", "increment(2)", "increment()".
 std::string c4_index_step_text(const diagram::c4::C4IndexStep& step);
 // The step forms above, blanks allowed around the text and each argument;
