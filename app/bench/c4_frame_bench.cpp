@@ -9,14 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "recorded_frames.hpp"
+
 #include "app/app_state.hpp"
-#include "app/canvas/canvas_view.hpp"
-#include "app/export/bounds_backend.hpp"
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/status_sinks.hpp"
 #include "diagram/render/c4_render.hpp"
-#include "ui2/element_renderer/offscreen_render_context.hpp"
-#include "ui2/render_context/draw_command_recorder.hpp"
 
 namespace {
 
@@ -65,23 +63,13 @@ void paint_frames(benchmark::State& state, bool copy_tables) {
     view.zoom = std::min(canvas.width / bounds->size.x, canvas.height / bounds->size.y);
     view.offset = -bounds->min * view.zoom;
 
-    app::export_utils::BoundsBackend backend;
-    ui2::OffscreenRenderContext sink{backend, ui2::TextServices{}, nullptr, nullptr};
-    ui2::DrawCommandList list;
-    ui2::DrawCommandRecorder recorder{sink, list};
-    std::size_t commands = 0;
-    for (auto _ : state) {
-        if (copy_tables) {
-            const diagram::layout::LayoutResult drawn = c4->flowchart.layout;
-            const diagram::render::C4IdMap node_ids(c4->flowchart.node_index.begin(), c4->flowchart.node_index.end());
-            const diagram::render::C4IdMap group_ids(c4->boundary_index.begin(), c4->boundary_index.end());
-            benchmark::DoNotOptimize(drawn.c4_element_layouts.size() + node_ids.size() + group_ids.size());
-        }
-        list.commands.clear();
-        app::paint_diagram_canvas(*app, recorder, view, canvas, 0, {640.0f, 400.0f}, {});
-        commands = list.commands.size();
-    }
-    state.counters["commands"] = static_cast<double>(commands);
+    app::bench::paint_recorded_frames(state, *app, view, canvas, [&] {
+        if (!copy_tables) return;
+        const diagram::layout::LayoutResult drawn = c4->flowchart.layout;
+        const diagram::render::C4IdMap node_ids(c4->flowchart.node_index.begin(), c4->flowchart.node_index.end());
+        const diagram::render::C4IdMap group_ids(c4->boundary_index.begin(), c4->boundary_index.end());
+        benchmark::DoNotOptimize(drawn.c4_element_layouts.size() + node_ids.size() + group_ids.size());
+    });
 }
 
 void BM_C4CanvasFrame(benchmark::State& state) { paint_frames(state, false); }
