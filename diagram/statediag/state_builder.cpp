@@ -1,7 +1,6 @@
 #include "diagram/statediag/state_builder.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -290,14 +289,18 @@ void StateModelBuilder::add_composite(CompositeInfo composite) {
     if (CompositeInfo* existing = find_composite(composite.id)) {
         std::unordered_set<std::string>& listed = composite_children_[composite_index_.find(composite.id)->second];
         // A block that closes after a block of the same state opened inside
-        // it was written first: its members come first.
-        const bool opened_earlier = composite.line > 0 && composite.line < existing->line;
-        std::vector<std::string> added;
-        for (std::string& child : composite.members) {
-            if (listed.insert(child).second) added.push_back(std::move(child));
+        // it was written first: its members come first, in its order.
+        if (composite.line > 0 && composite.line < existing->line) {
+            std::unordered_set<std::string> first(composite.members.begin(), composite.members.end());
+            for (std::string& child : existing->members)
+                if (!first.contains(child)) composite.members.push_back(std::move(child));
+            listed.insert(composite.members.begin(), composite.members.end());
+            existing->members = std::move(composite.members);
+        } else {
+            for (std::string& child : composite.members) {
+                if (listed.insert(child).second) existing->members.push_back(std::move(child));
+            }
         }
-        existing->members.insert(opened_earlier ? existing->members.begin() : existing->members.end(),
-                                 std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
         for (std::vector<std::string>& region : composite.regions) existing->regions.push_back(std::move(region));
         existing->region_axis = std::max(existing->region_axis, composite.region_axis);
         if (composite.direction != target->direction) existing->direction = composite.direction;

@@ -105,14 +105,16 @@ TEST(StateModelBuilderPlacement, AStateCannotStandInsideItself) {
 TEST(StateModelBuilderPlacement, ABlockReopenedInsideItselfKeepsItsMemberOrder) {
     Fixture f;
     f.builder.open_composite("S", 0, 1);
+    f.mention("b", 1);
     f.mention("a", 1);
     f.builder.open_composite("S", 0, 2);
     f.mention("c", 3);
+    f.mention("b", 3);
     f.builder.close_composite(false);
     f.builder.close_composite(false);
     f.block("S", {"d"}, 4);
     f.builder.finish();
-    EXPECT_EQ(composite(f.model, "S")->members, (Strings{"a", "c", "d"}));
+    EXPECT_EQ(composite(f.model, "S")->members, (Strings{"b", "a", "c", "d"}));
 }
 
 TEST(StateModelBuilderPlacement, AStateNamedLikeTheTopLevelMovesIntoABlock) {
