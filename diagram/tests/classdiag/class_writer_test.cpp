@@ -349,6 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "            +roar()\n            %% more to come\n        }\n    }\n    %% trailing\n"},
         RoundTripCase{"Accessibility", "classDiagram\n    accTitle: Animals\n    accDescr: How they relate\n\n"
                                        "    A <|--|> B\n    C ..> D\n    E o-- F\n"},
+        RoundTripCase{"NameEndingInADot", "classDiagram\n    A --> `b.`\n"},
         RoundTripCase{"GenericOfABacktickedName", "classDiagram\n    class `2nd`~K, V~ {\n        +x\n    }\n"},
         RoundTripCase{"LabelCodes", "classDiagram\n    A --> B : a#58; b#59; c\n"},
         RoundTripCase{"OddNames", "classDiagram\n    class `my class`[\"Mine\"]\n    `my class` --> `2nd`\n\n"
