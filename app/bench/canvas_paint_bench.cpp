@@ -6,11 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "flowchart_fixture.hpp"
-
-#include "app/canvas/canvas_view.hpp"
-#include "app/export/bounds_backend.hpp"
-#include "ui2/element_renderer/offscreen_render_context.hpp"
-#include "ui2/render_context/draw_command_recorder.hpp"
+#include "recorded_frames.hpp"
 
 namespace {
 
@@ -37,17 +33,7 @@ void paint_frames(benchmark::State& state, bool fitted) {
     view.zoom = fitted ? std::min(canvas.width / bounds->size.x, canvas.height / bounds->size.y) : 1.0f;
     view.offset = -bounds->min * view.zoom;
 
-    app::export_utils::BoundsBackend backend;
-    ui2::OffscreenRenderContext sink{backend, ui2::TextServices{}, nullptr, nullptr};
-    ui2::DrawCommandList list;
-    ui2::DrawCommandRecorder recorder{sink, list};
-    std::size_t commands = 0;
-    for (auto _ : state) {
-        list.commands.clear();
-        app::paint_diagram_canvas(*app, recorder, view, canvas, 0, {640.0f, 400.0f}, {});
-        commands = list.commands.size();
-    }
-    state.counters["commands"] = static_cast<double>(commands);
+    app::bench::paint_recorded_frames(state, *app, view, canvas, [] {});
 }
 
 void BM_CanvasFrameFitted(benchmark::State& state) { paint_frames(state, true); }

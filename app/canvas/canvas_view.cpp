@@ -13,7 +13,6 @@
 #include "app/convert/pixel_snap.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
-#include "app/rebuild/c4_scene.hpp"
 #include "app/bootstrap/document_save.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "app/shell/canvas_grid.hpp"
@@ -303,13 +302,11 @@ void draw_c4_state(const C4State& state, const SceneStep& step) {
     dr::C4RenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
     config.label_format = state.settings.label_format;
-    const diagram::layout::LayoutResult drawn = detail::c4_drawn_layout(state);
-    const dr::C4IdMap node_ids(state.flowchart.node_index.begin(), state.flowchart.node_index.end());
-    const dr::C4IdMap group_ids(state.boundary_index.begin(), state.boundary_index.end());
-    const dr::RenderArgs args{step.context, drawn, step.view, step.z, visible_area_of(step.visible_rect), nullptr,
-                              nullptr};
-    dr::render_c4_diagram(args, *state.model, state.style_tables, node_ids, group_ids, config,
-                          step.inputs.collapsed_groups, step.inputs.render_cache);
+    // The drawn layout holds the C4 tables: nothing is copied per frame.
+    const dr::RenderArgs args{step.context, state.flowchart.layout, step.view, step.z,
+                              visible_area_of(step.visible_rect), nullptr, nullptr};
+    dr::render_c4_diagram(args, *state.model, state.style_tables, state.flowchart.node_index, state.boundary_index,
+                          config, step.inputs.collapsed_groups, step.inputs.render_cache);
 }
 
 namespace {

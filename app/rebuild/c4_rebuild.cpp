@@ -5,6 +5,7 @@
 
 #include "app/pipeline/status_line.hpp"
 #include "app/rebuild/c4_engine.hpp"
+#include "app/rebuild/c4_scene.hpp"
 #include "app/rebuild/rebuild_frame.hpp"
 #include "app/rebuild/route_pass.hpp"
 #include "diagram/c4/c4_graph.hpp"
@@ -23,9 +24,11 @@ namespace app::detail {
 namespace {
 
 using diagram::c4::C4DiagramModel;
+using diagram::layout::LayoutResult;
+using ChildTable = std::unordered_map<std::string, std::vector<std::string>>;
 
 // Appends the alias under its parent; "" is the top level.
-void add_child(C4ChildTable& children, const std::string& parent, const std::string& alias) {
+void add_child(ChildTable& children, const std::string& parent, const std::string& alias) {
     children[parent].push_back(alias);
 }
 
@@ -53,49 +56,35 @@ void measure_boundary_headers(C4State& state, const diagram::layout::MetricsFn& 
     diagram::layout::c4::detail::apply_boundary_headers(state.flowchart.graph, *state.model, state.settings, metrics);
 }
 
-// The result's tables move into the state; its geometry becomes the engine
-// layout.
-void take_c4_result(C4State& state, diagram::layout::LayoutResult&& result) {
-    state.element_layouts = std::move(result.c4_element_layouts);
-    state.boundary_layouts = std::move(result.c4_boundary_layouts);
-    state.relationship_labels = std::move(result.c4_relationship_labels);
-    state.edge_of_relationship = std::move(result.c4_edge_of_relationship);
-    state.boundary_parent = std::move(result.c4_boundary_parent);
-    state.element_parent = std::move(result.c4_element_parent);
-    state.child_elements = std::move(result.c4_boundary_elements);
-    state.child_boundaries = std::move(result.c4_boundary_children);
-    state.deployment_depth = std::move(result.c4_deployment_depth);
+// The result's id maps move into the state; its geometry becomes the base
+// layout, and the drawn layout is that geometry with the result's tables.
+void take_c4_result(C4State& state, LayoutResult&& result) {
+    LayoutResult tables;
+    swap_c4_tables(tables, result);
     state.flowchart.node_index = std::move(result.node_ids_by_name);
     state.boundary_index = std::move(result.subgraph_ids_by_name);
     state.relationship_of_edge = std::move(result.relationship_of_edge);
-    result.c4_element_layouts.clear();
-    result.c4_boundary_layouts.clear();
-    result.c4_relationship_labels.clear();
-    result.c4_edge_of_relationship.clear();
-    result.c4_boundary_parent.clear();
-    result.c4_element_parent.clear();
-    result.c4_boundary_elements.clear();
-    result.c4_boundary_children.clear();
-    result.c4_deployment_depth.clear();
     result.node_ids_by_name.clear();
     result.subgraph_ids_by_name.clear();
     result.relationship_of_edge.clear();
     state.flowchart.base_layout = std::move(result);
+    state.flowchart.layout = state.flowchart.base_layout;
+    swap_c4_tables(state.flowchart.layout, tables);
 }
 
 // The texts of every element and boundary header at their natural sizes.
-void measure_natural_texts(C4State& state, const diagram::layout::MetricsFn& metrics) {
-    diagram::layout::c4::measure_text_layouts(state.element_layouts, state.boundary_layouts, *state.model,
+void measure_natural_texts(const C4State& state, const diagram::layout::MetricsFn& metrics, LayoutResult& tables) {
+    diagram::layout::c4::measure_text_layouts(tables.c4_element_layouts, tables.c4_boundary_layouts, *state.model,
                                               state.settings, metrics);
 }
 
 // An element placed without a stored size takes its measured size.
-void size_unsized_boxes(const C4State& state, diagram::layout::LayoutResult& layout) {
+void size_unsized_boxes(const C4State& state, const LayoutResult& tables, LayoutResult& layout) {
     for (const diagram::DiagramNode& node : state.flowchart.graph.nodes) {
         const auto box = layout.nodes.find(node.id);
         if (box == layout.nodes.end() || (box->second.width > 0.0f && box->second.height > 0.0f)) continue;
-        const auto text = state.element_layouts.find(node.name);
-        if (text == state.element_layouts.end()) continue;
+        const auto text = tables.c4_element_layouts.find(node.name);
+        if (text == tables.c4_element_layouts.end()) continue;
         box->second.width = text->second.size.x;
         box->second.height = text->second.size.y;
     }
@@ -105,20 +94,22 @@ void size_unsized_boxes(const C4State& state, diagram::layout::LayoutResult& lay
 // relationship edge.
 void fit_texts_to_boxes(C4State& state, const diagram::layout::MetricsFn& metrics) {
     const C4DiagramModel& model = *state.model;
-    diagram::layout::c4::refresh_element_layouts(state.flowchart.layout.nodes, state.flowchart.node_index, model,
-                                                 state.settings, metrics, state.element_layouts);
+    LayoutResult& drawn = state.flowchart.layout;
+    diagram::layout::c4::refresh_element_layouts(drawn.nodes, state.flowchart.node_index, model, state.settings,
+                                                 metrics, drawn.c4_element_layouts);
     const std::vector<diagram::c4::C4RelationshipLabel> labels = diagram::layout::c4::measure_relationship_labels(
         model, metrics, state.settings.label_format, state.settings.rich_text_cache);
-    state.relationship_labels.clear();
+    drawn.c4_relationship_labels.clear();
     diagram::layout::c4::copy_labels_by_edge(state.relationship_of_edge, labels.data(), labels.size(),
-                                             state.relationship_labels);
+                                             drawn.c4_relationship_labels);
 }
 
 void fill_deployment_depths(C4State& state) {
-    state.deployment_depth.clear();
+    std::unordered_map<std::string, std::int32_t>& depths = state.flowchart.layout.c4_deployment_depth;
+    depths.clear();
     for (const diagram::c4::C4Boundary& boundary : state.model->boundaries) {
         if (!diagram::c4::is_deployment_node_kind(boundary.kind)) continue;
-        state.deployment_depth[boundary.alias] = diagram::c4::deployment_depth(*state.model, boundary);
+        depths[boundary.alias] = diagram::c4::deployment_depth(*state.model, boundary);
     }
 }
 
@@ -146,7 +137,7 @@ DiagramState& rebuild_geometry(DiagramState& result, const ViewRebuild& rebuild,
     FlowchartState& part = state.flowchart;
     model_bridge::collect_non_incident_edge_overrides_into_layout(*rebuild.view, part.edge_index, part.layout);
     route_missing_edges(part.graph, *rebuild.layout_config, part.layout);
-    part.base_layout = part.layout;
+    with_c4_tables_aside(part.layout, [&part] { part.base_layout = part.layout; });
     diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
     result = std::move(state);
     return result;
@@ -164,13 +155,15 @@ DiagramState& rebuild_restored(DiagramState& result, const ViewRebuild& rebuild,
     }
     part.edge_index = EdgeRelationIndex(part.graph);
     const diagram::layout::MetricsFn metrics = diagram::layout::default_metrics_fn();
-    measure_natural_texts(state, metrics);
+    LayoutResult tables;
+    measure_natural_texts(state, metrics, tables);
     const diagram::layout::LayoutConfig config =
         diagram::c4::layout_config_with_c4_spacing(*rebuild.layout_config, state.settings);
     restore_graph_layout(state, rebuild, config, nullptr,
-                         [&state](diagram::layout::LayoutResult& layout) { size_unsized_boxes(state, layout); });
+                         [&](LayoutResult& layout) { size_unsized_boxes(state, tables, layout); });
     part.base_layout = part.layout;
     diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
+    swap_c4_tables(part.layout, tables);
     fill_c4_parent_tables(state);
     fill_edges_of_relationships(state);
     fill_deployment_depths(state);
@@ -211,33 +204,35 @@ diagram::DiagramType c4_layout_kind(C4Kind kind) noexcept {
 }
 
 void fill_c4_parent_tables(C4State& state) {
-    state.boundary_parent.clear();
-    state.element_parent.clear();
-    state.child_boundaries.clear();
-    state.child_elements.clear();
+    LayoutResult& drawn = state.flowchart.layout;
+    drawn.c4_boundary_parent.clear();
+    drawn.c4_element_parent.clear();
+    drawn.c4_boundary_children.clear();
+    drawn.c4_boundary_elements.clear();
     if (!state.model) return;
     const C4DiagramModel& model = *state.model;
-    state.boundary_parent.reserve(model.boundaries.size());
-    state.child_boundaries.reserve(model.boundaries.size());
+    drawn.c4_boundary_parent.reserve(model.boundaries.size());
+    drawn.c4_boundary_children.reserve(model.boundaries.size());
     for (const diagram::c4::C4Boundary& boundary : model.boundaries) {
         const std::string parent = in_parent_cycle(model, boundary) ? std::string() : drawn_parent(model, boundary.parent);
-        state.boundary_parent[boundary.alias] = parent;
-        add_child(state.child_boundaries, parent, boundary.alias);
+        drawn.c4_boundary_parent[boundary.alias] = parent;
+        add_child(drawn.c4_boundary_children, parent, boundary.alias);
     }
-    state.element_parent.reserve(model.elements.size());
-    state.child_elements.reserve(model.elements.size());
+    drawn.c4_element_parent.reserve(model.elements.size());
+    drawn.c4_boundary_elements.reserve(model.elements.size());
     for (const diagram::c4::C4Element& element : model.elements) {
         const std::string parent = drawn_parent(model, element.parent);
-        state.element_parent[element.alias] = parent;
-        add_child(state.child_elements, parent, element.alias);
+        drawn.c4_element_parent[element.alias] = parent;
+        add_child(drawn.c4_boundary_elements, parent, element.alias);
     }
 }
 
 void fill_edges_of_relationships(C4State& state) {
     const std::size_t count = state.model ? state.model->relationships.size() : 0;
-    state.edge_of_relationship.assign(count, 0);
+    std::vector<std::uint32_t>& edges = state.flowchart.layout.c4_edge_of_relationship;
+    edges.assign(count, 0);
     for (const auto& [edge, relationship] : state.relationship_of_edge) {
-        if (relationship < count) state.edge_of_relationship[relationship] = edge;
+        if (relationship < count) edges[relationship] = edge;
     }
 }
 
@@ -284,7 +279,6 @@ C4State run_c4_layout(C4State&& state, const ViewRebuild& rebuild) {
     });
     if (!laid_out) return std::move(state);
     take_c4_result(state, std::move(result));
-    state.flowchart.layout = state.flowchart.base_layout;
     if (rebuild.usage != nullptr) record_c4_engine_usage(*rebuild.usage, holder, state.flowchart.base_layout);
     return std::move(state);
 }
@@ -316,11 +310,15 @@ diagram::layout::StepStatus overlay_c4_stored_geometry(C4State& state,
     const diagram::layout::LayoutOverrides overrides = to_layout_overrides(stored, part.node_index, part.graph);
     diagram::layout::RoutingPipeline own;
     const diagram::layout::RoutingPipeline& pipeline = routing.resolve_pipeline(own);
-    const diagram::layout::StepStatus status = diagram::layout::apply_overrides_and_reroute(
-        part.layout, part.base_layout, overrides, part.graph, config, pipeline);
+    diagram::layout::StepStatus status = diagram::layout::StepStatus::Skipped;
+    with_c4_tables_aside(part.layout, [&] {
+        status = diagram::layout::apply_overrides_and_reroute(part.layout, part.base_layout, overrides, part.graph,
+                                                              config, pipeline);
+    });
     if (state.model) {
         diagram::layout::c4::refresh_element_layouts(part.layout.nodes, part.node_index, *state.model, state.settings,
-                                                     diagram::layout::default_metrics_fn(), state.element_layouts);
+                                                     diagram::layout::default_metrics_fn(),
+                                                     part.layout.c4_element_layouts);
     }
     return status;
 }

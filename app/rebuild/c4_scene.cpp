@@ -2,18 +2,17 @@
 
 namespace app::detail {
 
-diagram::layout::LayoutResult c4_drawn_layout(const C4State& state) {
-    diagram::layout::LayoutResult drawn = state.flowchart.layout;
-    drawn.c4_element_layouts = state.element_layouts;
-    drawn.c4_boundary_layouts = state.boundary_layouts;
-    drawn.c4_relationship_labels = state.relationship_labels;
-    drawn.c4_edge_of_relationship = state.edge_of_relationship;
-    drawn.c4_boundary_parent = state.boundary_parent;
-    drawn.c4_element_parent = state.element_parent;
-    drawn.c4_boundary_elements = state.child_elements;
-    drawn.c4_boundary_children = state.child_boundaries;
-    drawn.c4_deployment_depth = state.deployment_depth;
-    return drawn;
+void swap_c4_tables(diagram::layout::LayoutResult& a, diagram::layout::LayoutResult& b) noexcept {
+    using std::swap;
+    swap(a.c4_element_layouts, b.c4_element_layouts);
+    swap(a.c4_boundary_layouts, b.c4_boundary_layouts);
+    swap(a.c4_relationship_labels, b.c4_relationship_labels);
+    swap(a.c4_edge_of_relationship, b.c4_edge_of_relationship);
+    swap(a.c4_boundary_parent, b.c4_boundary_parent);
+    swap(a.c4_element_parent, b.c4_element_parent);
+    swap(a.c4_boundary_elements, b.c4_boundary_elements);
+    swap(a.c4_boundary_children, b.c4_boundary_children);
+    swap(a.c4_deployment_depth, b.c4_deployment_depth);
 }
 
 }  // namespace app::detail

@@ -289,8 +289,7 @@ bool parse_relationship_index(std::string_view text, C4Relationship& relationshi
     }
     const std::optional<model::command::IndexExpression> expression = model::command::parse_index_expression(text);
     if (!expression) return false;
-    relationship.index_macro = C4IndexMacro{static_cast<C4IndexMacroKind>(expression->kind), expression->first,
-                                            expression->second};
+    relationship.index_macro = model::command::to_index_macro(*expression);
     return true;
 }
 

@@ -64,4 +64,8 @@ std::optional<IndexExpression> parse_index_expression(std::string_view text) {
     return out;
 }
 
+diagram::c4::C4IndexMacro to_index_macro(const IndexExpression& expression) noexcept {
+    return {static_cast<diagram::c4::C4IndexMacroKind>(expression.kind), expression.first, expression.second};
+}
+
 }  // namespace model::command

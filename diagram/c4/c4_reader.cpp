@@ -116,14 +116,7 @@ void drop_undeclared_relationships(MermaidC4ParseResult& result, std::string_vie
 void MermaidC4ParseResult::record_statement_span(int first_line, int last_line, std::string key, std::string text,
                                                  bool closes_block) {
     if (!statements.empty() && first_line <= statements.back().last_line) return;
-    text::StatementSpan span;
-    span.first_line = first_line;
-    span.last_line = last_line;
-    span.read_key = key;
-    span.key = std::move(key);
-    span.parent_key = std::move(text);
-    span.closes_block = closes_block;
-    statements.push_back(std::move(span));
+    statements.push_back(text::statement_span(first_line, last_line, std::move(key), std::move(text), closes_block));
 }
 
 void MermaidC4ParseResult::record_statement(int line, std::string key, std::string text, bool closes_block) {

@@ -29,8 +29,8 @@ bool is_name_start(char c) noexcept {
 
 bool is_identifier(std::string_view id) noexcept {
     if (id.empty()) return true;
-    // ".." would read as a dotted line.
-    if (!is_name_start(id.front()) || id.find("..") != std::string_view::npos) return false;
+    // ".." would read as a dotted line; a last "." joins nothing and ends the name.
+    if (!is_name_start(id.front()) || id.find("..") != std::string_view::npos || id.back() == '.') return false;
     for (char c : id.substr(1))
         if (!is_name_start(c) && !(c >= '0' && c <= '9') && c != '.') return false;
     return true;

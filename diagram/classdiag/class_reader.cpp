@@ -63,14 +63,7 @@ void ClassReader::record_statement_span(std::int32_t first_line, std::int32_t la
     last_line = std::max(last_line, first_line);
     for (std::int32_t line = first_line; line <= last_line && line < static_cast<std::int32_t>(claimed_.size()); ++line)
         claimed_[static_cast<std::size_t>(line)] = true;
-    text::StatementSpan span;
-    span.first_line = first_line;
-    span.last_line = last_line;
-    span.read_key = key;
-    span.key = std::move(key);
-    span.parent_key = std::move(text);
-    span.closes_block = closes_block;
-    out_.statements.push_back(std::move(span));
+    out_.statements.push_back(text::statement_span(first_line, last_line, std::move(key), std::move(text), closes_block));
 }
 
 void ClassReader::record_statement(std::int32_t line, std::string key, bool closes_block) {

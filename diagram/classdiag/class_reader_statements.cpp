@@ -228,7 +228,8 @@ std::string ClassReader::read_class_statement(std::int32_t line, std::int32_t co
         name = std::string(written.substr(0, open));
         generic = std::string(written.substr(open + 1, close - open - 1));
     }
-    if (token.quoted) {
+    // A name in quotes or backticks ends before its generic.
+    if (token.quoted || token.backticked) {
         const std::string_view more = scanner_.take_adjacent_generic();
         if (!more.empty()) {
             if (more.size() < 2 || more.back() != '~') {

@@ -177,16 +177,8 @@ text::TextDocument write_mermaid_class_text(const ClassDiagramModel& model, cons
         return text::statements_of_part(document.parts, p);
     };
 
-    std::vector<text::MermaidDirective> directives;
-    directives.reserve(model.config_entries.size());
     std::vector<text::WriteNote> header_losses;
-    for (const parser::DirectiveRecord& d : model.config_entries) {
-        // Written above the keyword line, a directive that never closes
-        // would take that line and the whole diagram into itself.
-        const bool unclosed = !text::trim_blanks(d.text).ends_with("}%%");
-        if (unclosed) header_losses.push_back(loss(text::directive_key(d.id), kUnclosedDirectiveLossMessage));
-        directives.push_back({d.id, d.text, unclosed});
-    }
+    const std::vector<text::MermaidDirective> directives = text::mermaid_directives(model.config_entries, header_losses);
     text::MermaidHeader header;
     header.front_matter = model.front_matter;
     header.title = model.title;

@@ -433,14 +433,7 @@ private:
         }
         claimed_.insert(first);
         for (int l = first + 1; l <= last; ++l) claimed_.insert(l);
-        text::StatementSpan s;
-        s.first_line = first;
-        s.last_line = last;
-        s.read_key = key;
-        s.key = std::move(key);
-        s.parent_key = std::move(scope);
-        s.closes_block = closes;
-        result_.statement_keys.spans.push_back(std::move(s));
+        result_.statement_keys.spans.push_back(text::statement_span(first, last, std::move(key), std::move(scope), closes));
     }
 
     void record_statement(int line, std::string key, std::string scope, bool closes) {

@@ -236,6 +236,7 @@ struct Dropped {
     std::vector<std::string> classes;
     std::vector<std::string> styles;
     std::vector<std::string> empty_styles;
+    std::vector<std::string> empty_class_defs;
     std::vector<std::string> class_defs;
 };
 
@@ -252,8 +253,12 @@ std::vector<Statement> class_style_statements(const StateDiagramModel& model, Dr
             dropped.class_defs.push_back(def->name);
             continue;
         }
-        out.emplace_back(kStyle, text::class_def_key(def->name),
-                         "classDef " + def->name + " " + format_style_declarations(def->style));
+        const std::string declarations = format_style_declarations(def->style);
+        if (declarations.empty()) {
+            dropped.empty_class_defs.push_back(def->name);
+            continue;
+        }
+        out.emplace_back(kStyle, text::class_def_key(def->name), "classDef " + def->name + " " + declarations);
     }
     std::vector<NodeClasses> assigned;
     for (const StateInfo& s : model.states) {
@@ -426,9 +431,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
         if (is_pseudo_state_id(s.id) && !is_pseudo_state(s)) spelling.plain_names.insert(s.id);
     StateBody body(model, trivia, spelling);
 
-    std::vector<text::MermaidDirective> directives;
-    directives.reserve(model.config_entries.size());
-    for (const parser::DirectiveRecord& d : model.config_entries) directives.push_back({d.id, d.text, false});
+    std::vector<text::WriteNote> header_notes;
+    const std::vector<text::MermaidDirective> directives = text::mermaid_directives(model.config_entries, header_notes);
     text::MermaidHeader header;
     header.front_matter = model.front_matter;
     header.title = model.title;
@@ -472,6 +476,7 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
     document.string_triples = std::move(plan.statement_places);
 
     std::vector<text::WriteNote>& notes = document.notes;
+    notes.insert(notes.end(), header_notes.begin(), header_notes.end());
     add_mermaid_state_fidelity_notes(model, notes);
     add_listed_note(notes, spelling.reported_list, "state name reads as another statement in Mermaid",
                     "state names read as other statements in Mermaid");
@@ -494,6 +499,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "styles of states a Mermaid `style` statement cannot name are dropped");
     add_listed_note(notes, dropped.empty_styles, "style statement with no declaration mermaid.js reads is dropped",
                     "style statements with no declaration mermaid.js reads are dropped");
+    add_listed_note(notes, dropped.empty_class_defs, "class definition with no declaration mermaid.js reads is dropped",
+                    "class definitions with no declaration mermaid.js reads are dropped");
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
     add_outer_region_notes(model, spelling, notes);

@@ -280,21 +280,26 @@ void StateModelBuilder::close_composite(bool closed_by_end_of_text) {
 void StateModelBuilder::close_block_line(std::int32_t line) {
     if (at_root() || line <= 0) return;
     if (!claimed_lines.insert(line).second) return;
-    text::StatementSpan span;
-    span.first_line = line;
-    span.last_line = line;
-    span.key = text::escape_leading_marker(current_scope().id);
-    span.read_key = span.key;
-    if (scopes.size() > 2) span.parent_key = text::escape_leading_marker(scopes[scopes.size() - 2].id);
-    span.closes_block = true;
-    target->statement_lines.push_back(std::move(span));
+    std::string parent = scopes.size() > 2 ? text::escape_leading_marker(scopes[scopes.size() - 2].id) : std::string();
+    target->statement_lines.push_back(
+        text::statement_span(line, line, text::escape_leading_marker(current_scope().id), std::move(parent), true));
 }
 
 void StateModelBuilder::add_composite(CompositeInfo composite) {
     if (CompositeInfo* existing = find_composite(composite.id)) {
         std::unordered_set<std::string>& listed = composite_children_[composite_index_.find(composite.id)->second];
-        for (std::string& child : composite.members) {
-            if (listed.insert(child).second) existing->members.push_back(std::move(child));
+        // A block that closes after a block of the same state opened inside
+        // it was written first: its members come first, in its order.
+        if (composite.line > 0 && composite.line < existing->line) {
+            std::unordered_set<std::string> first(composite.members.begin(), composite.members.end());
+            for (std::string& child : existing->members)
+                if (!first.contains(child)) composite.members.push_back(std::move(child));
+            listed.insert(composite.members.begin(), composite.members.end());
+            existing->members = std::move(composite.members);
+        } else {
+            for (std::string& child : composite.members) {
+                if (listed.insert(child).second) existing->members.push_back(std::move(child));
+            }
         }
         for (std::vector<std::string>& region : composite.regions) existing->regions.push_back(std::move(region));
         existing->region_axis = std::max(existing->region_axis, composite.region_axis);
@@ -524,14 +529,9 @@ void StateModelBuilder::record_statement(std::int32_t first_line, std::int32_t l
     if (first_line <= 0) return;
     if (!claimed_lines.insert(first_line).second) return;
     for (std::int32_t line = first_line + 1; line <= last_line; ++line) claimed_lines.insert(line);
-    text::StatementSpan span;
-    span.first_line = first_line;
-    span.last_line = std::max(first_line, last_line);
-    span.key = std::string(key);
-    span.read_key = span.key;
-    if (!at_root()) span.parent_key = text::escape_leading_marker(current_scope().id);
-    span.closes_block = closes_block;
-    target->statement_lines.push_back(std::move(span));
+    std::string parent = at_root() ? std::string() : text::escape_leading_marker(current_scope().id);
+    target->statement_lines.push_back(text::statement_span(first_line, std::max(first_line, last_line), std::string(key),
+                                                           std::move(parent), closes_block));
 }
 
 void StateModelBuilder::record_multiline_statement(std::int32_t first_line, std::int32_t last_line,

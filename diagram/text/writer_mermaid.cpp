@@ -79,6 +79,19 @@ bool front_matter_gives_title(std::string_view front_matter, std::string_view ti
     return parser::read_front_matter(block).title_text() == title;
 }
 
+std::vector<MermaidDirective> mermaid_directives(std::span<const parser::DirectiveRecord> records,
+                                                 std::vector<WriteNote>& notes) {
+    std::vector<MermaidDirective> out;
+    out.reserve(records.size());
+    for (const parser::DirectiveRecord& d : records) {
+        const bool unclosed = !trim_blanks(d.text).ends_with("}%%");
+        if (unclosed)
+            notes.push_back({directive_key(d.id), std::string(kUnclosedDirectiveLossMessage), WriteNoteCode::NotationLoss});
+        out.push_back({d.id, d.text, unclosed});
+    }
+    return out;
+}
+
 std::vector<Statement> mermaid_header_statements(const MermaidHeader& header) {
     std::string front = parser::set_front_matter_title(header.front_matter, header.title);
     std::vector<Statement> directives;

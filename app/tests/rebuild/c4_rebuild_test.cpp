@@ -10,6 +10,7 @@
 
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/view_navigation.hpp"
+#include "diagram/interaction/generic_overrides.hpp"
 #include "model/fields/import_name.hpp"
 #include "rebuild_fixtures.hpp"
 
@@ -98,7 +99,7 @@ TEST(C4Rebuild, FullRebuildFillsTheTables) {
         const diagram::layout::NodeBox& box = box_of(c4, alias);
         EXPECT_GT(box.width, 0.0f);
         EXPECT_GT(box.height, 0.0f);
-        EXPECT_TRUE(c4.element_layouts.contains(alias));
+        EXPECT_TRUE(c4.flowchart.layout.c4_element_layouts.contains(alias));
     }
     const ui2::Rect& bank_box = c4.flowchart.layout.subgraph_boxes.at(c4.boundary_index.at("bank"));
     const ui2::Rect& core_box = c4.flowchart.layout.subgraph_boxes.at(c4.boundary_index.at("core"));
@@ -108,17 +109,17 @@ TEST(C4Rebuild, FullRebuildFillsTheTables) {
     EXPECT_LE(bank_box.x, core_box.x);
     EXPECT_GE(bank_box.y + bank_box.height, core_box.y + core_box.height);
 
-    EXPECT_EQ(c4.child_boundaries.at(""), (Aliases{"bank"}));
-    EXPECT_EQ(c4.child_boundaries.at("bank"), (Aliases{"core"}));
-    EXPECT_EQ(c4.child_elements.at(""), (Aliases{"user"}));
-    EXPECT_EQ(c4.child_elements.at("bank"), (Aliases{"web"}));
-    EXPECT_EQ(c4.child_elements.at("core"), (Aliases{"db"}));
-    EXPECT_EQ(c4.element_parent.at("db"), "core");
+    EXPECT_EQ(c4.flowchart.layout.c4_boundary_children.at(""), (Aliases{"bank"}));
+    EXPECT_EQ(c4.flowchart.layout.c4_boundary_children.at("bank"), (Aliases{"core"}));
+    EXPECT_EQ(c4.flowchart.layout.c4_boundary_elements.at(""), (Aliases{"user"}));
+    EXPECT_EQ(c4.flowchart.layout.c4_boundary_elements.at("bank"), (Aliases{"web"}));
+    EXPECT_EQ(c4.flowchart.layout.c4_boundary_elements.at("core"), (Aliases{"db"}));
+    EXPECT_EQ(c4.flowchart.layout.c4_element_parent.at("db"), "core");
 
-    ASSERT_EQ(c4.edge_of_relationship.size(), 2u);
-    for (std::uint32_t edge : c4.edge_of_relationship) {
+    ASSERT_EQ(c4.flowchart.layout.c4_edge_of_relationship.size(), 2u);
+    for (std::uint32_t edge : c4.flowchart.layout.c4_edge_of_relationship) {
         EXPECT_NE(edge, 0u);
-        EXPECT_TRUE(c4.relationship_labels.contains(edge));
+        EXPECT_TRUE(c4.flowchart.layout.c4_relationship_labels.contains(edge));
         EXPECT_GE(c4.flowchart.layout.edge_routes.at(edge).size(), 2u);
     }
     EXPECT_EQ(c4.flowchart.node_elements.at("web"), element_with_alias(*bank.app, "web"));
@@ -153,7 +154,7 @@ TEST(C4Rebuild, LayoutRunMovesTheResultIntoTheState) {
     EXPECT_EQ(base.nodes.size(), 3u);
     EXPECT_TRUE(base.c4_element_layouts.empty());
     EXPECT_TRUE(base.node_ids_by_name.empty());
-    EXPECT_EQ(laid_out.element_layouts.size(), 3u);
+    EXPECT_EQ(laid_out.flowchart.layout.c4_element_layouts.size(), 3u);
     EXPECT_EQ(laid_out.flowchart.node_index.size(), 3u);
     EXPECT_EQ(laid_out.boundary_index.size(), 2u);
     EXPECT_EQ(usage.engine, "grid-band");
@@ -222,12 +223,12 @@ TEST(C4Rebuild, RestorePlacesFromTheStoredLayout) {
     const C4State& c4 = c4_of(state);
     EXPECT_EQ(box_of(c4, "web").x, 300.0f);
     EXPECT_EQ(box_of(c4, "db").y, 300.0f);
-    EXPECT_EQ(c4.child_elements.at("core"), (Aliases{"db"}));
-    EXPECT_EQ(c4.child_boundaries.at(""), (Aliases{"bank"}));
-    ASSERT_EQ(c4.edge_of_relationship.size(), 2u);
-    EXPECT_NE(c4.edge_of_relationship[1], 0u);
-    EXPECT_TRUE(c4.relationship_labels.contains(c4.edge_of_relationship[1]));
-    EXPECT_TRUE(c4.element_layouts.contains("db"));
+    EXPECT_EQ(c4.flowchart.layout.c4_boundary_elements.at("core"), (Aliases{"db"}));
+    EXPECT_EQ(c4.flowchart.layout.c4_boundary_children.at(""), (Aliases{"bank"}));
+    ASSERT_EQ(c4.flowchart.layout.c4_edge_of_relationship.size(), 2u);
+    EXPECT_NE(c4.flowchart.layout.c4_edge_of_relationship[1], 0u);
+    EXPECT_TRUE(c4.flowchart.layout.c4_relationship_labels.contains(c4.flowchart.layout.c4_edge_of_relationship[1]));
+    EXPECT_TRUE(c4.flowchart.layout.c4_element_layouts.contains("db"));
     const ui2::Rect& core = c4.flowchart.layout.subgraph_boxes.at(c4.boundary_index.at("core"));
     EXPECT_LE(core.x, 300.0f);
     EXPECT_GE(core.x + core.width, 300.0f + box_of(c4, "db").width);
@@ -268,6 +269,51 @@ TEST(C4Rebuild, GeometryOnlyNeedsAPreviousC4StateAndASession) {
     }
     const DiagramState moved = bank.rebuild(build, ViewRebuildMode::geometry_only, &laid_out);
     EXPECT_EQ(box_of(c4_of(moved), "web"), box_of(c4_of(laid_out), "web"));
+}
+
+// The drawn layout carries the texts, labels and containment the renderer
+// reads; the base layout holds none. Every road that lays the drawn layout
+// out again keeps them: a full layout, a restore, a geometry-only update
+// and stored geometry laid over the state (a drag).
+TEST(C4Rebuild, EveryRoadKeepsTheTablesInTheDrawnLayout) {
+    C4View bank;
+    const pipeline::BuildContext build = bank.context();
+    const DiagramState full = bank.rebuild(build, ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(full), DiagramStateIndex::c4);
+    bank.store("user", 10.0f, 20.0f);
+    bank.store("web", 300.0f, 20.0f);
+    bank.store("db", 300.0f, 300.0f);
+    const DiagramState restored = bank.rebuild(build, ViewRebuildMode::restore);
+    bank.store("user", 640.0f, 480.0f);
+    const DiagramState moved = bank.rebuild(build, ViewRebuildMode::geometry_only, &full);
+    C4State dragged = c4_of(full);
+    diagram::interaction::GenericOverrides stored;
+    stored.set_position("user", {-200.0f, 40.0f});
+    dragged.apply_stored_geometry(stored, {});
+
+    struct Case {
+        const char* name;
+        const C4State* state;
+        float user_x;
+    };
+    const Case cases[] = {{"full", &c4_of(full), box_of(c4_of(full), "user").x},
+                          {"restore", &c4_of(restored), 10.0f},
+                          {"geometry only", &c4_of(moved), 640.0f},
+                          {"stored geometry", &dragged, -200.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const diagram::layout::LayoutResult& drawn = c.state->flowchart.layout;
+        EXPECT_EQ(box_of(*c.state, "user").x, c.user_x);
+        EXPECT_EQ(drawn.c4_element_layouts.size(), 3u);
+        EXPECT_EQ(drawn.c4_boundary_elements.at("core"), (Aliases{"db"}));
+        EXPECT_EQ(drawn.c4_boundary_children.at("bank"), (Aliases{"core"}));
+        EXPECT_EQ(drawn.c4_element_parent.at("db"), "core");
+        ASSERT_EQ(drawn.c4_edge_of_relationship.size(), 2u);
+        for (std::uint32_t edge : drawn.c4_edge_of_relationship) EXPECT_TRUE(drawn.c4_relationship_labels.contains(edge));
+        const diagram::layout::LayoutResult& base = c.state->flowchart.base_layout;
+        EXPECT_TRUE(base.c4_element_layouts.empty() && base.c4_relationship_labels.empty() &&
+                    base.c4_boundary_elements.empty());
+    }
 }
 
 class ThrowingEngine final : public layout::ILayoutEngine {

@@ -74,24 +74,24 @@ TEST(C4ParentTables, ChildrenInModelOrder) {
                                boundary("vault", "core")};
     state.model->elements = {element("user", ""), element("api", "core"), element("web", "bank"),
                              element("db", "core"), element("partner", "")};
-    state.child_elements["stale"] = {"x"};
-    state.element_parent["x"] = "stale";
+    state.flowchart.layout.c4_boundary_elements["stale"] = {"x"};
+    state.flowchart.layout.c4_element_parent["x"] = "stale";
     fill_c4_parent_tables(state);
 
-    EXPECT_EQ(state.child_boundaries.at(""), (Aliases{"bank", "edge"}));
-    EXPECT_EQ(state.child_boundaries.at("bank"), (Aliases{"core"}));
-    EXPECT_EQ(state.child_boundaries.at("core"), (Aliases{"vault"}));
-    EXPECT_EQ(state.child_boundaries.count("vault"), 0u);
-    EXPECT_EQ(state.child_elements.at(""), (Aliases{"user", "partner"}));
-    EXPECT_EQ(state.child_elements.at("core"), (Aliases{"api", "db"}));
-    EXPECT_EQ(state.child_elements.at("bank"), (Aliases{"web"}));
-    EXPECT_EQ(state.child_elements.count("stale"), 0u);
-    EXPECT_EQ(state.element_parent.count("x"), 0u);
-    EXPECT_EQ(state.boundary_parent.at("bank"), "");
-    EXPECT_EQ(state.boundary_parent.at("vault"), "core");
-    EXPECT_EQ(state.element_parent.at("user"), "");
-    EXPECT_EQ(state.element_parent.at("db"), "core");
-    EXPECT_EQ(state.element_parent.size(), 5u);
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_children.at(""), (Aliases{"bank", "edge"}));
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_children.at("bank"), (Aliases{"core"}));
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_children.at("core"), (Aliases{"vault"}));
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_children.count("vault"), 0u);
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_elements.at(""), (Aliases{"user", "partner"}));
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_elements.at("core"), (Aliases{"api", "db"}));
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_elements.at("bank"), (Aliases{"web"}));
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_elements.count("stale"), 0u);
+    EXPECT_EQ(state.flowchart.layout.c4_element_parent.count("x"), 0u);
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_parent.at("bank"), "");
+    EXPECT_EQ(state.flowchart.layout.c4_boundary_parent.at("vault"), "core");
+    EXPECT_EQ(state.flowchart.layout.c4_element_parent.at("user"), "");
+    EXPECT_EQ(state.flowchart.layout.c4_element_parent.at("db"), "core");
+    EXPECT_EQ(state.flowchart.layout.c4_element_parent.size(), 5u);
 
     // A parent that names no boundary, or boundaries whose parents circle,
     // are drawn at the top level.
@@ -100,16 +100,16 @@ TEST(C4ParentTables, ChildrenInModelOrder) {
     odd.model->boundaries = {boundary("a", "b"), boundary("b", "a"), boundary("inner", "a")};
     odd.model->elements = {element("lost", "__invalid__"), element("x", "a"), element("y", "inner")};
     fill_c4_parent_tables(odd);
-    EXPECT_EQ(odd.child_boundaries.at(""), (Aliases{"a", "b", "inner"}));
-    EXPECT_EQ(odd.boundary_parent.at("inner"), "");
-    EXPECT_EQ(odd.child_elements.at(""), (Aliases{"lost", "x"}));
-    EXPECT_EQ(odd.element_parent.at("y"), "inner");
-    EXPECT_EQ(odd.child_elements.count("__invalid__"), 0u);
+    EXPECT_EQ(odd.flowchart.layout.c4_boundary_children.at(""), (Aliases{"a", "b", "inner"}));
+    EXPECT_EQ(odd.flowchart.layout.c4_boundary_parent.at("inner"), "");
+    EXPECT_EQ(odd.flowchart.layout.c4_boundary_elements.at(""), (Aliases{"lost", "x"}));
+    EXPECT_EQ(odd.flowchart.layout.c4_element_parent.at("y"), "inner");
+    EXPECT_EQ(odd.flowchart.layout.c4_boundary_elements.count("__invalid__"), 0u);
 
     C4State without_model;
-    without_model.child_elements[""] = {"old"};
+    without_model.flowchart.layout.c4_boundary_elements[""] = {"old"};
     fill_c4_parent_tables(without_model);
-    EXPECT_TRUE(without_model.child_elements.empty());
+    EXPECT_TRUE(without_model.flowchart.layout.c4_boundary_elements.empty());
 }
 
 // One slot per relationship; a relationship without an edge keeps 0, an
@@ -119,9 +119,9 @@ TEST(C4ParentTables, EdgeOfEveryRelationship) {
     state.model.emplace();
     state.model->relationships.resize(4);
     state.relationship_of_edge = {{7, 0}, {9, 2}, {11, 4}, {12, 17}};
-    state.edge_of_relationship = {5, 5, 5, 5, 5, 5};
+    state.flowchart.layout.c4_edge_of_relationship = {5, 5, 5, 5, 5, 5};
     fill_edges_of_relationships(state);
-    EXPECT_EQ(state.edge_of_relationship, (std::vector<std::uint32_t>{7, 0, 9, 0}));
+    EXPECT_EQ(state.flowchart.layout.c4_edge_of_relationship, (std::vector<std::uint32_t>{7, 0, 9, 0}));
 }
 
 TEST(C4ParentTables, SubgraphIdsOfNamedSubgraphs) {

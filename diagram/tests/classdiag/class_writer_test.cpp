@@ -4,6 +4,7 @@
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_mermaid.hpp"
 #include "diagram/text/writer_core.hpp"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ TEST(MermaidClassWriter, UnclosedDirectivesAreDropped) {
     const std::string text = text::render_document_text(document, text::dialect_profile(text::Dialect::mermaid), {}).text;
     EXPECT_EQ(text, "%%{wrap}%%\nclassDiagram\n    A --> B\n");
     EXPECT_EQ(losses_of(document), text::directive_key(reading.model.config_entries[1].id) + ": " +
-                                       std::string(kUnclosedDirectiveLossMessage) + "\n");
+                                       std::string(text::kUnclosedDirectiveLossMessage) + "\n");
     EXPECT_EQ(read_mermaid_class_diagram(text).model.relations.size(), 1u);
 }
 
@@ -348,6 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "            +roar()\n            %% more to come\n        }\n    }\n    %% trailing\n"},
         RoundTripCase{"Accessibility", "classDiagram\n    accTitle: Animals\n    accDescr: How they relate\n\n"
                                        "    A <|--|> B\n    C ..> D\n    E o-- F\n"},
+        RoundTripCase{"NameEndingInADot", "classDiagram\n    A --> `b.`\n"},
+        RoundTripCase{"GenericOfABacktickedName", "classDiagram\n    class `2nd`~K, V~ {\n        +x\n    }\n"},
         RoundTripCase{"LabelCodes", "classDiagram\n    A --> B : a#58; b#59; c\n"},
         RoundTripCase{"OddNames", "classDiagram\n    class `my class`[\"Mine\"]\n    `my class` --> `2nd`\n\n"
                                   "    note for `my class` \"it #quot;is#quot; odd\"\n\n"

@@ -5,6 +5,8 @@
 #include "diagram/text/body_plan.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/writer_core.hpp"
+#include "diagram/text/writer_mermaid.hpp"
+#include "diagram/text/statement_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -399,12 +401,42 @@ TEST(MermaidStateWriter, RegionsOfABlockInPiecesAreNoted) {
     EXPECT_TRUE(build_mermaid_state_text(read("stateDiagram-v2\nstate S {\n  a\n  --\n  b\n}\n"), {}).notes.empty());
 }
 
-// mermaid.js reads nothing of "fil": the line goes, and the rewrite says so.
-TEST(MermaidStateWriter, StyleWithoutDeclarationsIsNoted) {
-    const StateDiagramModel model = read("stateDiagram-v2\nA --> B\nstyle A fil\nstyle B fill:#0f0\n");
-    std::vector<std::string> notes;
-    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) notes.push_back(n.message);
-    EXPECT_EQ(notes, std::vector<std::string>{"1 style statement with no declaration mermaid.js reads is dropped (A)"});
+// mermaid.js reads nothing of "fil", and a bare "classDef h" is no class
+// definition: such lines go, and the rewrite says so.
+TEST(MermaidStateWriter, StylesWithoutDeclarationsAreNoted) {
+    struct Case {
+        std::string_view text;
+        std::string_view note;
+        std::string_view kept;
+    } const cases[] = {
+        {"stateDiagram-v2\nA --> B\nstyle A fil\nstyle B fill:#0f0\n",
+         "1 style statement with no declaration mermaid.js reads is dropped (A)", "style B fill:#00ff00"},
+        {"stateDiagram-v2\nA --> B\nclassDef h \nclassDef k fill:#0f0\n",
+         "1 class definition with no declaration mermaid.js reads is dropped (h)", "classDef k fill:#00ff00"},
+    };
+    for (const Case& c : cases) {
+        const text::TextDocument document = build_mermaid_state_text(read(c.text), {});
+        std::vector<std::string> notes;
+        for (const text::WriteNote& n : document.notes) notes.push_back(n.message);
+        EXPECT_EQ(notes, std::vector<std::string>{std::string(c.note)}) << c.text;
+        const std::string written = rewrite(c.text);
+        EXPECT_NE(written.find(c.kept), std::string::npos) << written;
+        EXPECT_EQ(written.find("classDef h"), std::string::npos) << written;
+    }
+}
+
+// Above the keyword line an unclosed directive would swallow the diagram.
+TEST(MermaidStateWriter, UnclosedDirectivesAreDropped) {
+    const StateDiagramModel model = read("stateDiagram-v2\n    A --> B\n%%{wrap}%%\n%%{init: {\n");
+    ASSERT_EQ(model.config_entries.size(), 2u);
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    const std::string written =
+        text::render_document_text(document, text::dialect_profile(text::Dialect::mermaid), {}).text;
+    EXPECT_EQ(written, "%%{wrap}%%\nstateDiagram-v2\n    A --> B\n");
+    ASSERT_EQ(document.notes.size(), 1u);
+    EXPECT_EQ(document.notes[0].subject, text::directive_key(model.config_entries[1].id));
+    EXPECT_EQ(document.notes[0].message, text::kUnclosedDirectiveLossMessage);
+    EXPECT_EQ(read(written).transitions.size(), 1u);
 }
 
 TEST(MermaidStateWriter, TransitionToAStateTheModelLacksIsWritten) {

@@ -100,6 +100,23 @@ TEST(StateModelBuilderPlacement, AStateCannotStandInsideItself) {
     EXPECT_EQ(composite(f.model, "B")->members, Strings{});
 }
 
+// A block reopened inside itself closes first; the members keep the order
+// they were written in, as a rewrite in one block reads them.
+TEST(StateModelBuilderPlacement, ABlockReopenedInsideItselfKeepsItsMemberOrder) {
+    Fixture f;
+    f.builder.open_composite("S", 0, 1);
+    f.mention("b", 1);
+    f.mention("a", 1);
+    f.builder.open_composite("S", 0, 2);
+    f.mention("c", 3);
+    f.mention("b", 3);
+    f.builder.close_composite(false);
+    f.builder.close_composite(false);
+    f.block("S", {"d"}, 4);
+    f.builder.finish();
+    EXPECT_EQ(composite(f.model, "S")->members, (Strings{"b", "a", "c", "d"}));
+}
+
 TEST(StateModelBuilderPlacement, AStateNamedLikeTheTopLevelMovesIntoABlock) {
     Fixture f;
     f.mention("root", 1);

@@ -10,6 +10,8 @@
 #include "diagram/text/statement_keys.hpp"
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/c4_sequence_numbering.hpp"
+#include "diagram/c4/c4_index_counter.hpp"
+#include "diagram/c4/c4_macro_arguments.hpp"
 #include "model/bridge/c4_vocabulary.hpp"
 #include "model/c4/c4_kind_mapping.hpp"
 #include "model/c4/c4_tables.hpp"
@@ -103,7 +105,7 @@ PropertyMap relationship_properties(const c4::C4Relationship& relationship) {
     if (relationship.bidirectional) set_property(p, "element_is_bidirectional", "true");
     if (relationship.index > 0) set_property(p, "c4_rel_sequence_num", std::to_string(relationship.index));
     if (relationship.index_macro) {
-        set_property(p, "c4_rel_index_call", model::c4_index_call_text(*relationship.index_macro));
+        set_property(p, "c4_rel_index_call", diagram::c4::index_expression_text(*relationship.index_macro));
     }
     std::vector<std::string> steps;
     steps.reserve(relationship.index_steps.size());
@@ -371,7 +373,8 @@ c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& en
     if (const auto number = util::parse_int(find_property(p, "c4_rel_sequence_num")); number && *number > 0) {
         out.index = *number;
     }
-    out.index_macro = model::parse_c4_index_call(find_property(p, "c4_rel_index_call"));
+    if (const auto call = model::command::parse_index_expression(find_property(p, "c4_rel_index_call")))
+        out.index_macro = model::command::to_index_macro(*call);
     for (const std::string& text : model::parse_json_string_array(find_property(p, "c4_rel_index_steps"))) {
         if (const auto step = model::parse_c4_index_step(text)) out.index_steps.push_back(*step);
     }

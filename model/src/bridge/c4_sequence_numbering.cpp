@@ -6,6 +6,7 @@
 
 #include "util/json.hpp"
 
+#include "diagram/c4/c4_index_counter.hpp"
 #include "model/bridge/c4_vocabulary.hpp"
 #include "util/text.hpp"
 
@@ -130,9 +131,9 @@ std::vector<C4Interaction> resolve_c4_sequence_numbering(const ResolvedView& vie
             interaction.numbering.number = *parsed;
         }
         if (const std::string_view call = find_property(p, "c4_rel_index_call"); !call.empty()) {
-            const auto parsed = parse_c4_index_call(call);
+            const auto parsed = command::parse_index_expression(call);
             if (!parsed) fail("Invalid imported C4 index call");
-            interaction.numbering.index_call = to_index_call(*parsed);
+            interaction.numbering.index_call = to_index_call(command::to_index_macro(*parsed));
         }
         if (const std::string_view steps = find_property(p, "c4_rel_index_steps"); !steps.empty()) {
             const json array = json::parse(steps.begin(), steps.end());

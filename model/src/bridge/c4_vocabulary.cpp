@@ -76,44 +76,10 @@ diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept {
     return diagram::c4::C4TagScope::element;
 }
 
-std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call) {
-    using Kind = diagram::c4::C4IndexMacroKind;
-    const std::array<std::int32_t, 2> args = {call.value, call.offset};
-    switch (call.kind) {
-        case Kind::Index:
-            return call_text("Index", std::span(args).first(call.value == 1 ? 0 : 1));
-        case Kind::SetIndex:
-            return call_text("SetIndex", std::span(args).first(call.offset == 1 ? 1 : 2));
-        case Kind::LastIndex:
-            return call_text("LastIndex", {});
-    }
-    return {};
-}
-
 std::string c4_index_step_text(const diagram::c4::C4IndexStep& step) {
     const std::array<std::int32_t, 1> args = {step.value};
     if (step.kind == diagram::c4::C4IndexStepKind::SetIndex) return call_text("setIndex", args);
     return call_text("increment", std::span(args).first(step.value == 1 ? 0 : 1));
-}
-
-std::optional<diagram::c4::C4IndexMacro> parse_c4_index_call(std::string_view text) noexcept {
-    using Kind = diagram::c4::C4IndexMacroKind;
-    const auto call = read_call_text(text);
-    if (!call) return std::nullopt;
-    diagram::c4::C4IndexMacro out;
-    if (call->name == "Index" && call->count <= 1) {
-        out.kind = Kind::Index;
-        if (call->count == 1) out.value = call->args[0];
-    } else if (call->name == "SetIndex" && call->count >= 1) {
-        out.kind = Kind::SetIndex;
-        out.value = call->args[0];
-        if (call->count == 2) out.offset = call->args[1];
-    } else if (call->name == "LastIndex" && call->count == 0) {
-        out.kind = Kind::LastIndex;
-    } else {
-        return std::nullopt;
-    }
-    return out;
 }
 
 std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text) noexcept {

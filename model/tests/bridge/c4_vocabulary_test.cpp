@@ -1,5 +1,8 @@
 #include "model/bridge/c4_vocabulary.hpp"
 
+#include "diagram/c4/c4_index_counter.hpp"
+#include "diagram/c4/c4_macro_arguments.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,8 +55,10 @@ TEST(C4IndexTexts, WriteAndReadBack) {
         {{K::LastIndex, 1, 1}, "LastIndex()"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(model::c4_index_call_text(c.call), c.text);
-        EXPECT_EQ(model::parse_c4_index_call(c.text), c.call) << c.text;
+        EXPECT_EQ(c4::index_expression_text(c.call), c.text);
+        const std::optional<model::command::IndexExpression> read = model::command::parse_index_expression(c.text);
+        ASSERT_TRUE(read) << c.text;
+        EXPECT_EQ(model::command::to_index_macro(*read), c.call) << c.text;
     }
     using Step = c4::C4IndexStepKind;
     EXPECT_EQ(model::c4_index_step_text({Step::Increment, 1}), "increment()");
@@ -65,7 +70,7 @@ TEST(C4IndexTexts, WriteAndReadBack) {
 TEST(C4IndexTexts, RejectsMalformedCalls) {
     for (const char* text : {"", "Index", "index()", "Index(1,)", "Index(1, 2)", "SetIndex()", "LastIndex(1)",
                              "Index(x)", "Index(99999999999)", "Index(1))"}) {
-        EXPECT_FALSE(model::parse_c4_index_call(text)) << text;
+        EXPECT_FALSE(model::command::parse_index_expression(text)) << text;
     }
     for (const char* text : {"setIndex()", "increment(1, 2)", "Increment()"}) {
         EXPECT_FALSE(model::parse_c4_index_step(text)) << text;

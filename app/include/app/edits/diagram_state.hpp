@@ -115,11 +115,6 @@ enum class C4Kind : std::uint8_t { context = 0, container = 1, component = 2, dy
 // The kind of a Mermaid or PlantUML C4 type; context for any other type.
 C4Kind c4_kind_of(diagram::DiagramType type) noexcept;
 
-// Aliases of a C4 diagram's items by the alias of the boundary around
-// them; the empty alias is the top level.
-using C4ChildTable = std::unordered_map<std::string, std::vector<std::string>>;
-using C4ParentTable = std::unordered_map<std::string, std::string>;
-
 struct C4State {
     FlowchartState flowchart;
     C4Kind c4_kind = C4Kind::context;
@@ -129,17 +124,9 @@ struct C4State {
     // C4-PlantUML and as plain text for Mermaid.
     diagram::c4::C4LayoutConfig settings;
     diagram::c4::C4RenderStyles style_tables;  // by element, boundary and relationship index; legend rows
-    // Texts in their boxes, by alias.
-    diagram::layout::c4::C4ElementLayoutTable element_layouts;
-    diagram::layout::c4::C4BoundaryLayoutTable boundary_layouts;
-    std::unordered_map<std::uint32_t, diagram::c4::C4RelationshipLabel> relationship_labels;  // by edge id
     std::unordered_map<std::uint32_t, std::uint32_t> relationship_of_edge;  // edge id to relationship index
-    std::vector<std::uint32_t> edge_of_relationship;                        // by relationship index; 0: no edge
-    C4ParentTable boundary_parent;  // "" at the top level
-    C4ParentTable element_parent;
-    C4ChildTable child_boundaries;  // model order
-    C4ChildTable child_elements;    // model order
-    std::unordered_map<std::string, std::int32_t> deployment_depth;  // deployment nodes only
+    // Texts in their boxes, relationship labels, containment and deployment
+    // depths are the C4 tables of flowchart.layout (not of its base layout).
 
     // The stored geometry laid over the engine layout, the frames padded as
     // the C4 settings say; the routing status.

@@ -11,6 +11,7 @@
 
 #include "app/edits/diagram_state.hpp"
 #include "app/pipeline/layout_context.hpp"
+#include "app/rebuild/c4_scene.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
 #include "app/rebuild/seeding.hpp"
 #include "app/rebuild/stored_geometry.hpp"
@@ -170,7 +171,8 @@ bool finish_graph_state(T& state, const ViewRebuild& rebuild, const ElementKeyFn
     }
     route_missing_edges(part.graph, *rebuild.layout_config, part.layout);
     GraphStateHooks<T>::after_layout(state, rebuild);
-    part.base_layout = part.layout;
+    // The drawn layout's C4 tables stay out of the base.
+    with_c4_tables_aside(part.layout, [&part] { part.base_layout = part.layout; });
     diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
     return true;
 }

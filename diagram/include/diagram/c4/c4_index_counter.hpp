@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "diagram/c4/c4_model.hpp"
+
 namespace model::command {
 
 struct IndexCounter {
@@ -40,5 +42,7 @@ std::int64_t next_index(IndexCounter& counter, std::int64_t step) noexcept;
 // "Index(2)", "SetIndex(5, 2)", "LastIndex()"; blanks allowed around the
 // parts.
 std::optional<IndexExpression> parse_index_expression(std::string_view text);
+// The expression as a relationship of the C4 model keeps it.
+diagram::c4::C4IndexMacro to_index_macro(const IndexExpression& expression) noexcept;
 
 }  // namespace model::command

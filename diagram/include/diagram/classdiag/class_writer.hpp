@@ -39,9 +39,6 @@ inline constexpr std::string_view kClassSuffixLossMessage =
 inline constexpr std::string_view kCssClassIdLossMessage =
     "a class whose id holds a double quote, a comma or edge blanks cannot be named in a `cssClass` statement";
 
-inline constexpr std::string_view kUnclosedDirectiveLossMessage =
-    "a `%%{` directive without its closing `}%%` is dropped";
-
 // Document parts 0 to 6 of the diagram and its write notes.
 text::TextDocument write_mermaid_class_text(const ClassDiagramModel& model, const text::Trivia& trivia);
 

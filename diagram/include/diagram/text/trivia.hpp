@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace diagram::text {
@@ -25,6 +26,14 @@ struct StatementSpan {
     std::string parent_key;  // enclosing block statement; empty at top level
     bool closes_block = false;
 };
+
+// The span of one statement as a reader records it: its read key is its key.
+inline StatementSpan statement_span(std::int32_t first_line, std::int32_t last_line, std::string key,
+                                    std::string parent_key = {}, bool closes_block = false) {
+    StatementSpan span{first_line, last_line, key, {}, std::move(parent_key), closes_block};
+    span.read_key = std::move(key);
+    return span;
+}
 
 // Kind values of kept lines and entries.
 inline constexpr std::uint8_t kKeptComment = 0;

@@ -5,6 +5,7 @@
 // codes and click links; and the nesting order of named things.
 
 #include "diagram/graph_codes.hpp"
+#include "diagram/text/front_matter_read.hpp"
 #include "diagram/text/statement.hpp"
 #include "diagram/text/write_result.hpp"
 
@@ -42,6 +43,15 @@ struct MermaidDirective {
     std::string text;  // written as "%%" + text
     bool suppressed = false;
 };
+
+inline constexpr std::string_view kUnclosedDirectiveLossMessage =
+    "a `%%{` directive without its closing `}%%` is dropped";
+
+// The directives of a reading for the header. Written above the keyword
+// line, a directive that never closes would take that line and the whole
+// diagram into itself: it is suppressed and noted under its key.
+std::vector<MermaidDirective> mermaid_directives(std::span<const parser::DirectiveRecord> records,
+                                                 std::vector<WriteNote>& notes);
 
 // Header data of a Mermaid diagram model; owns nothing.
 struct MermaidHeader {

@@ -24,13 +24,10 @@ std::string c4_tag_scope_word(diagram::c4::C4TagScope scope);
 // Element for any other text.
 diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept;
 
-// "Index(2)", "Index()", "SetIndex(5, 2)", "SetIndex(5)", "LastIndex()";
-// a number of 1 is left out where it may be.
-std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call);
 // "setIndex(3)", "increment(2)", "increment()".
 std::string c4_index_step_text(const diagram::c4::C4IndexStep& step);
-// The forms above, blanks allowed around the text and each argument.
-std::optional<diagram::c4::C4IndexMacro> parse_c4_index_call(std::string_view text) noexcept;
+// The step forms above, blanks allowed around the text and each argument;
+// index calls read through model::command::parse_index_expression.
 std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text) noexcept;
 
 }  // namespace model
