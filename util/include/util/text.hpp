@@ -4,8 +4,10 @@
 #include <concepts>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace util {
 
@@ -61,5 +63,10 @@ std::optional<float> parse_float(std::string_view text) noexcept;
 // Accepts http, https, mailto and tel links; returns the link with surrounding
 // spaces dropped and the scheme in lower case, or no value.
 std::optional<std::string> normalize_external_link(std::string_view text);
+
+// The views without repeated values, first occurrences kept in order.
+std::vector<std::string_view> unique_string_views(std::span<const std::string_view> views);
+// Equal lengths and every byte equal after tolower.
+bool iequals_lower(std::string_view a, std::string_view b) noexcept;
 
 }  // namespace util

@@ -1,0 +1,70 @@
+#pragma once
+
+// Setting statements ("skinparam", "hide", "!theme", ...) and decoration
+// statements ("header", "footer", "caption", "legend") that every PlantUML
+// grammar keeps as text, and the tests the grammars, highlighters and the
+// kind detection share.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace diagram::parser::plantuml {
+
+struct SettingKeyword {
+    std::string_view keyword;
+    bool prefix_form = false;   // one token may be longer than the keyword ("!includeurl")
+    bool glued_suffix = false;  // the statement may go on without a blank ("skinparamX y")
+};
+
+inline constexpr std::array<SettingKeyword, 9> kSettingKeywords{{
+    {"skinparam", false, true},
+    {"hide", false, false},
+    {"show", false, false},
+    {"!theme", true, true},
+    {"!pragma", true, true},
+    {"!option", true, true},
+    {"allowmixing", false, false},
+    {"sprite", false, false},
+    {"!include", true, true},
+}};
+
+std::span<const std::string_view> block_delimiter_keywords() noexcept;
+std::span<const std::string_view> setting_keywords() noexcept;
+std::span<const std::string_view> decoration_keywords() noexcept;
+
+bool setting_keyword_entry_matches(std::string_view statement, const SettingKeyword& entry) noexcept;
+// Some row of kSettingKeywords begins the statement.
+bool setting_statement_matches(std::string_view statement) noexcept;
+// The first token of a statement is a setting keyword.
+bool setting_keyword_matches(std::string_view token) noexcept;
+// "!include" (and longer words) after leading white space.
+bool is_include_statement(std::string_view statement) noexcept;
+bool is_decoration_keyword(std::string_view word) noexcept;
+bool starts_with_decoration_keyword(std::string_view text) noexcept;
+// The first space or tab, or the text's length.
+std::size_t first_word_end(std::string_view text) noexcept;
+
+struct DecorationBlock {
+    bool found = false;
+    std::string text;
+    std::uint32_t lines_consumed = 0;  // lines after the statement's own, the closer included
+};
+
+// line is the statement; position is the offset of the line after it in
+// text, moved past the block when one is read.
+DecorationBlock read_decoration_block(std::string_view line, std::string_view text, std::size_t& position);
+
+}  // namespace diagram::parser::plantuml
+
+namespace diagram::plantuml {
+
+// The values of the "skinparam <name> <value>" lines of a text (exactly three
+// words), the words compared ignoring ASCII case, in text order.
+std::vector<std::string_view> find_skinparam_values(std::string_view text, std::string_view name);
+
+}  // namespace diagram::plantuml
