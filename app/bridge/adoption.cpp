@@ -5,6 +5,7 @@
 #include "app/bridge/view_trivia.hpp"
 #include "app/pipeline/drilldown_links.hpp"
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/plantuml/frame.hpp"
 #include "app/reading/include_reader.hpp"
 #include "diagram/text/plan_placement.hpp"
 #include "diagram/sequence/sequence_text_core.hpp"
@@ -70,9 +71,9 @@ void adopt_trivia(model::CanonicalDocument& document, model::View& view, const R
 
 void adopt_plantuml_diagram_name(model::View& view, const ReadingSource& source) {
     std::optional<diagram::parser::LineIndex> own_lines;
-    const std::string_view name = source.dialect == diagram::text::Dialect::plantuml
-                                      ? plantuml_diagram_name(lines_of(source, own_lines))
-                                      : std::string_view();
+    const std::string name = source.dialect == diagram::text::Dialect::plantuml
+                                 ? diagram::parser::plantuml::start_line_name(lines_of(source, own_lines).text())
+                                 : std::string();
     model::set_property(view.properties, "plantuml_diagram_name", name);
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
+#include "diagram/plantuml/include_syntax.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/statement_keys.hpp"
@@ -131,7 +133,7 @@ std::string line_text_without_indent(const diagram::parser::LineIndex& lines, in
 
 std::vector<int> unclaimed_include_lines(const ReadingSource& source) {
     const diagram::parser::IncludeSyntax& syntax = source.dialect == diagram::text::Dialect::plantuml
-                                                       ? plantuml_include_syntax()
+                                                       ? diagram::parser::plantuml::include_handlers()
                                                        : comment_include_syntax();
     const std::string include_key = diagram::text::setting_key("include");
     std::optional<diagram::parser::LineIndex> own_lines;
@@ -195,19 +197,3 @@ std::vector<ParseError> unread_line_diagnostics(const ReadingSource& source) {
 }
 
 }  // namespace app::bridge
-
-namespace diagram::parser::plantuml {
-
-std::string_view parse_diagram_directive(std::string_view text) noexcept {
-    constexpr std::string_view kPrefix = "!korx_diagram ";
-    if (!text.starts_with(kPrefix)) return {};
-    std::string_view kind = text.substr(kPrefix.size());
-    while (!kind.empty() && (kind.back() == ' ' || kind.back() == '\t' || kind.back() == '\r')) kind.remove_suffix(1);
-    if (kind.empty()) return {};
-    const bool is_name = std::all_of(kind.begin(), kind.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-    });
-    return is_name ? kind : std::string_view();
-}
-
-}  // namespace diagram::parser::plantuml

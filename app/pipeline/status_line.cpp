@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 #include "app/rebuild/state_access.hpp"
 #include "diagram/text/c4_kind_groups.hpp"
 #include "util/text.hpp"
@@ -152,7 +153,7 @@ void set_diagram_summary_status(AppState& app, diagram::DiagramType kind, std::s
 
 diagram::DiagramType current_diagram_kind(const AppState& app) {
     if (has_plantuml_extension(app.active_path)) {
-        return detect_plantuml_diagram_type(app.document_text.text);
+        return diagram::parser::plantuml::detect_diagram_type(app.document_text.text);
     }
     return detect_diagram_kind(app.document_text.text);
 }

@@ -4,6 +4,7 @@
 
 #include "app/bridge/reading_trivia.hpp"
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 
@@ -61,7 +62,7 @@ bool gantt_reading_is_usable(const GanttReading& reading) noexcept {
 }
 
 bool is_gantt_source(std::string_view text, const std::string& path) {
-    if (has_plantuml_extension(path)) return detect_plantuml_diagram_type(text) == DiagramType::PlantumlGantt;
+    if (has_plantuml_extension(path)) return diagram::parser::plantuml::detect_diagram_type(text) == DiagramType::PlantumlGantt;
     return detect_diagram_kind(text) == DiagramType::Gantt;
 }
 

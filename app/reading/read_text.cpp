@@ -1,6 +1,8 @@
 #include "app/reading/read_text.hpp"
 
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/plantuml/include_syntax.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/parser/included_content.hpp"
 #include "diagram/parser/line_utils.hpp"
@@ -108,7 +110,7 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
     PreparedSource source;
     source.dialect = dialect_for_path(path);
     const diagram::parser::IncludeSyntax& syntax =
-        source.dialect == diagram::text::Dialect::plantuml ? plantuml_include_syntax() : comment_include_syntax();
+        source.dialect == diagram::text::Dialect::plantuml ? diagram::parser::plantuml::include_handlers() : comment_include_syntax();
     diagram::parser::LineIndex document_lines(text);
     if (reader && diagram::parser::has_include_directive(document_lines, syntax)) {
         diagram::parser::IncludeExpansion expansion =
@@ -122,7 +124,7 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
     }
     source.lines = source.expanded ? diagram::parser::LineIndex(source.text) : std::move(document_lines);
     if (source.dialect == diagram::text::Dialect::plantuml) {
-        source.diagram_type = detect_plantuml_diagram_type(source.lines);
+        source.diagram_type = diagram::parser::plantuml::detect_diagram_type(source.lines);
     } else {
         source.front_matter = diagram::parser::read_front_matter(source.lines);
         source.diagram_type = detect_diagram_kind(source.lines, source.front_matter);

@@ -19,7 +19,15 @@
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
+#include "diagram/plantuml/color_spec.hpp"
+#include "diagram/plantuml/inline_style.hpp"
+#include "diagram/plantuml/json_blocks.hpp"
+#include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/scanner.hpp"
+#include "diagram/plantuml/titles.hpp"
+#include "diagram/plantuml/token_stream.hpp"
+#include "diagram/plantuml/sprites.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/sequence/mermaid_arrows.hpp"
 #include "diagram/sequence/mermaid_boxes.hpp"
@@ -818,6 +826,197 @@ inline Findings check_class_round_trip(std::string_view text) {
     return f;
 }
 
+// Canonical colour and style texts read back to themselves; a spec's extent
+// stays inside its text.
+inline void check_plantuml_color_text(Findings& f, std::string_view text) {
+    namespace pp = parser::plantuml;
+    const std::size_t length = pp::color_spec_length(text);
+    f.expect(length <= text.size(), "spec extent past the text");
+    f.expect(pp::color_spec_length(text, ":;") <= length, "stop characters lengthen the spec");
+    for (const std::string_view spec : {text, text.substr(0, length)}) {
+        const std::string canonical = pp::canonical_inline_style_text(spec);
+        f.expect(pp::canonical_inline_style_text(canonical) == canonical,
+                 [&] { return "canonical style reads as another: " + canonical; });
+        const std::string words = pp::canonical_color_words(spec);
+        f.expect(pp::canonical_color_words(words) == words, [&] { return "canonical words read as others: " + words; });
+        const pp::InlineStyleSpec parsed = pp::parse_inline_style_spec(spec);
+        (void)pp::resolve_inline_style(parsed, false);
+        (void)pp::resolve_inline_style(parsed, true);
+        (void)pp::read_fill_only_style(spec);
+    }
+    const std::string fill = pp::canonical_fill_text(text);
+    f.expect(pp::canonical_fill_text(fill) == fill, [&] { return "canonical fill reads as another: " + fill; });
+    f.expect(pp::parse_color_fill(text).valid == pp::normalize_fill_hex(text).has_value(),
+             "a fill and its hex digits disagree");
+    const std::string lower = pp::canonical_color_lower(text);
+    f.expect(pp::canonical_color_lower(lower) == lower, "canonical lower-case colour reads as another");
+    const std::string list = pp::parse_inline_color_spec(text);
+    f.expect(list.size() <= text.size() + 9 * (std::count(text.begin(), text.end(), ';') + 1),
+             "colour list grows beyond its colours");
+    (void)plantuml::color_hex_or_text(text);
+}
+
+inline Findings check_plantuml_color(std::string_view text) {
+    Findings f;
+    check_plantuml_color_text(f, text);
+    std::size_t start = 0;
+    while (start <= text.size() && f.empty()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (start != 0 || end != text.size()) check_plantuml_color_text(f, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return f;
+}
+
+// Sprites keep their grid promises and the table its byte bound. Statements
+// are the NUL-separated pieces of the input.
+inline Findings check_plantuml_sprite(std::string_view text) {
+    namespace pp = parser::plantuml;
+    Findings f;
+    std::vector<std::string> statements;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\0', start), text.size());
+        statements.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    const auto check_sprite = [&f](const pp::SpriteDefinition& s) {
+        f.expect(s.width >= 1 && s.height >= 1, "sprite without pixels");
+        f.expect(s.gray_levels == 4 || s.gray_levels == 8 || s.gray_levels == 16, "sprite grey levels not 4, 8 or 16");
+        f.expect(s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
+                 "sprite grid is not width x height");
+        f.expect(s.pixels.size() <= pp::kSpriteMaxPixels, "sprite grid past its cap");
+        f.expect(std::all_of(s.pixels.begin(), s.pixels.end(), [&](std::uint8_t v) { return v < s.gray_levels; }),
+                 "sprite pixel past its grey levels");
+        f.expect(!s.name.empty(), "sprite without a name");
+    };
+    for (const std::string& statement : statements)
+        if (const auto sprite = pp::parse_sprite_definition(statement)) check_sprite(*sprite);
+    const std::vector<pp::SpriteDefinition> table = pp::build_sprite_table(statements);
+    std::size_t bytes = 0;
+    for (const pp::SpriteDefinition& s : table) {
+        check_sprite(s);
+        bytes += s.pixels.size();
+        f.expect(pp::find_sprite(table.data(), table.size(), "$" + s.name) == &s, "a sprite is not found by its name");
+    }
+    f.expect(bytes <= pp::kSpriteTableMaxBytes, "sprite table past its byte bound");
+    return f;
+}
+
+// Block readers move forward, stay inside the text or the given end, and never
+// take an "@end" line into an unclosed block.
+inline Findings check_plantuml_json(std::string_view text) {
+    namespace pp = parser::plantuml;
+    Findings f;
+    std::size_t line_start = 0;
+    for (int line_no = 0; line_start < text.size() && line_no < 64 && f.empty(); ++line_no) {
+        const std::size_t nl = std::min(text.find('\n', line_start), text.size());
+        const std::string_view line = text.substr(line_start, nl - line_start);
+        const std::size_t next = std::min(nl + 1, text.size());
+
+        const std::string_view name = pp::json_element_name(line);
+        f.expect(is_within(name, line), "json name outside its line");
+        f.expect(name.empty() || pp::is_json_line(line), "a json name on a line that is not json");
+        (void)pp::json_block_closes(line, text.size(), text, next);
+
+        for (const std::size_t end : {text.size(), next + (text.size() - next) / 2}) {
+            std::size_t pos = next;
+            const pp::BraceContinuation c = pp::read_brace_continuation(line, end, text, pos);
+            f.expect(pos >= next && pos <= std::max(end, next), "brace block read past its end");
+            f.expect(c.text.size() <= pos - next + 1, "brace block holds more than it read");
+            f.expect(std::count(c.text.begin(), c.text.end(), '\n') == c.line_count, "brace block miscounts its lines");
+            const std::string_view stop_line = text.substr(pos, std::min(text.find('\n', pos), text.size()) - pos);
+            f.expect(c.closed || pos >= end || util::trim_ascii(stop_line).starts_with("@end"),
+                     "an unclosed brace block stopped before the end");
+            for (std::size_t at = 0; at < c.text.size();) {
+                const std::size_t cut = std::min(c.text.find('\n', at + 1), c.text.size());
+                f.expect(!util::trim_ascii(std::string_view(c.text).substr(at + 1, cut - at - 1)).starts_with("@end"),
+                         "a brace block took an @end line");
+                at = cut;
+            }
+        }
+
+        std::size_t pos = line_start;
+        int lines = 0;
+        const std::string until = pp::read_lines_until(text.size(), text, pos, "</style>", lines);
+        f.expect(pos > line_start && pos <= text.size(), "style block reader made no progress");
+        f.expect(lines >= 1 && until.size() <= pos - line_start + 1, "style block holds more than it read");
+        line_start = nl + 1;
+    }
+    return f;
+}
+
+// The scanner under a grammar's document loop: every token read moves the
+// cursor or ends the text, tokens point into the text at lines of it, and the
+// frame's and the shared readers' diagnostics stay on its lines.
+inline Findings check_plantuml_scanner(std::string_view text) {
+    namespace pp = parser::plantuml;
+    static constexpr std::array<std::string_view, 3> kKeywords{"as", "title", "class"};
+    constexpr std::array<parser::TokenClass, 3> kClasses{parser::TokenClass::Identifier, parser::TokenClass::DottedWord,
+                                                        parser::TokenClass::DottedWordAt};
+    Findings f;
+    const TextFacts facts(text);
+    for (std::size_t round = 0; round < kClasses.size() * 2 && f.empty(); ++round) {
+        pp::StatementScanner scanner(text, kKeywords, kClasses[round % 3], round >= 3);
+        pp::TokenStream stream(scanner);
+        std::vector<std::string> kept;
+        std::vector<int> direction_lines;
+        std::vector<parser::ParseError> diagnostics;
+        bool saw_start = false;
+        bool saw_end = false;
+        pp::DirectionKind direction = pp::DirectionKind::top_to_bottom;
+        pp::SharedStatementSink sink{kept, saw_start, &direction, &direction_lines, &diagnostics};
+        std::string title;
+        const std::size_t limit = 4 * text.size() + 16;
+        std::size_t statement = 0;
+        for (std::size_t step = 0; f.empty(); ++step) {
+            if (step > limit) {
+                f.expect(false, "the document loop does not end");
+                break;
+            }
+            const std::size_t before = scanner.offset();
+            const bool from_pending = stream.has_pending();
+            const pp::Token t = stream.next();
+            f.expect(from_pending || t.kind == pp::TokenKind::end_of_text || scanner.offset() > before,
+                     [&] { return at_line("a token that moves nothing", t.line); });
+            f.expect(t.kind == pp::TokenKind::line_end || is_within(t.text, text),
+                     [&] { return at_line("a token outside the text", t.line); });
+            f.expect(t.line >= 1 && t.line <= facts.lines && t.column >= 1,
+                     [&] { return at_line("a token outside the text's lines", t.line); });
+            f.expect(scanner.offset() <= text.size(), "the cursor ran past the text");
+            if (t.kind == pp::TokenKind::end_of_text) break;
+            if (t.kind == pp::TokenKind::line_end) continue;
+            if (t.kind == pp::TokenKind::comment) {
+                for (const auto& line : pp::comment_trivia_lines(scanner, t)) {
+                    f.expect(line.line >= 1 && line.line <= facts.lines, [&] { return at_line("trivia off the text", line.line); });
+                }
+                continue;
+            }
+            if (t.kind == pp::TokenKind::end_uml) {
+                saw_end = true;
+                continue;
+            }
+            if (pp::read_shared_statement(scanner, t, sink) != pp::SharedStatementResult::not_shared) continue;
+            ++statement;
+            if (t.kind == pp::TokenKind::keyword && t.keyword == "title") {
+                pp::read_title(scanner, t.line, title, diagnostics);
+                continue;
+            }
+            switch (statement % 6) {
+                case 0: (void)pp::read_alias_clause(stream, kClasses[round % 3]); break;
+                case 1: (void)pp::read_tags(stream); break;
+                case 2: (void)pp::read_stereotype_clause(stream); break;
+                case 3: (void)pp::read_balanced_text(scanner, '(', ')'); break;
+                case 4: (void)pp::read_quoted_argument(scanner); break;
+                default: stream.push_back(stream.next()); stream.rewind_pending(); break;
+            }
+            if (stream.take_pending()) continue;
+            if (pp::skip_rest_of_statement(scanner)) saw_end = true;
+        }
+        pp::append_frame_diagnostics(diagnostics, scanner, saw_start, saw_end, true);
+        check_diagnostics(f, diagnostics, facts);
+        for (const int line : direction_lines) {
+            f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("a direction phrase off the text", line); });
+        }
 // The PlantUML state grammar ends, points at lines of the text and keeps
 // its statement keys sorted; a text without a start word reads as nothing
 // but that error.
@@ -848,7 +1047,7 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 25> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 29> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -873,6 +1072,10 @@ inline constexpr std::array<ReaderCheck, 25> kReaderChecks{{
     {"c4_reader", &check_c4_reader},
     {"c4_arguments", &check_c4_arguments},
     {"class_round_trip", &check_class_round_trip},
+    {"plantuml_color", &check_plantuml_color},
+    {"plantuml_sprite", &check_plantuml_sprite},
+    {"plantuml_json", &check_plantuml_json},
+    {"plantuml_scanner", &check_plantuml_scanner},
     {"plantuml_state", &check_plantuml_state},
 }};
 

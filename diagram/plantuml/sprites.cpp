@@ -62,37 +62,47 @@ std::optional<SpriteDefinition> parse_sprite_definition(std::string_view stateme
     const auto levels = parse_positive_int(size.substr(slash + 1));
     if (!width || !height || !levels || (*levels != 4 && *levels != 8 && *levels != 16)) return std::nullopt;
     // The grid is width x height bytes; refuse sizes that cannot be real.
-    if (static_cast<long long>(*width) * *height > 4096LL * 4096LL) return std::nullopt;
+    if (static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) > kSpriteMaxPixels) return std::nullopt;
     sprite.width = *width;
     sprite.height = *height;
     sprite.gray_levels = *levels;
-    sprite.pixels.assign(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height), 0);
 
+    // Every row is checked before the grid is allocated.
+    std::vector<std::string_view> rows;
     std::string_view body = rest.substr(body_open + 1, body_close - body_open - 1);
-    int row = 0;
     while (!body.empty()) {
         const std::size_t nl = body.find('\n');
-        std::string_view line = util::trim_ascii(body.substr(0, nl));
+        const std::string_view line = util::trim_ascii(body.substr(0, nl));
         body = nl == std::string_view::npos ? std::string_view() : body.substr(nl + 1);
         if (line.empty()) continue;
-        if (row >= sprite.height || line.size() > static_cast<std::size_t>(sprite.width)) return std::nullopt;
-        for (std::size_t col = 0; col < line.size(); ++col) {
-            const int v = hex_value(line[col]);
+        if (rows.size() >= static_cast<std::size_t>(sprite.height) || line.size() > static_cast<std::size_t>(sprite.width))
+            return std::nullopt;
+        for (const char c : line) {
+            const int v = hex_value(c);
             if (v < 0 || v >= sprite.gray_levels) return std::nullopt;
-            sprite.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(sprite.width) + col] =
-                static_cast<std::uint8_t>(v);
         }
-        ++row;
+        rows.push_back(line);
     }
+    sprite.pixels.assign(static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height), 0);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t col = 0; col < rows[row].size(); ++col)
+            sprite.pixels[row * static_cast<std::size_t>(sprite.width) + col] =
+                static_cast<std::uint8_t>(hex_value(rows[row][col]));
     return sprite;
 }
 
 std::vector<SpriteDefinition> build_sprite_table(const std::vector<std::string>& statements) {
     std::vector<SpriteDefinition> table;
+    std::size_t bytes = 0;
     for (const std::string& statement : statements) {
         auto sprite = parse_sprite_definition(statement);
         if (!sprite) continue;
+        std::size_t replaced = 0;
+        for (const SpriteDefinition& s : table)
+            if (s.name == sprite->name) replaced += s.pixels.size();
+        if (bytes - replaced + sprite->pixels.size() > kSpriteTableMaxBytes) continue;
         std::erase_if(table, [&](const SpriteDefinition& s) { return s.name == sprite->name; });
+        bytes = bytes - replaced + sprite->pixels.size();
         table.push_back(std::move(*sprite));
     }
     return table;

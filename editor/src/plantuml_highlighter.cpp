@@ -3,6 +3,7 @@
 #include "diagram/diagram_type.hpp"
 #include "diagram/parser/cursor.hpp"
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 #include "editor/highlight_palette.hpp"
 #include "editor/mermaid_keywords.hpp"
 #include "editor/syntax_highlighter.hpp"
@@ -45,7 +46,7 @@ std::span<const PlantumlKeyword> keywords_of(diagram::DiagramType type) {
 }  // namespace
 
 std::span<const PlantumlKeyword> plantuml_keywords_for_text(std::string_view text) {
-    return keywords_of(app::detect_plantuml_diagram_type(text));
+    return keywords_of(diagram::parser::plantuml::detect_diagram_type(text));
 }
 std::span<const PlantumlKeyword> plantuml_class_keywords(std::string_view) {
     return keywords_of(diagram::DiagramType::PlantumlClass);

@@ -1,6 +1,7 @@
 #include "util/text.hpp"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -120,6 +121,36 @@ std::optional<std::string> normalize_external_link(std::string_view text) {
     }
     scheme.append(link.substr(colon));
     return scheme;
+}
+
+}  // namespace util
+
+namespace util {
+
+std::vector<std::string_view> unique_string_views(std::span<const std::string_view> views) {
+    std::vector<std::string_view> out;
+    out.reserve(views.size());
+    for (std::string_view v : views) {
+        bool seen = false;
+        for (std::string_view kept : out) {
+            if (kept == v) {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen) out.push_back(v);
+    }
+    return out;
+}
+
+bool iequals_lower(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace util

@@ -67,6 +67,9 @@ TEST(StereotypeSpot, CaseTable) {
         {"  (C,#ADD1B2)  ", true, "C", "#ADD1B2", ""},
         {"(\xC3\xA9,#00FF00) Accent", true, "\xC3\xA9", "#00FF00", "Accent"},
         {"(S,light_blue) x", true, "S", "light_blue", "x"},
+        // A byte above 127 is never white space, whatever the locale.
+        {"(\xA0) x", true, "\xA0", "", "x"},
+        {"(S,\t#FF7700\v) x", true, "S", "#FF7700", "x"},
         {"(S,#F70) Singleton", false, "", "", "(S,#F70) Singleton"},
         {"(S,#FF770080) Singleton", false, "", "", "(S,#FF770080) Singleton"},
         {"(S,light-blue) Singleton", false, "", "", "(S,light-blue) Singleton"},

@@ -45,25 +45,6 @@ TEST(DetectDiagramKind, FirstKeywordLineDecides) {
     for (const Case& c : cases) EXPECT_EQ(detect_diagram_kind(c.text), c.kind) << c.text;
 }
 
-TEST(DetectPlantumlType, StartWordAndBody) {
-    struct Case {
-        const char* text;
-        DiagramType kind;
-    };
-    const Case cases[] = {
-        {"@startgantt\n[Task] lasts 2 days\n@endgantt", DiagramType::PlantumlGantt},
-        {"@startmindmap\n* a\n@endmindmap", DiagramType::PlantumlUnknown},
-        {"@startuml\n!include <C4/C4_Container>\n@enduml", DiagramType::PlantumlC4Container},
-        {"@startuml\n' c\nclass A\n@enduml", DiagramType::PlantumlClass},
-        {"@startuml\nstate A\n@enduml", DiagramType::PlantumlState},
-        {"@startuml\nAlice -> Bob: hi\n@enduml", DiagramType::PlantumlSequence},
-        {"@startuml\nstart\n:step;\nstop\n@enduml", DiagramType::PlantumlActivity},
-        {"@startuml\ncomponent A\n@enduml", DiagramType::PlantumlComponent},
-        {"@startuml\n@enduml", DiagramType::PlantumlUnknown},
-    };
-    for (const Case& c : cases) EXPECT_EQ(detect_plantuml_diagram_type(c.text), c.kind) << c.text;
-}
-
 TEST(NotationOfPath, ExtensionIgnoresCase) {
     struct Case {
         const char* path;
@@ -78,27 +59,19 @@ TEST(NotationOfPath, ExtensionIgnoresCase) {
     }
 }
 
-TEST(IncludeSyntax, RecognisesIncludeLinesOfEachNotation) {
+TEST(IncludeSyntax, RecognisesMermaidCommentIncludes) {
     struct Case {
-        bool plantuml;
         const char* line;
         const char* target;  // null: not an include line
-        bool once;
     };
     const Case cases[] = {
-        {true, "!include common.puml", "common.puml", false},
-        {true, "  !include_once \"a b.puml\"", "a b.puml", true},
-        {true, "!include <C4/C4_Context>", nullptr, false},
-        {true, "!include https://example.org/x.puml", nullptr, false},
-        {true, "!includeurl x.puml", nullptr, false},
-        {true, "!include", nullptr, false},
-        {false, "%% @include parts/a.mmd", "parts/a.mmd", false},
-        {false, "  %%@include \"b.mmd\"", "b.mmd", false},
-        {false, "%% include a.mmd", nullptr, false},
-        {false, "!include a.puml", nullptr, false},
+        {"%% @include parts/a.mmd", "parts/a.mmd"},
+        {"  %%@include \"b.mmd\"", "b.mmd"},
+        {"%% include a.mmd", nullptr},
+        {"!include a.puml", nullptr},
     };
     for (const Case& c : cases) {
-        const auto& syntax = c.plantuml ? plantuml_include_syntax() : comment_include_syntax();
+        const auto& syntax = comment_include_syntax();
         const auto directive = syntax.match_directive(c.line);
         EXPECT_EQ(syntax.has_directive(c.line), c.target != nullptr) << c.line;
         if (c.target == nullptr) {
@@ -107,17 +80,8 @@ TEST(IncludeSyntax, RecognisesIncludeLinesOfEachNotation) {
         }
         ASSERT_TRUE(directive) << c.line;
         EXPECT_EQ(directive->target, c.target);
-        EXPECT_EQ(directive->once, c.once);
+        EXPECT_FALSE(directive->once);
     }
-    EXPECT_TRUE(plantuml_include_syntax().skip_included_line("  @startuml"));
-    EXPECT_FALSE(plantuml_include_syntax().skip_included_line("A -> B"));
-}
-
-TEST(PlantumlDiagramName, NameAfterStartWord) {
-    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("@startuml Billing\nA -> B\n@enduml")), "Billing");
-    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("' c\n  @startuml(id=x)  \n")), "(id=x)");
-    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("@startuml\n")), "");
-    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("A -> B")), "");
 }
 
 }  // namespace

@@ -59,11 +59,3 @@ inline constexpr std::string_view kAfterDiagramEndMessage = "a line after the en
 std::vector<diagram::parser::ParseError> unread_line_diagnostics(const ReadingSource& source);
 
 }  // namespace app::bridge
-
-namespace diagram::parser::plantuml {
-
-// The diagram kind of a "!korx_diagram <kind>" comment; empty when the text
-// is not one.
-std::string_view parse_diagram_directive(std::string_view text) noexcept;
-
-}  // namespace diagram::parser::plantuml

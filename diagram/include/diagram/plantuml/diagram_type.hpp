@@ -13,4 +13,8 @@ namespace diagram::parser::plantuml {
 diagram::DiagramType detect_diagram_type(std::string_view text);
 diagram::DiagramType detect_diagram_type(const diagram::parser::LineIndex& lines);
 
+// The diagram kind of a "!korx_diagram <kind>" comment; empty when the text
+// is not one.
+std::string_view parse_diagram_directive(std::string_view text) noexcept;
+
 }  // namespace diagram::parser::plantuml

@@ -7,12 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram/parser/cursor.hpp"
 #include "diagram/parser/line_index.hpp"
+#include "diagram/parser/parse_error.hpp"
 
 namespace diagram::parser::plantuml {
 
@@ -70,6 +73,10 @@ enum class DirectionKind : std::uint8_t {
     right_to_left = 3,
 };
 
+// The kind of a whole direction phrase ("left to right direction"), words
+// compared ignoring ASCII case and separated by blanks; empty otherwise.
+std::optional<DirectionKind> direction_of_phrase(std::string_view text) noexcept;
+
 // With leading white space dropped, the text begins with "@start".
 bool starts_with_start_tag(std::string_view text) noexcept;
 
@@ -119,6 +126,10 @@ public:
     // The first token was read already; the whole phrase moves the cursor past
     // "direction", anything else leaves it just after the first word.
     bool read_direction_phrase(const Token& first, DirectionKind& direction);
+    // A "json" statement with its block, kept as text with a note; false when
+    // the first token starts none.
+    bool read_json_statement(const Token& first, std::vector<std::string>& kept_statements,
+                             std::vector<diagram::parser::ParseError>& diagnostics);
 
     bool unterminated_comment() const noexcept { return unterminated_comment_; }
     // The opener's line of a block comment that ran to the end of the text.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Telling a diagram text's notation and kind, and the include lines of the
-// two notations.
+// Telling a Mermaid text's kind and a path's notation, and the Mermaid
+// comment include lines.
 
 #include <string_view>
 
@@ -24,23 +24,11 @@ diagram::DiagramType detect_diagram_kind(std::string_view text);
 diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines,
                                          const diagram::parser::FrontMatter& front);
 
-// The kind of a PlantUML text, PlantumlActivity to PlantumlUnknown.
-diagram::DiagramType detect_plantuml_diagram_type(std::string_view text);
-// The same over the text's lines.
-diagram::DiagramType detect_plantuml_diagram_type(const diagram::parser::LineIndex& lines);
-
 // Ends, in any letter case, in ".puml", ".plantuml", ".pu" or ".wsd".
 bool has_plantuml_extension(std::string_view path) noexcept;
 diagram::text::Dialect dialect_for_path(std::string_view path) noexcept;
 
-// "!include" / "!include_once" lines; "<...>" and http(s) targets are not
-// include lines. "@startuml" and "@enduml" are skipped in included files.
-const diagram::parser::IncludeSyntax& plantuml_include_syntax() noexcept;
 // "%%" then "@include" and the target.
 const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept;
-
-// The name after "@start<word>" on the first line that begins "@start";
-// empty when there is none.
-std::string_view plantuml_diagram_name(const diagram::parser::LineIndex& lines) noexcept;
 
 }  // namespace app

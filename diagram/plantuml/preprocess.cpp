@@ -1,0 +1,218 @@
+#include "diagram/plantuml/preprocess.hpp"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace diagram::parser::plantuml {
+
+namespace {
+
+enum class Finding : std::uint8_t {
+    assigned_again = 2,
+    undefined = 3,
+    defined_again = 4,
+    used_before_definition = 5,
+};
+
+std::string_view finding_message(Finding kind) noexcept {
+    switch (kind) {
+        case Finding::assigned_again: return "a preprocessor variable assigned again: the text keeps one value";
+        case Finding::undefined: return "!undef: the text keeps every definition to its end";
+        case Finding::defined_again: return "a macro defined again: the text keeps one definition";
+        case Finding::used_before_definition:
+            return "a preprocessor name used before its definition: it would be replaced once the definition moves up";
+    }
+    return {};
+}
+
+enum class DirectiveClass : std::uint8_t { macro_definition, undefinition };
+
+struct DirectiveRow {
+    std::string_view keyword;
+    DirectiveClass kind;
+};
+
+constexpr std::array<DirectiveRow, 3> kDirectives{{
+    {"definelong", DirectiveClass::macro_definition},
+    {"define", DirectiveClass::macro_definition},
+    {"undef", DirectiveClass::undefinition},
+}};
+
+constexpr bool is_identifier_char(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Space, tab and CR at both ends.
+std::string_view trim_line(std::string_view text) noexcept {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+std::string_view identifier_run(std::string_view text) noexcept {
+    std::size_t n = 0;
+    while (n < text.size() && is_identifier_char(text[n])) ++n;
+    return text.substr(0, n);
+}
+
+// One line per LF-separated source line, block comments and whole-line
+// comments emptied out.
+std::vector<std::string> strip_comments(std::string_view text) {
+    std::vector<std::string> out;
+    bool in_comment = false;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        std::string kept;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            const std::string_view rest = line.substr(i);
+            if (!in_comment) {
+                const std::size_t open = rest.size() >= 2 ? rest.find("/'") : std::string_view::npos;
+                if (open == std::string_view::npos) {
+                    kept.append(rest);
+                    break;
+                }
+                kept.append(rest.substr(0, open));
+                in_comment = true;
+                i += open + 2;
+            } else {
+                const std::size_t close = rest.size() >= 2 ? rest.find("'/") : std::string_view::npos;
+                if (close == std::string_view::npos) break;
+                in_comment = false;
+                i += close + 2;
+            }
+        }
+        const std::string_view trimmed = trim_line(kept);
+        if (!trimmed.empty() && trimmed.front() == '\'') kept.clear();
+        out.push_back(std::move(kept));
+        if (last) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+struct Tables {
+    std::unordered_map<std::string, int> macros;     // name -> line of its first definition
+    std::unordered_map<std::string, int> variables;  // name -> line of its first assignment
+    std::map<int, Finding> findings;                 // line -> first finding
+};
+
+void record(Tables& t, int line, Finding kind) { t.findings.emplace(line, kind); }
+
+void read_definition(Tables& t, std::string_view processed, int n) {
+    std::string_view text = trim_line(processed);
+    if (text.empty() || text.front() != '!') return;
+    text = trim_line(text.substr(1));
+    bool local = false;
+    if (text.size() > 5) {
+        local = text.substr(0, 6) == "local ";
+        if (text.size() != 6 && text.substr(0, 7) == "global ") {
+            text = trim_line(text.substr(7));
+        }
+        if (text.size() > 5 && text.substr(0, 6) == "local ") text = trim_line(text.substr(6));
+    }
+    if (!text.empty() && text.front() == '$') {
+        const std::string_view name = identifier_run(text.substr(1));
+        if (name.empty()) return;
+        const std::string_view after = trim_line(text.substr(1 + name.size()));
+        if (after.empty()) return;
+        if (after.front() != '=' && after.substr(0, 2) != "?=") return;
+        if (local) return;
+        const std::string key(name);
+        if (t.variables.count(key) != 0) record(t, n, Finding::assigned_again);
+        else t.variables.emplace(key, n);
+        return;
+    }
+    for (const DirectiveRow& row : kDirectives) {
+        if (text.size() <= row.keyword.size() || text.substr(0, row.keyword.size()) != row.keyword) continue;
+        if (is_identifier_char(text[row.keyword.size()])) continue;
+        const std::string_view name = identifier_run(trim_line(text.substr(row.keyword.size())));
+        if (name.empty()) continue;
+        if (row.kind == DirectiveClass::undefinition) {
+            record(t, n, Finding::undefined);
+            return;
+        }
+        const std::string key(name);
+        if (t.macros.count(key) != 0) record(t, n, Finding::defined_again);
+        else t.macros.emplace(key, n);
+        return;
+    }
+}
+
+}  // namespace
+
+bool mentions_variable(std::string_view line, std::string_view name) noexcept {
+    if (name.empty()) return false;
+    std::size_t at = line.find('$');
+    while (at != std::string_view::npos) {
+        const std::size_t after = at + 1 + name.size();
+        if (line.substr(at + 1, name.size()) == name && (after >= line.size() || !is_identifier_char(line[after]))) {
+            return true;
+        }
+        at = line.find('$', at + 1);
+    }
+    return false;
+}
+
+bool mentions_word(std::string_view line, std::string_view name) noexcept {
+    if (name.empty()) return false;
+    std::size_t at = line.find(name);
+    while (at != std::string_view::npos) {
+        const bool clear_before = at == 0 || (!is_identifier_char(line[at - 1]) && line[at - 1] != '$');
+        const std::size_t after = at + name.size();
+        const bool clear_after = after >= line.size() || !is_identifier_char(line[after]);
+        if (clear_before && clear_after) return true;
+        at = line.find(name, at + 1);
+    }
+    return false;
+}
+
+std::vector<diagram::parser::ParseError> collect_preprocessor_warnings(std::string_view text) {
+    const std::vector<std::string> lines = strip_comments(text);
+    Tables t;
+    for (std::size_t i = 0; i < lines.size(); ++i) read_definition(t, lines[i], static_cast<int>(i) + 1);
+    if (!t.variables.empty() || !t.macros.empty()) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            if (t.findings.count(n) != 0) continue;
+            bool used = false;
+            for (const auto& [name, line] : t.variables) {
+                if (line > n && mentions_variable(lines[i], name)) {
+                    used = true;
+                    break;
+                }
+            }
+            for (const auto& [name, line] : t.macros) {
+                if (used) break;
+                if (line > n && mentions_word(lines[i], name)) used = true;
+            }
+            if (used) record(t, n, Finding::used_before_definition);
+        }
+    }
+    std::vector<diagram::parser::ParseError> out;
+    out.reserve(t.findings.size());
+    for (const auto& [line, kind] : t.findings) {
+        diagram::parser::ParseError e = diagram::parser::make_unrewritable_warning(line, std::string(finding_message(kind)));
+        e.column = 1;
+        e.end_line = line;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void preprocess_lines(std::string_view text, std::vector<diagram::parser::ParseError>& diagnostics) {
+    std::vector<diagram::parser::ParseError> found = collect_preprocessor_warnings(text);
+    for (auto& e : found) diagnostics.push_back(std::move(e));
+}
+
+}  // namespace diagram::parser::plantuml
