@@ -24,11 +24,11 @@
 #include "diagram/plantuml/json_blocks.hpp"
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/titles.hpp"
 #include "diagram/plantuml/token_stream.hpp"
 #include "diagram/plantuml/sprites.hpp"
-#include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/sequence/mermaid_arrows.hpp"
 #include "diagram/sequence/mermaid_boxes.hpp"
 #include "diagram/sequence/mermaid_sequence_writer.hpp"
@@ -1017,6 +1017,10 @@ inline Findings check_plantuml_scanner(std::string_view text) {
         for (const int line : direction_lines) {
             f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("a direction phrase off the text", line); });
         }
+    }
+    return f;
+}
+
 // The PlantUML state grammar ends, points at lines of the text and keeps
 // its statement keys sorted; a text without a start word reads as nothing
 // but that error.

@@ -9,6 +9,7 @@
 
 #include "diagram/parser/line_index.hpp"
 #include "diagram/parser/line_utils.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/preprocess.hpp"
 #include "diagram/plantuml/state_markers.hpp"
@@ -39,8 +40,7 @@ bool is_marker_comment(std::string_view body) {
                                     std::string_view("!korx_classdef "), std::string_view("!korx_class ")}) {
         if (body.starts_with(marker)) return true;
     }
-    constexpr std::string_view kDiagram = "!korx_diagram ";
-    return body.starts_with(kDiagram) && !util::trim_ascii(body.substr(kDiagram.size())).empty();
+    return !parse_diagram_directive(body).empty();
 }
 
 bool is_line_end(const Token& token) noexcept {

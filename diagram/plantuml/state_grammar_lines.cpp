@@ -8,6 +8,7 @@
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/blocks.hpp"
 #include "diagram/plantuml/json_blocks.hpp"
+#include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/settings.hpp"
 #include "diagram/plantuml/state_markers.hpp"
 #include "diagram/plantuml/statement_tests.hpp"
@@ -41,7 +42,7 @@ bool StateGrammar::read_line_statement() {
         read_bang_or_url_line(text, line)) {
         return true;
     }
-    const std::optional<std::uint8_t> direction = direction_of_phrase(text);
+    const std::optional<DirectionKind> direction = direction_of_phrase(text);
     if (!direction) return false;
     if (context_.at_root()) record_line(line, "@direction");
     context_.set_direction(static_cast<Direction>(*direction));
@@ -155,10 +156,8 @@ std::int32_t StateGrammar::append_brace_continuation(std::string_view text, std:
     }
     // A "{" that never balances takes no line after it: they are read as
     // statements, and the line says why.
-    if (continuation.line_count > 0 || brace_balance_from(text, 0) > 0) {
-        reading_->diagnostics.push_back(make_swallowed_block_warning(
-            line, line, "no '}' closes this block; the lines after it are read on their own", line_text(line)));
-    }
+    reading_->diagnostics.push_back(
+        make_swallowed_block_warning(line, line, "no '}' closes the block", line_text(line)));
     return 0;
 }
 

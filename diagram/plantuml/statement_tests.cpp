@@ -1,7 +1,5 @@
 #include "diagram/plantuml/statement_tests.hpp"
 
-#include <array>
-
 #include "diagram/parser/cursor.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
@@ -9,13 +7,6 @@
 
 namespace diagram::parser::plantuml {
 namespace {
-
-constexpr std::array<std::string_view, 4> kPhrases{
-    "top to bottom direction",
-    "left to right direction",
-    "bottom to top direction",
-    "right to left direction",
-};
 
 std::size_t skip_blanks(std::string_view text, std::size_t at) noexcept {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
@@ -30,13 +21,6 @@ std::size_t skip_quoted(std::string_view text, std::size_t at) noexcept {
 }
 
 }  // namespace
-
-std::optional<std::uint8_t> direction_of_phrase(std::string_view text) noexcept {
-    for (std::size_t i = 0; i < kPhrases.size(); ++i) {
-        if (iequals_ascii(text, kPhrases[i])) return static_cast<std::uint8_t>(i);
-    }
-    return std::nullopt;
-}
 
 bool is_link_statement(std::string_view text) noexcept {
     std::size_t at = skip_blanks(text, 0);

@@ -101,11 +101,7 @@ TEST(StateMarkerBodies, AssignmentAndClickBodies) {
     }
 }
 
-TEST(StatementTests, DirectionPhrasesAndLinkLines) {
-    EXPECT_EQ(direction_of_phrase("Left To Right Direction"), std::optional<std::uint8_t>(1));
-    EXPECT_EQ(direction_of_phrase("bottom to top direction"), std::optional<std::uint8_t>(2));
-    EXPECT_EQ(direction_of_phrase("right to left direction"), std::optional<std::uint8_t>(3));
-    EXPECT_EQ(direction_of_phrase("top  to bottom direction"), std::nullopt);
+TEST(StatementTests, LinkLines) {
     EXPECT_TRUE(is_link_statement("header --> footer"));
     EXPECT_TRUE(is_link_statement("\"A b\" \"label\" -> C"));
     EXPECT_FALSE(is_link_statement("header page 1"));
