@@ -12,6 +12,7 @@
 #include "diagram/plantuml/diagram_type.hpp"
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/preprocess.hpp"
+#include "diagram/plantuml/settings.hpp"
 #include "diagram/plantuml/state_markers.hpp"
 #include "diagram/statediag/state_tokens.hpp"
 #include "diagram/text/label_text.hpp"
@@ -148,18 +149,13 @@ bool StateGrammar::walk_document() {
     }
     context_.finish();
     finish();
-    // The last "skinparam stateDiagramEdgeLabelStyle" line of the kept
-    // settings decides.
-    std::vector<std::string> lines;
+    // The last kept setting text that sets the edge label style decides.
+    reading_->edge_labels_as_nodes = false;
     for (const std::string& directive : reading_->directives) {
-        std::size_t at = 0;
-        while (at <= directive.size()) {
-            const std::size_t feed = std::min(directive.find('\n', at), directive.size());
-            lines.emplace_back(util::trim_ascii(std::string_view(directive).substr(at, feed - at)));
-            at = feed + 1;
-        }
+        const std::vector<std::string_view> values =
+            diagram::plantuml::find_skinparam_values(directive, "stateDiagramEdgeLabelStyle");
+        if (!values.empty()) reading_->edge_labels_as_nodes = iequals_ascii(values.back(), "node");
     }
-    reading_->edge_labels_as_nodes = diagram::statediag::edge_label_style_is_node(lines);
     std::stable_sort(reading_->statement_lines.begin(), reading_->statement_lines.end(),
                      [](const text::StatementSpan& a, const text::StatementSpan& b) {
                          return a.first_line < b.first_line;

@@ -69,10 +69,6 @@ void StateGrammar::read_note_statement(const Token& token) {
         }
         return;
     }
-    if (tokens_.has_pushed_back()) {
-        // The lexer's note readers read the text itself.
-        tokens_.take_pushed();
-    }
     if (is_keyword(t, "as")) {
         result = parser::statediag::parse_alias_note(lexer_, context_, kPlantumlNoteDecoders);
     } else if (!position && parser::statediag::is_note_text_token(t)) {
@@ -86,6 +82,14 @@ void StateGrammar::read_note_statement(const Token& token) {
         if (!has_of && result.ok) {
             recent_.id.clear();
             recent_.note = result;
+        }
+        // The state a note stands beside exists, as one a transition names.
+        if (result.ok && has_of) {
+            const std::string target = reading_->notes[result.index].target;
+            if (!target.empty() && context_.find_state(target) == nullptr) {
+                context_.state(target, line);
+                context_.place_in_current_block(target, false, line);
+            }
         }
     }
     if (!result.ok) return;

@@ -106,7 +106,18 @@ std::optional<Token> StateGrammar::read_arrow(const Token& token, ArrowMarks& ma
 }
 
 void StateGrammar::read_state_line(const Token& first) {
-    if (parser::statediag::parse_note_link(tokens_, context_, first)) return;
+    if (parser::statediag::parse_note_link(tokens_, context_, first)) {
+        // The state the note is linked to exists, as one a transition names.
+        for (auto note = reading_->notes.rbegin(); note != reading_->notes.rend(); ++note) {
+            if (note->alias != first.text) continue;
+            if (!note->target.empty() && context_.find_state(note->target) == nullptr) {
+                context_.state(note->target, first.line);
+                context_.place_in_current_block(note->target, false, first.line);
+            }
+            break;
+        }
+        return;
+    }
     const std::int32_t line = first.line;
     const std::optional<Endpoint> source = read_state_reference(first);
     if (!source) {

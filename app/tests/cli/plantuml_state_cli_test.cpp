@@ -26,6 +26,10 @@ protected:
                                                                "Closed --> Open : push\n"
                                                                "Open -->\n"
                                                                "@enduml\n";
+        std::ofstream(dir_ / "clean.puml", std::ios::binary) << "@startuml\n"
+                                                                "[*] --> Closed\n"
+                                                                "Closed --> Open : push\n"
+                                                                "@enduml\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -41,12 +45,13 @@ TEST_F(PlantumlStateCli, ExportReportsTheReadingThenTheMissingLayout) {
     EXPECT_EQ(exported.exit_code, 1);
     EXPECT_EQ(exported.err,
               "door.puml:4:6: warning: statement not fully read: Open --> [partially-read]\n"
-              "door.puml:1: error: State diagrams are read but not laid out yet [unsupported]\n");
+              "door.puml:1: error: PlantUML State diagrams are read but not laid out yet [unsupported]\n"
+              "door.puml: 1 line not read\n");
     EXPECT_FALSE(fs::exists(dir_ / "door.svg"));
 }
 
 TEST_F(PlantumlStateCli, CanonicalizeHasNoTextToWrite) {
-    const app::testing::ProgramRun canonical = run({"canonicalize", "door.puml"});
+    const app::testing::ProgramRun canonical = run({"canonicalize", "clean.puml"});
     EXPECT_NE(canonical.exit_code, 0);
     EXPECT_NE(canonical.err.find("the diagram has no text in this dialect"), std::string::npos) << canonical.err;
 }

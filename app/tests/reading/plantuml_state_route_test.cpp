@@ -48,11 +48,11 @@ TEST(PlantumlStateRoute, StateTextBecomesAStateDocument) {
 }
 
 TEST(PlantumlStateRoute, WarningsComeOutAsFileAndLine) {
-    const TextReading reading = read("@startuml\nA --> B\nA -->\n}\n@enduml\n");
+    const TextReading reading = read("@startuml\nstate A\nA --> B\nA -->\n}\n@enduml\n");
     ASSERT_TRUE(reading.document);
     EXPECT_EQ(report_lines(reading), (std::vector<std::string>{
-                                         "machine.puml:3:3: warning: statement not fully read: A --> [partially-read]",
-                                         "machine.puml:4:1: warning: unmatched block delimiter: } [stray-delimiter]",
+                                         "machine.puml:4:3: warning: statement not fully read: A --> [partially-read]",
+                                         "machine.puml:5:1: warning: unmatched block delimiter: } [stray-delimiter]",
                                      }));
 }
 

@@ -200,6 +200,18 @@ TEST(StateGrammarNotes, NoteForms) {
     }
 }
 
+// A note may name a state nothing else names; the note then hangs on a
+// state of the model, not on an id the bridge cannot find.
+TEST(StateGrammarNotes, NotesMakeTheStatesTheyName) {
+    const StateDiagramModel m = read_body("note left of Ghost : boo\nnote as N1 : floating\nN1 -- Other\n");
+    EXPECT_EQ(dump_diagnostics(m), "");
+    ASSERT_EQ(m.notes.size(), 2u);
+    EXPECT_EQ(m.notes[0].target, "Ghost");
+    EXPECT_EQ(m.notes[1].target, "Other");
+    EXPECT_NE(find_state(m, "Ghost"), nullptr);
+    EXPECT_NE(find_state(m, "Other"), nullptr);
+}
+
 TEST(StateGrammarNotes, NoteOnLinkBeforeAnyTransitionAndUnreadForms) {
     const StateDiagramModel early = read_body("note on link : x\n");
     ASSERT_EQ(early.diagnostics.size(), 1u) << dump_diagnostics(early);
