@@ -156,10 +156,8 @@ bool StateGrammar::walk_document() {
             diagram::plantuml::find_skinparam_values(directive, "stateDiagramEdgeLabelStyle");
         if (!values.empty()) reading_->edge_labels_as_nodes = iequals_ascii(values.back(), "node");
     }
-    std::stable_sort(reading_->statement_lines.begin(), reading_->statement_lines.end(),
-                     [](const text::StatementSpan& a, const text::StatementSpan& b) {
-                         return a.first_line < b.first_line;
-                     });
+    // The builder's finish left the statement keys in one stable sort by
+    // first line; nothing is recorded after it.
     return true;
 }
 
