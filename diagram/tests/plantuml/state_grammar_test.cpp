@@ -237,6 +237,26 @@ TEST(StateGrammarMessages, DiagnosticsWithTheirSeverities) {
     }
 }
 
+TEST(StateGrammarWalk, CommentsBecomeTrivia) {
+    const StateDiagramModel m = parse_state_diagram(
+        "' before the start\n"
+        "@startuml\n"
+        "/' first\n"
+        "second '/\n"
+        "/'\n"
+        "\n"
+        "'/\n"
+        "'!korx_diagram state\n"
+        "A\n"
+        "@enduml\n"
+        "' after the end\n"
+        "/' never closed\n");
+    EXPECT_EQ(dump_diagnostics(m), "");
+    std::vector<std::string> kept;
+    for (const auto& c : m.comments) kept.push_back(std::to_string(c.line) + " " + c.text);
+    EXPECT_EQ(kept, (std::vector<std::string>{"1 before the start", "3 first", "4 second", "11 after the end"}));
+}
+
 TEST(StateGrammarMessages, TrailingPercentCommentGetsTheNote) {
     const StateDiagramModel m = parse_state_diagram("@startuml\nA : waiting\n%% alone\n@enduml\n");
     EXPECT_EQ(dump_diagnostics(m), "");
