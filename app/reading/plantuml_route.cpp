@@ -30,6 +30,8 @@ void read_plantuml_state_into(TextReading& reading, const std::string& text, con
 
     diagram::text::StatementKeyMap keys;
     keys.spans = std::move(parsed.statement_lines);
+    // Note links and repeated start words are read without a key of their own.
+    keys.repeated_lines.assign(parsed.consumed_lines.begin(), parsed.consumed_lines.end());
     reading.document = std::move(document);
     std::optional<diagram::parser::LineIndex> own_lines;
     const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);

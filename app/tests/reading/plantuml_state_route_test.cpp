@@ -36,6 +36,9 @@ TEST(PlantumlStateRoute, StateTextBecomesAStateDocument) {
         "state B {\n"
         "  Inner\n"
         "}\n"
+        "note as N1 : floating\n"
+        "N1 -- LN\n"
+        "direction LR\n"
         "@enduml\n");
     EXPECT_EQ(reading.kind, DiagramType::PlantumlState);
     EXPECT_EQ(report_lines(reading), std::vector<std::string>{});
