@@ -1,8 +1,57 @@
 #include "app/reading/read_text.hpp"
 
+#include <optional>
+
 #include "app/reading/unsupported_type.hpp"
+#include "diagram/plantuml/state_grammar.hpp"
+#include "model/bridge/state_import.hpp"
 
 namespace app {
+
+namespace {
+
+// PlantUML state text: the state grammar, the state bridge and adoption as
+// PlantUML. No document when the reading has an error.
+void read_plantuml_state_into(TextReading& reading, const std::string& text, const ReadingOptions& options,
+                              std::mt19937& random, std::span<const int> line_origins,
+                              const diagram::parser::LineIndex* lines) {
+    diagram::statediag::StateDiagramModel parsed =
+        diagram::parser::plantuml::state_grammar::parse_state_diagram(text, line_origins);
+    reading.diagnostics.insert(reading.diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
+    if (!parsed.read_without_errors()) return;
+
+    reading.included_statement_lines.insert(reading.included_statement_lines.end(), parsed.included_lines.begin(),
+                                            parsed.included_lines.end());
+    normalise_line_list(reading.included_statement_lines);
+
+    const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
+    std::vector<std::string> relationship_ids;
+    model::CanonicalDocument document = model_bridge::state_diagram_to_model(parsed, context, random, &relationship_ids);
+
+    diagram::text::StatementKeyMap keys;
+    keys.spans = std::move(parsed.statement_lines);
+    // Note links and repeated start words are read without a key of their own.
+    keys.repeated_lines.assign(parsed.consumed_lines.begin(), parsed.consumed_lines.end());
+    reading.document = std::move(document);
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    reading.lines = source_lines(table);
+    AdoptionInput input;
+    input.lines = &table;
+    input.statement_keys = &keys;
+    input.trivia_lines = parsed.comments;
+    input.line_origins = line_origins;
+    input.relationship_ids = relationship_ids;
+    input.diagram_kind = reading.kind;
+    input.format = TargetTextFormat::PlantUml;
+    input.document_path = options.document_path;
+    adopt_reading(*reading.document, input, text, reading.diagnostics);
+    reading.statement_keys = std::move(keys);
+    reading.element_lines = LineMap(parsed.state_line_ids.begin(), parsed.state_line_ids.end());
+    reading.relationship_lines = LineMap(parsed.transition_line_keys.begin(), parsed.transition_line_keys.end());
+}
+
+}  // namespace
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
                                std::mt19937& random, std::span<const int> line_origins,
@@ -15,6 +64,8 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
         read_plantuml_c4_text(type, text, options, random, line_origins, reading, lines);
     } else if (type == diagram::DiagramType::PlantumlGantt) {
         reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
+    } else if (type == diagram::DiagramType::PlantumlState) {
+        read_plantuml_state_into(reading, text, options, random, line_origins, lines);
     } else if (diagram::is_plantuml_grammar_kind(type)) {
         std::optional<diagram::parser::LineIndex> own_lines;
         reading.diagnostics.push_back(

@@ -25,6 +25,7 @@
 #include "diagram/plantuml/json_blocks.hpp"
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/titles.hpp"
@@ -1102,12 +1103,37 @@ inline Findings check_c4_plantuml_reader(std::string_view text) {
     return f;
 }
 
+// The PlantUML state grammar ends, points at lines of the text and keeps
+// its statement keys sorted; a text without a start word reads as nothing
+// but that error.
+inline Findings check_plantuml_state(std::string_view text) {
+    Findings f;
+    const statediag::StateDiagramModel m = parser::plantuml::state_grammar::parse_state_diagram(text);
+    const TextFacts facts(text);
+    check_diagnostics(f, m.diagnostics, facts);
+    text::StatementKeyMap keys;
+    keys.spans = m.statement_lines;
+    check_spans(f, keys, facts);
+    check_trivia(f, m.comments, facts);
+    check_line_map(f, m.state_line_ids, facts, "state line");
+    check_line_map(f, m.transition_line_keys, facts, "transition line");
+    f.expect(std::is_sorted(m.statement_lines.begin(), m.statement_lines.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement keys out of order");
+    for (const statediag::Transition& t : m.transitions) f.expect(!t.from.empty() && !t.to.empty(), "a transition without an end");
+    for (const statediag::StateNote& n : m.notes) f.expect(n.state_count == m.states.size(), "a note before some states");
+    if (m.statement_lines.empty() && m.states.empty()) {
+        f.expect(m.diagnostics.size() <= 1, "a reading without a start word says more than one thing");
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 29> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 30> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1137,6 +1163,7 @@ inline constexpr std::array<ReaderCheck, 29> kReaderChecks{{
     {"plantuml_json", &check_plantuml_json},
     {"plantuml_scanner", &check_plantuml_scanner},
     {"c4_plantuml", &check_c4_plantuml_reader},
+    {"plantuml_state", &check_plantuml_state},
 }};
 
 }  // namespace diagram::fuzz

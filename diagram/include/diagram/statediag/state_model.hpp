@@ -142,6 +142,15 @@ struct ClassDef {
     bool operator==(const ClassDef&) const = default;
 };
 
+// A link on a state as PlantUML text carries it in a comment line.
+struct StateClick {
+    std::string id;
+    std::string url;
+    std::string tooltip;
+
+    bool operator==(const StateClick&) const = default;
+};
+
 // A directive kept verbatim.
 struct RawDirectiveEntry {
     std::string id;

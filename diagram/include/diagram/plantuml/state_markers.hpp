@@ -1,0 +1,45 @@
+#pragma once
+
+// The bodies of the comment lines that carry class definitions, class
+// assignments and links of states ("'!korx_state_classdef ", ...), and the
+// "##" border spec of a state.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagram/statediag/state_model.hpp"
+#include "diagram/style/style_definition.hpp"
+
+namespace diagram::plantuml {
+
+struct StateBorderSpec {
+    std::string color;  // with a leading "#"; empty when none
+    std::uint8_t line = 0;  // 0 plain, 1 dashed, 2 dotted
+    bool bold = false;
+    std::vector<std::string_view> unknown_items;  // views into the read text
+};
+
+}  // namespace diagram::plantuml
+
+namespace diagram::parser::plantuml {
+
+// «##red», «##[dashed,bold]#blue»; what is not understood lands in
+// unknown_items.
+diagram::plantuml::StateBorderSpec parse_state_border_spec(std::string_view text);
+
+// A name, then blank-separated «property=value» pairs (a value may stand in
+// double quotes). False, and nothing stored, when there is no name.
+bool parse_style_class_body(std::string_view body, std::string& name, StyleDefinition& style);
+bool parse_state_classdef_marker(std::string_view body, diagram::statediag::ClassDef& def);
+// Two words: the state id and the class name.
+bool parse_state_class_marker(std::string_view body, std::string& state_id, std::string& class_name);
+// A state id, a quoted url and an optional quoted tooltip, nothing more.
+std::optional<diagram::statediag::StateClick> parse_state_click_marker(std::string_view body);
+// Leading blanks dropped (the view stays shortened), then a value between
+// double quotes, the view moved past it.
+std::optional<std::string_view> take_quoted_value(std::string_view& text);
+
+}  // namespace diagram::parser::plantuml

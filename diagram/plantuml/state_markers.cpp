@@ -1,0 +1,153 @@
+#include "diagram/plantuml/state_markers.hpp"
+
+#include "diagram/plantuml/color_spec.hpp"
+#include "diagram/plantuml/link_style_parse.hpp"
+#include "util/text.hpp"
+
+namespace diagram::parser::plantuml {
+namespace {
+
+bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+std::size_t skip_blanks(std::string_view text, std::size_t at) noexcept {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    return at;
+}
+
+std::size_t word_end(std::string_view text, std::size_t at) noexcept {
+    while (at < text.size() && !is_blank(text[at])) ++at;
+    return at;
+}
+
+std::string border_color(std::string_view text) {
+    std::string hashed = text.starts_with('#') ? std::string(text) : "#" + std::string(text);
+    return parse_inline_color_spec(hashed);
+}
+
+}  // namespace
+
+diagram::plantuml::StateBorderSpec parse_state_border_spec(std::string_view text) {
+    diagram::plantuml::StateBorderSpec spec;
+    if (text.size() < 2 || !text.starts_with("##")) {
+        spec.unknown_items.push_back(text);
+        return spec;
+    }
+    std::string_view rest = text.substr(2);
+    if (rest.empty()) return spec;
+    if (!rest.starts_with('[')) {
+        spec.color = border_color(rest);
+        return spec;
+    }
+    const std::size_t close = rest.find(']');
+    if (close == std::string_view::npos) {
+        spec.unknown_items.push_back(rest);
+        return spec;
+    }
+    const std::string_view inside = rest.substr(1, close - 1);
+    std::size_t at = 0;
+    while (at <= inside.size()) {
+        std::size_t stop = inside.find_first_of(",;", at);
+        if (stop == std::string_view::npos) stop = inside.size();
+        const std::string_view part = util::trim_ascii(inside.substr(at, stop - at));
+        at = stop + 1;
+        if (part.empty()) continue;
+        if (part.starts_with('#')) {
+            if (spec.color.empty()) {
+                spec.color = border_color(part);
+            } else {
+                spec.unknown_items.push_back(part);
+            }
+            continue;
+        }
+        const diagram::plantuml::LinkStyle style = parse_link_style(part);
+        if (style.dashed) {
+            spec.line = 1;
+        } else if (style.dotted) {
+            spec.line = 2;
+        } else if (style.bold) {
+            spec.bold = true;
+        } else {
+            spec.unknown_items.push_back(part);
+        }
+    }
+    const std::string_view after = rest.substr(close + 1);
+    if (!after.empty()) {
+        if (spec.color.empty()) {
+            spec.color = border_color(after);
+        } else {
+            spec.unknown_items.push_back(after);
+        }
+    }
+    return spec;
+}
+
+bool parse_style_class_body(std::string_view body, std::string& name, StyleDefinition& style) {
+    body = util::trim_ascii(body);
+    if (body.empty()) return false;
+    std::size_t at = word_end(body, 0);
+    name = std::string(body.substr(0, at));
+    while (true) {
+        at = skip_blanks(body, at);
+        if (at >= body.size()) return true;
+        const std::size_t stop = body.find_first_of(" \t=", at);
+        if (stop == std::string_view::npos || body[stop] != '=') {
+            at = word_end(body, at);
+            continue;
+        }
+        const std::string_view property = body.substr(at, stop - at);
+        std::size_t value_at = stop + 1;
+        if (value_at < body.size() && body[value_at] == '"') {
+            const std::size_t close = body.find('"', value_at + 1);
+            if (close == std::string_view::npos) return true;
+            style.set_property(property, body.substr(value_at + 1, close - value_at - 1));
+            at = close + 1;
+            continue;
+        }
+        value_at = skip_blanks(body, value_at);
+        const std::size_t end = word_end(body, value_at);
+        style.set_property(property, body.substr(value_at, end - value_at));
+        at = end;
+    }
+}
+
+bool parse_state_classdef_marker(std::string_view body, diagram::statediag::ClassDef& def) {
+    return parse_style_class_body(body, def.name, def.style);
+}
+
+bool parse_state_class_marker(std::string_view body, std::string& state_id, std::string& class_name) {
+    body = util::trim_ascii(body);
+    const std::size_t first_end = word_end(body, 0);
+    const std::size_t second = skip_blanks(body, first_end);
+    const std::size_t second_end = word_end(body, second);
+    if (first_end == 0 || second_end == second) return false;
+    state_id = std::string(body.substr(0, first_end));
+    class_name = std::string(body.substr(second, second_end - second));
+    return true;
+}
+
+std::optional<std::string_view> take_quoted_value(std::string_view& text) {
+    text = util::trim_ascii_left(text);
+    if (text.size() < 2 || text.front() != '"') return std::nullopt;
+    const std::size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view value = text.substr(1, close - 1);
+    text.remove_prefix(close + 1);
+    return value;
+}
+
+std::optional<diagram::statediag::StateClick> parse_state_click_marker(std::string_view body) {
+    body = util::trim_ascii(body);
+    const std::size_t blank = body.find_first_of(" \t");
+    if (body.empty() || blank == std::string_view::npos) return std::nullopt;
+    diagram::statediag::StateClick click;
+    click.id = std::string(body.substr(0, blank));
+    std::string_view rest = body.substr(blank);
+    const std::optional<std::string_view> url = take_quoted_value(rest);
+    if (!url) return std::nullopt;
+    click.url = std::string(*url);
+    if (const std::optional<std::string_view> tooltip = take_quoted_value(rest)) click.tooltip = std::string(*tooltip);
+    if (!util::trim_ascii(rest).empty()) return std::nullopt;
+    return click;
+}
+
+}  // namespace diagram::parser::plantuml
