@@ -29,6 +29,7 @@ model::ViewType plantuml_c4_view_type(DiagramType type) noexcept {
 void adopt_plantuml_directives(model::CanonicalDocument& document, const diagram::c4::C4DiagramModel& model) {
     if (document.views().empty()) return;
     model::View& view = document.mutable_views().front();
+    model::insert_or_assign_property(view.properties, "puml_subtype", "plantuml");
     view.raw_directives.clear();
     view.raw_directives.reserve(model.header_entries.size());
     for (const diagram::c4::C4HeaderEntry& entry : model.header_entries) {

@@ -5,10 +5,24 @@
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
 #include "model/bridge/state_import.hpp"
+#include "util/text.hpp"
 
 namespace app {
 
 namespace {
+
+// The state grammar's kept directives become the view's raw directives under
+// their statement names ("d1", ...); includes are read again from the text.
+void adopt_plantuml_state_directives(model::CanonicalDocument& document, const std::vector<std::string>& directives) {
+    if (document.views().empty()) return;
+    model::View& view = document.mutable_views().front();
+    model::insert_or_assign_property(view.properties, "puml_subtype", "plantuml");
+    view.raw_directives.clear();
+    for (std::size_t i = 0; i < directives.size(); ++i) {
+        if (util::trim_ascii_left(directives[i]).starts_with("!include")) continue;
+        view.raw_directives.push_back({"d" + std::to_string(i + 1), directives[i], diagram::text::Dialect::plantuml});
+    }
+}
 
 // PlantUML state text: the state grammar, the state bridge and adoption as
 // PlantUML. No document when the reading has an error.
@@ -45,6 +59,7 @@ void read_plantuml_state_into(TextReading& reading, const std::string& text, con
     input.diagram_kind = reading.kind;
     input.format = TargetTextFormat::PlantUml;
     input.document_path = options.document_path;
+    adopt_plantuml_state_directives(*reading.document, parsed.directives);
     adopt_reading(*reading.document, input, text, reading.diagnostics);
     reading.statement_keys = std::move(keys);
     reading.element_lines = LineMap(parsed.state_line_ids.begin(), parsed.state_line_ids.end());

@@ -80,6 +80,7 @@ TEST(PlantumlC4Route, ANestedTextReadsIntoTheDocument) {
     ASSERT_EQ(document.views().front().raw_directives.size(), 1u);
     EXPECT_EQ(document.views().front().raw_directives[0].text, "!include <C4/C4_Container>");
     EXPECT_EQ(document.views().front().raw_directives[0].dialect, diagram::text::Dialect::plantuml);
+    EXPECT_EQ(model::find_property(document.views().front().properties, "puml_subtype"), "plantuml");
 
     EXPECT_TRUE(has_key(reading, "@setting:include"));
     EXPECT_TRUE(has_key(reading, "@relation:1"));

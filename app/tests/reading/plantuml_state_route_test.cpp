@@ -50,6 +50,32 @@ TEST(PlantumlStateRoute, StateTextBecomesAStateDocument) {
     EXPECT_EQ(reading.relationship_lines.at(4), "LN->B");
 }
 
+TEST(PlantumlStateRoute, KeptSettingsBecomeRawDirectivesButIncludes) {
+    // The route itself: the include stays in the text, unexpanded.
+    std::mt19937 random(5);
+    const TextReading reading = read_plantuml_text(
+        "@startuml\n"
+        "skinparam state {\n"
+        "  BackgroundColor pink\n"
+        "}\n"
+        "!include <tupadr3/common>\n"
+        "hide empty description\n"
+        "A --> B\n"
+        "@enduml\n",
+        DiagramType::PlantumlState, ReadingOptions{}, random, {}, nullptr);
+    ASSERT_TRUE(reading.document) << testing::PrintToString(report_lines(reading));
+    const model::View& view = reading.document->views().front();
+    EXPECT_EQ(model::find_property(view.properties, "puml_subtype"), "plantuml");
+    std::vector<std::string> texts;
+    for (const model::RawDirective& d : view.raw_directives) {
+        EXPECT_EQ(d.dialect, diagram::text::Dialect::plantuml) << d.text;
+        texts.push_back(d.text);
+    }
+    ASSERT_EQ(texts.size(), 2u) << testing::PrintToString(texts);
+    EXPECT_TRUE(texts[0].starts_with("skinparam state {"));
+    EXPECT_EQ(texts[1], "hide empty description");
+}
+
 TEST(PlantumlStateRoute, WarningsComeOutAsFileAndLine) {
     const TextReading reading = read("@startuml\nstate A\nA --> B\nA -->\n}\n@enduml\n");
     ASSERT_TRUE(reading.document);
