@@ -7,6 +7,7 @@
 #include "app/bridge/statement_keys.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "diagram/c4/c4_mermaid_writer.hpp"
+#include "diagram/c4/c4_plantuml_writer.hpp"
 #include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
@@ -93,8 +94,18 @@ namespace {
 // kinds that have a Mermaid writer; empty for the others.
 diagram::text::TriviaWriter print_back_for(const model::CanonicalDocument& document, const std::string& view_id,
                                            diagram::DiagramType kind, TargetTextFormat format) {
-    if (format != TargetTextFormat::Mermaid) return {};
     const model::CanonicalDocument* doc = &document;
+    if (format == TargetTextFormat::PlantUml && diagram::is_plantuml_c4_kind(kind)) {
+        const auto c4_view = static_cast<diagram::c4::C4ViewType>(
+            static_cast<int>(kind) - static_cast<int>(diagram::DiagramType::PlantumlC4Context));
+        return [doc, view_id, c4_view](const diagram::text::Trivia&) {
+            const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
+            diagram::text::TextDocument written;
+            diagram::c4::write_c4_plantuml_text(written, model_bridge::view_to_c4_diagram(view), c4_view, {}, {});
+            return written;
+        };
+    }
+    if (format != TargetTextFormat::Mermaid) return {};
     switch (kind) {
         case diagram::DiagramType::Flowchart:
             return [doc, view_id](const diagram::text::Trivia& trivia) {

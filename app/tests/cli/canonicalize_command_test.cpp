@@ -345,6 +345,42 @@ TEST_F(Canonicalize, C4DiagramsKeepCommentsAndOrder) {
     EXPECT_EQ(read("shop.mmd"), canonical);
 }
 
+// C4-PlantUML files too: comments, order and the user's arrow spelling stay.
+TEST_F(Canonicalize, C4PlantUmlDiagramsKeepCommentsAndOrder) {
+    write("shop.puml",
+          "@startuml\n"
+          "!include <C4/C4_Container>\n"
+          "' the shop\n"
+          "title Shop\n"
+          "Person(u, \"User\")\n"
+          "System_Boundary(b, \"Shop\") {\n"
+          "  ' the store\n"
+          "  ContainerDb(db, \"DB\", \"SQL\")\n"
+          "  Container(api, \"API\", \"Go\")\n"
+          "}\n"
+          "Rel(u, api, \"Uses\")\n"
+          "' reads\n"
+          "api --> db : reads\n"
+          "Lay_R(u, b)\n"
+          "@enduml\n");
+    const ProgramRun check = run({"canonicalize", "--check", "shop.puml"});
+    EXPECT_EQ(check.exit_code, 2) << check.err;
+    const ProgramRun rewrite = run({"canonicalize", "shop.puml"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    const std::string canonical = read("shop.puml");
+    auto at = [&](std::string_view line) { return canonical.find(line); };
+    for (std::string_view line : {"' the shop\n", "    ' the store\n", "' reads\n", "api --> db : reads\n",
+                                  "Lay_R(u, b)\n", "!include <C4/C4_Container>\n"}) {
+        EXPECT_NE(at(line), std::string::npos) << line << "\n" << canonical;
+    }
+    EXPECT_LT(at("Person(u"), at("System_Boundary(b"));
+    EXPECT_LT(at("ContainerDb(db"), at("Container(api"));
+    EXPECT_LT(at("' reads"), at("api --> db"));
+    const ProgramRun again = run({"canonicalize", "--check", "shop.puml"});
+    EXPECT_EQ(again.exit_code, 0) << again.err << canonical;
+    EXPECT_EQ(read("shop.puml"), canonical);
+}
+
 // Class diagrams are rewritten in place, comments kept, and canonical class
 // texts pass the check unchanged.
 TEST_F(Canonicalize, ClassDiagramsAreRewrittenAndChecked) {
