@@ -6,6 +6,7 @@
 #include "app/app_state.hpp"
 #include "app/canvas/canvas_view.hpp"
 #include "app/views/view_factory.hpp"
+#include "diagram/render/c4_render.hpp"
 #include "diagram/render/decorations.hpp"
 
 namespace app {
@@ -85,6 +86,15 @@ std::optional<ContentBounds> content_bounds_of(const DiagramState& state, std::s
         bounds = layout_extent(*flowchart);
         if (bounds && draws_generic_title(flowchart->kind, title))
             bounds = positive(diagram::render::extend_by_title(*bounds, title));
+        if (const auto* c4 = std::get_if<C4State>(&state); bounds && c4 != nullptr && c4->model) {
+            // The legend stands below the drawing, placed from the layout's
+            // content the way the renderer places it.
+            diagram::geometry::Bounds content = flowchart->layout.content_bounds();
+            if (content.is_empty()) content = {0, 0, 0, 0};
+            const ui2::Rect with_legend =
+                diagram::render::c4_bounds_with_legend(*c4->model, diagram::geometry::rect_of(content));
+            bounds->include_rect({with_legend.x, with_legend.y}, {with_legend.width, with_legend.height});
+        }
     } else if (const auto* mixed = std::get_if<MixedState>(&state)) {
         bounds = mixed_extent(*mixed);
     } else if (const auto* sequence = std::get_if<SequenceState>(&state)) {

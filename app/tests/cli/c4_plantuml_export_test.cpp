@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,6 +146,16 @@ TEST_F(C4PlantumlExport, EveryViewWithANestedBoundaryIsDrawn) {
         for (const std::string& label : file.labels) EXPECT_NE(shown.find(label), std::string::npos) << label;
         EXPECT_GE(svg.select_nodes("//*[local-name()='rect']").size() + svg.select_nodes("//*[local-name()='path']").size(),
                   file.labels.size() / 2);
+        // The picture holds every box drawn, the legend among them.
+        float vx = 0, vy = 0, vw = 0, vh = 0;
+        ASSERT_EQ(std::sscanf(svg.document_element().attribute("viewBox").value(), "%f %f %f %f", &vx, &vy, &vw, &vh), 4);
+        for (const pugi::xpath_node& node : svg.select_nodes("//*[local-name()='rect']")) {
+            const pugi::xml_node r = node.node();
+            const float x = r.attribute("x").as_float(), y = r.attribute("y").as_float();
+            const float w = r.attribute("width").as_float(), h = r.attribute("height").as_float();
+            EXPECT_TRUE(x >= vx - 0.5f && y >= vy - 0.5f && x + w <= vx + vw + 0.5f && y + h <= vy + vh + 0.5f)
+                << "rect " << x << "," << y << " " << w << "x" << h << " outside the view box " << vw << "x" << vh;
+        }
     }
 }
 
