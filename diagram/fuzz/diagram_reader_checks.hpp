@@ -828,23 +828,23 @@ inline Findings check_class_round_trip(std::string_view text) {
     return f;
 }
 
-// Canonical colour and style texts read back to themselves; a spec's extent
+// Canonical colour and style texts read back to themselves; a style text's extent
 // stays inside its text.
 inline void check_plantuml_color_text(Findings& f, std::string_view text) {
     namespace pp = parser::plantuml;
     const std::size_t length = pp::color_spec_length(text);
-    f.expect(length <= text.size(), "spec extent past the text");
-    f.expect(pp::color_spec_length(text, ":;") <= length, "stop characters lengthen the spec");
-    for (const std::string_view spec : {text, text.substr(0, length)}) {
-        const std::string canonical = pp::canonical_inline_style_text(spec);
+    f.expect(length <= text.size(), "style text extent past the text");
+    f.expect(pp::color_spec_length(text, ":;") <= length, "stop characters lengthen the style text");
+    for (const std::string_view style : {text, text.substr(0, length)}) {
+        const std::string canonical = pp::canonical_inline_style_text(style);
         f.expect(pp::canonical_inline_style_text(canonical) == canonical,
                  [&] { return "canonical style reads as another: " + canonical; });
-        const std::string words = pp::canonical_color_words(spec);
+        const std::string words = pp::canonical_color_words(style);
         f.expect(pp::canonical_color_words(words) == words, [&] { return "canonical words read as others: " + words; });
-        const pp::InlineStyleSpec parsed = pp::parse_inline_style_spec(spec);
+        const pp::InlineStyleSpec parsed = pp::parse_inline_style_spec(style);
         (void)pp::resolve_inline_style(parsed, false);
         (void)pp::resolve_inline_style(parsed, true);
-        (void)pp::read_fill_only_style(spec);
+        (void)pp::read_fill_only_style(style);
     }
     const std::string fill = pp::canonical_fill_text(text);
     f.expect(pp::canonical_fill_text(fill) == fill, [&] { return "canonical fill reads as another: " + fill; });

@@ -19,7 +19,7 @@ namespace diagram::parser::plantuml {
 
 enum class LineStyle : std::uint8_t { none = 0, dashed = 1, dotted = 2, bold = 3 };
 
-// A spec split into its parts; values are kept as written.
+// A style text split into its parts; values are kept as written.
 struct InlineStyleSpec {
     std::string color;  // first part without ":" that is not a "line." part
     std::string back;
@@ -31,7 +31,7 @@ struct InlineStyleSpec {
     bool operator==(const InlineStyleSpec&) const = default;
 };
 
-// A spec with its colours read for a shape or for a line.
+// A style with its colours read for a shape or for a line.
 struct ResolvedInlineStyle {
     ColorFill fill;
     glm::vec4 line_color{0.0f};  // zero when not given
@@ -50,13 +50,14 @@ struct LineStroke {
     bool bold = false;
 };
 
-// How many characters of the text (from the spec's first character to the end
-// of the statement) belong to the spec; it also ends at any stop character.
+// How many characters of the text (from the style's first character to the end
+// of the statement) belong to the colour and style text; it also ends at any
+// stop character.
 std::size_t color_spec_length(std::string_view text, std::string_view stop_chars = {}) noexcept;
 
 InlineStyleSpec parse_inline_style_spec(std::string_view spec);
 ResolvedInlineStyle resolve_inline_style(const InlineStyleSpec& spec, bool for_line);
-// A spec that gives a background colour and nothing else.
+// A style text that gives a background colour and nothing else.
 FillOnlyStyle read_fill_only_style(std::string_view spec);
 
 LineStroke line_style_stroke(LineStyle style) noexcept;
@@ -67,7 +68,7 @@ diagram::plantuml::LinkStyle make_link_style(LineStyle style);
 // Appends "#" (first property) or ";", then name ":" value; nothing for an empty value.
 void append_style_property(std::string& out, std::string_view name, std::string_view value);
 std::string inline_style_text(const InlineStyleSpec& spec);
-// The spec with its colours as upper-case hex, or the input unchanged when
+// The style text with its colours as upper-case hex, or the input unchanged when
 // any part cannot be read.
 std::string canonical_inline_style_text(std::string_view spec);
 // Blank-separated colour words of a class header ("#pink ##[dashed]blue").

@@ -118,7 +118,7 @@ public:
     std::string read_until_colon();
     // The bytes at the cursor are the keyword, then the end or a byte that is no word byte.
     bool at_word(std::string_view keyword) const noexcept;
-    // The colour and style spec at the cursor, consumed; empty when none stands there.
+    // The colour and style text at the cursor, consumed; empty when none stands there.
     std::string_view take_color_spec(std::string_view stop_characters = {});
     // A fill colour at the cursor in its canonical "#" form; empty when none.
     std::string read_fill_color();

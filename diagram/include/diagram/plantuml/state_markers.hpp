@@ -2,7 +2,7 @@
 
 // The bodies of the comment lines that carry class definitions, class
 // assignments and links of states ("'!korx_state_classdef ", ...), and the
-// "##" border spec of a state.
+// The "##" border of a state.
 
 #include <cstdint>
 #include <optional>

@@ -55,7 +55,7 @@ struct StereotypeClause {
 
 // Tokens up to a line end or the end of the text (false) or "@enduml" (true), consumed.
 bool skip_rest_of_statement(StatementScanner& scanner);
-// "#" and the colour and style spec after it.
+// "#" and the colour and style text after it.
 std::optional<InlineStyleSpec> read_color_clause(TokenStream& stream);
 // "as" and a quoted label, a name of the class, a word or a name in parentheses.
 AliasClause read_alias_clause(TokenStream& stream, diagram::parser::TokenClass name_class);
