@@ -6,6 +6,7 @@
 #include "diagram/c4/c4_view_types.hpp"
 #include "diagram/c4/c4_writing_order.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "util/text.hpp"
 
 namespace diagram::c4 {
 
@@ -13,14 +14,7 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-std::string decimal(std::uint64_t n) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
-    (void)error;
-    return std::string(digits, end);
-}
-
-std::string index_relation_key(std::size_t index) { return text::relation_key(decimal(index)); }
+std::string index_relation_key(std::size_t index) { return text::relation_key(util::decimal_text(index)); }
 
 text::WriteNote plan_note(std::string_view key, std::string_view message) {
     return {std::string(key), std::string(message), text::WriteNoteCode::PlannerLoss};
@@ -217,7 +211,7 @@ private:
         if (used.count(key) == 0) return key;
         key = index_relation_key(r);
         const std::string base = key + ".";
-        for (std::size_t n = 1; used.count(key) != 0; ++n) key = base + decimal(n);
+        for (std::size_t n = 1; used.count(key) != 0; ++n) key = base + util::decimal_text(n);
         return key;
     }
 

@@ -107,12 +107,6 @@ bool is_keyword_line(std::string_view text, std::string_view word) noexcept {
     return iequals_ascii(text, word) || starts_with_word(text, word);
 }
 
-std::string decimal(std::size_t n) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    return std::string(buffer, result.ptr);
-}
-
 }  // namespace
 
 bool StateGrammar::read_decoration(std::string_view text, std::int32_t line) {
@@ -195,7 +189,7 @@ bool StateGrammar::read_kept_setting(std::string_view text, std::int32_t line) {
         count = static_cast<std::int32_t>(block.lines_consumed);
     }
     const std::string key = json_name.empty()
-                                ? text::directive_key("d" + decimal(reading_->directives.size() + 1))
+                                ? text::directive_key("d" + util::decimal_text(reading_->directives.size() + 1))
                                 : text::escape_leading_marker(json_name);
     context_.record_statement(line, line + count, key, false);
     reading_->directives.push_back(std::move(statement));

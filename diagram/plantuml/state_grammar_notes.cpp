@@ -10,6 +10,7 @@
 #include "diagram/text/plantuml_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "state_grammar_context.hpp"
+#include "util/text.hpp"
 
 namespace diagram::parser::plantuml::state_grammar {
 namespace {
@@ -22,12 +23,6 @@ const NoteTextConverters kPlantumlNoteDecoders{
     [](std::string_view text) { return diagram::plantuml::unescape_line_text(text); },
     [](std::string_view text) { return diagram::plantuml::unescape_tabs(trim_lines_joined(text)); },
 };
-
-std::string decimal(std::size_t n) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    return std::string(buffer, result.ptr);
-}
 
 std::optional<NoteSide> position_of(const Token& token) noexcept {
     if (token.kind == TokenKind::Keyword && token.keyword == "left") return NoteSide::Left;
@@ -130,7 +125,7 @@ void StateGrammar::read_link_note(NoteSide position, std::int32_t line) {
         }
         return;
     }
-    if (has_link) context_.record_multiline_statement(line, last, text::relation_key(decimal(index)));
+    if (has_link) context_.record_multiline_statement(line, last, text::relation_key(util::decimal_text(index)));
 }
 
 }  // namespace diagram::parser::plantuml::state_grammar

@@ -10,6 +10,7 @@
 #include "diagram/text/plantuml_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "state_grammar_context.hpp"
+#include "util/text.hpp"
 
 namespace diagram::parser::plantuml::state_grammar {
 namespace {
@@ -18,12 +19,6 @@ using parser::statediag::EndpointKind;
 
 bool is_line_end(const Token& token) noexcept {
     return token.kind == TokenKind::Newline || token.kind == TokenKind::End;
-}
-
-std::string decimal(std::size_t n) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    return std::string(buffer, result.ptr);
 }
 
 std::int32_t dash_run(std::string_view text, std::size_t& at) noexcept {
@@ -199,7 +194,7 @@ void StateGrammar::read_transition(const Endpoint& source, std::int32_t line, Ar
         skip_rest_of_line();
     }
     const std::size_t index = context_.add_transition(std::move(transition), line);
-    record_line(line, text::relation_key(decimal(index)));
+    record_line(line, text::relation_key(util::decimal_text(index)));
 }
 
 }  // namespace diagram::parser::plantuml::state_grammar
