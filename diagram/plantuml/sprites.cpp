@@ -40,7 +40,8 @@ std::optional<SpriteDefinition> parse_sprite_definition(std::string_view stateme
     if (rest.empty()) return std::nullopt;
     if (rest.front() == '$') rest.remove_prefix(1);
     if (rest.empty()) return std::nullopt;
-    const std::size_t name_end = rest.find_first_of(" \t[");
+    // The name stops at any blank, so that a reference can always find it.
+    const std::size_t name_end = rest.find_first_of(" \t\r\n[");
     if (name_end == 0) return std::nullopt;
     SpriteDefinition sprite;
     sprite.name = std::string(rest.substr(0, name_end));

@@ -32,6 +32,17 @@ TEST(Sprites, DefinitionsAndTable) {
     EXPECT_EQ(diagram::parser::plantuml::find_sprite(table.data(), table.size(), "$Gear"), nullptr);
 }
 
+// A name written up to a line break is still found by its reference.
+TEST(Sprites, NameEndsAtLineBreaks) {
+    namespace pp = diagram::parser::plantuml;
+    for (const char* text : {"sprite $gear\n[2x1/4] {\n1\n}", "sprite $gear\r\n[2x1/4] {\n1\n}"}) {
+        const auto table = pp::build_sprite_table({text});
+        ASSERT_EQ(table.size(), 1u) << text;
+        EXPECT_EQ(table[0].name, "gear") << text;
+        EXPECT_EQ(pp::find_sprite(table.data(), table.size(), "$gear"), &table[0]) << text;
+    }
+}
+
 TEST(Sprites, MissingRowsAreZero) {
     auto gear = diagram::parser::plantuml::parse_sprite_definition("sprite $gear [8x4/16] {\n0F0F0F0F\nF0F0F0F0\n}");
     ASSERT_TRUE(gear);
