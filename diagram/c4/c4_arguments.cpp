@@ -287,10 +287,8 @@ bool parse_relationship_index(std::string_view text, C4Relationship& relationshi
         relationship.index = *number;
         return true;
     }
-    const std::optional<model::command::IndexExpression> expression = model::command::parse_index_expression(text);
-    if (!expression) return false;
-    relationship.index_macro = model::command::to_index_macro(*expression);
-    return true;
+    relationship.index_macro = model::command::parse_index_expression(text);
+    return relationship.index_macro.has_value();
 }
 
 std::string normalize_tag_list(std::string_view text) {

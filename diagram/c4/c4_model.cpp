@@ -184,9 +184,7 @@ std::vector<std::int32_t> relationship_numbers(const C4DiagramModel& model) {
         } else if (mode == C4NumberingMode::mermaid_dynamic) {
             numbers.push_back(shown_number(static_cast<std::int64_t>(i) + 1));
         } else if (r.index_macro) {
-            const IndexExpression macro{static_cast<IndexMacroKind>(r.index_macro->kind), r.index_macro->value,
-                                        r.index_macro->offset};
-            numbers.push_back(shown_number(apply_index_macro(counter, macro)));
+            numbers.push_back(shown_number(apply_index_macro(counter, *r.index_macro)));
         } else if (r.index > 0 || r.arrow || mode == C4NumberingMode::plantuml) {
             numbers.push_back(r.index);
         } else {

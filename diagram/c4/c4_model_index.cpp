@@ -13,12 +13,12 @@ void apply_index_step(IndexCounter& counter, const IndexStep& step) noexcept {
 
 std::int64_t apply_index_macro(IndexCounter& counter, const IndexExpression& macro) noexcept {
     switch (macro.kind) {
-        case IndexMacroKind::index: return next_index(counter, macro.first);
-        case IndexMacroKind::set_index:
-            counter.last = macro.first;
-            counter.current = static_cast<std::int64_t>(macro.first) + macro.second;
-            return macro.first;
-        case IndexMacroKind::last_index: return counter.last;
+        case diagram::c4::C4IndexMacroKind::Index: return next_index(counter, macro.value);
+        case diagram::c4::C4IndexMacroKind::SetIndex:
+            counter.last = macro.value;
+            counter.current = static_cast<std::int64_t>(macro.value) + macro.offset;
+            return macro.value;
+        case diagram::c4::C4IndexMacroKind::LastIndex: return counter.last;
     }
     return counter.last;
 }
@@ -50,22 +50,18 @@ std::optional<IndexExpression> parse_index_expression(std::string_view text) {
     }
     IndexExpression out;
     if (name == "Index" && values.size() <= 1) {
-        out.kind = IndexMacroKind::index;
-        if (!values.empty()) out.first = values[0];
+        out.kind = diagram::c4::C4IndexMacroKind::Index;
+        if (!values.empty()) out.value = values[0];
     } else if (name == "SetIndex" && (values.size() == 1 || values.size() == 2)) {
-        out.kind = IndexMacroKind::set_index;
-        out.first = values[0];
-        if (values.size() == 2) out.second = values[1];
+        out.kind = diagram::c4::C4IndexMacroKind::SetIndex;
+        out.value = values[0];
+        if (values.size() == 2) out.offset = values[1];
     } else if (name == "LastIndex" && values.empty()) {
-        out.kind = IndexMacroKind::last_index;
+        out.kind = diagram::c4::C4IndexMacroKind::LastIndex;
     } else {
         return std::nullopt;
     }
     return out;
-}
-
-diagram::c4::C4IndexMacro to_index_macro(const IndexExpression& expression) noexcept {
-    return {static_cast<diagram::c4::C4IndexMacroKind>(expression.kind), expression.first, expression.second};
 }
 
 }  // namespace model::command

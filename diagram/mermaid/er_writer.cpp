@@ -218,9 +218,7 @@ text::TextDocument build_mermaid_er_text(const ErDiagramModel& model, const text
     const text::TextOutline outline = er_outline(model, keys, trivia);
     text::BodyPlan plan = text::plan_from_outline(outline);
 
-    std::vector<text::MermaidDirective> directives;
-    directives.reserve(model.directives.size());
-    for (const parser::DirectiveRecord& d : model.directives) directives.push_back({d.id, d.text, false});
+    const std::vector<text::MermaidDirective> directives = text::mermaid_directives(model.directives, document.notes);
     text::MermaidHeader header;
     header.front_matter = model.front_matter;
     header.title = model.title;
@@ -250,7 +248,8 @@ text::TextDocument build_mermaid_er_text(const ErDiagramModel& model, const text
         if (planned > 0 && blocks) document.body_break = planned;
     }
 
-    document.notes = std::move(plan.losses);
+    document.notes.insert(document.notes.end(), std::make_move_iterator(plan.losses.begin()),
+                          std::make_move_iterator(plan.losses.end()));
     if (keys.entity_keys.size() > model.entities.size()) {
         std::unordered_set<std::string_view> names;
         for (const ErEntity& e : model.entities) names.insert(e.name);

@@ -490,7 +490,9 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     text::TextDocument document;
     std::vector<text::MermaidDirective> directives;
     directives.reserve(model.directives.size());
-    for (const HeaderDirective& d : model.directives) directives.push_back({d.key, d.text, false});
+    for (const HeaderDirective& d : model.directives)
+        directives.push_back(d.is_statement ? text::MermaidDirective{d.key, d.text, false}
+                                            : text::mermaid_directive(d.key, d.text, document.notes));
     text::MermaidHeader header;
     header.front_matter = model.front_matter_config;
     header.title = model.title;

@@ -83,13 +83,15 @@ std::vector<MermaidDirective> mermaid_directives(std::span<const parser::Directi
                                                  std::vector<WriteNote>& notes) {
     std::vector<MermaidDirective> out;
     out.reserve(records.size());
-    for (const parser::DirectiveRecord& d : records) {
-        const bool unclosed = !trim_blanks(d.text).ends_with("}%%");
-        if (unclosed)
-            notes.push_back({directive_key(d.id), std::string(kUnclosedDirectiveLossMessage), WriteNoteCode::NotationLoss});
-        out.push_back({d.id, d.text, unclosed});
-    }
+    for (const parser::DirectiveRecord& d : records) out.push_back(mermaid_directive(d.id, d.text, notes));
     return out;
+}
+
+MermaidDirective mermaid_directive(std::string name, std::string text, std::vector<WriteNote>& notes) {
+    const bool unclosed = !trim_blanks(text).ends_with("}%%");
+    if (unclosed)
+        notes.push_back({directive_key(name), std::string(kUnclosedDirectiveLossMessage), WriteNoteCode::NotationLoss});
+    return {std::move(name), std::move(text), unclosed};
 }
 
 std::vector<Statement> mermaid_header_statements(const MermaidHeader& header) {

@@ -2,6 +2,8 @@
 
 #include "diagram/text/body_plan.hpp"
 #include "diagram/text/dialect.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_mermaid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,16 @@ bool has_note(const text::TextDocument& doc, std::string_view subject, std::stri
     for (const text::WriteNote& n : doc.notes)
         if (n.subject == subject && n.message == message) return true;
     return false;
+}
+
+// Above the keyword line an unclosed directive would swallow the diagram.
+TEST(ErWriter, UnclosedDirectivesAreDropped) {
+    ErDiagramModel m;
+    m.entities = {entity("A")};
+    m.directives = {{"d1", "{wrap}%%"}, {"d2", "{init: {"}};
+    const text::TextDocument doc = build_mermaid_er_text(m, {});
+    EXPECT_EQ(render(m), "%%{wrap}%%\nerDiagram\n    A\n");
+    EXPECT_TRUE(has_note(doc, text::directive_key("d2"), text::kUnclosedDirectiveLossMessage));
 }
 
 TEST(ErRelationshipLine, CardinalitiesLineAndLabel) {

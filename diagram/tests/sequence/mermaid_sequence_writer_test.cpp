@@ -6,6 +6,8 @@
 #include "diagram/text/dialect.hpp"
 #include "diagram/text/document_parts.hpp"
 #include "diagram/text/placement.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_mermaid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +342,17 @@ TEST(MermaidSequenceWriter, EmptyModelWritesTheHeaderOnly) {
     }
     EXPECT_TRUE(document.notes.empty());
     EXPECT_EQ(render(document), "sequenceDiagram\n");
+}
+
+// Above the keyword line an unclosed directive would swallow the diagram.
+TEST(MermaidSequenceWriter, UnclosedDirectivesAreDropped) {
+    SequenceModel model;
+    model.directives = {{"d1", "{wrap}%%"}, {"d2", "{init: {"}};
+    const TextDocument document = build_mermaid_sequence_text(model, {});
+    EXPECT_EQ(render(document), "%%{wrap}%%\nsequenceDiagram\n");
+    ASSERT_EQ(document.notes.size(), 1u);
+    EXPECT_EQ(document.notes[0].subject, text::directive_key("d2"));
+    EXPECT_EQ(document.notes[0].message, text::kUnclosedDirectiveLossMessage);
 }
 
 TEST(MermaidSequenceWriter, AccessibilityAndMetadataKeys) {

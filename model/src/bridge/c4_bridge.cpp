@@ -210,17 +210,8 @@ void apply_dynamic_numbering(const model::ResolvedView& view, std::vector<c4::C4
         });
         if (found == interactions.end()) continue;
         relationship.index = std::max(found->numbering.number, 0);
-        relationship.index_macro.reset();
-        if (const auto& call = found->numbering.index_call) {
-            relationship.index_macro =
-                c4::C4IndexMacro{static_cast<c4::C4IndexMacroKind>(call->function), call->value, call->offset};
-        }
-        relationship.index_steps.clear();
-        for (const model::C4CounterStep& step : found->counter_steps) {
-            const auto kind =
-                step.op == model::C4CounterOp::Set ? c4::C4IndexStepKind::SetIndex : c4::C4IndexStepKind::Increment;
-            relationship.index_steps.push_back({kind, step.value});
-        }
+        relationship.index_macro = found->numbering.index_call;
+        relationship.index_steps = found->counter_steps;
     }
 }
 
@@ -374,7 +365,7 @@ c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& en
         out.index = *number;
     }
     if (const auto call = model::command::parse_index_expression(find_property(p, "c4_rel_index_call")))
-        out.index_macro = model::command::to_index_macro(*call);
+        out.index_macro = *call;
     for (const std::string& text : model::parse_json_string_array(find_property(p, "c4_rel_index_steps"))) {
         if (const auto step = model::parse_c4_index_step(text)) out.index_steps.push_back(*step);
     }

@@ -48,15 +48,6 @@ std::int32_t read_sequence_int(const json& value, const char* name) {
     fail("Use bounded integer C4 sequence values");
 }
 
-C4IndexCall to_index_call(const diagram::c4::C4IndexMacro& macro) {
-    return {static_cast<C4IndexFunction>(macro.kind), macro.value, macro.offset};
-}
-
-C4CounterStep to_counter_step(const diagram::c4::C4IndexStep& step) {
-    const bool set = step.kind == diagram::c4::C4IndexStepKind::SetIndex;
-    return {set ? C4CounterOp::Set : C4CounterOp::Increment, step.value};
-}
-
 }  // namespace
 
 C4Numbering parse_c4_numbering(const json& value) {
@@ -96,7 +87,7 @@ std::vector<C4CounterStep> parse_c4_counter_steps(const json& value) {
         check_fields(item, std::array<std::string_view, 2>{"op", "value"});
         const std::string op = item.at("op").get<std::string>();
         if (!item.contains("value") || (op != "set" && op != "increment")) fail("Use typed set/increment counter steps");
-        steps.push_back({op == "set" ? C4CounterOp::Set : C4CounterOp::Increment, read_sequence_int(item, "value")});
+        steps.push_back({op == "set" ? C4CounterOp::SetIndex : C4CounterOp::Increment, read_sequence_int(item, "value")});
     }
     return steps;
 }
@@ -133,7 +124,7 @@ std::vector<C4Interaction> resolve_c4_sequence_numbering(const ResolvedView& vie
         if (const std::string_view call = find_property(p, "c4_rel_index_call"); !call.empty()) {
             const auto parsed = command::parse_index_expression(call);
             if (!parsed) fail("Invalid imported C4 index call");
-            interaction.numbering.index_call = to_index_call(command::to_index_macro(*parsed));
+            interaction.numbering.index_call = *parsed;
         }
         if (const std::string_view steps = find_property(p, "c4_rel_index_steps"); !steps.empty()) {
             const json array = json::parse(steps.begin(), steps.end());
@@ -141,7 +132,7 @@ std::vector<C4Interaction> resolve_c4_sequence_numbering(const ResolvedView& vie
             for (const json& item : array) {
                 const auto step = parse_c4_index_step(item.get<std::string>());
                 if (!step) fail("Invalid imported C4 counter step");
-                interaction.counter_steps.push_back(to_counter_step(*step));
+                interaction.counter_steps.push_back(*step);
             }
         }
         if (const auto found = overrides.find(relationship->id); found != overrides.end()) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "diagram/c4/c4_plantuml_reader.hpp"
+#include "diagram/c4/c4_plantuml_writer.hpp"
 #include "model/structure/stored_members.hpp"
 #include "util/json.hpp"
 
@@ -17,50 +19,6 @@ namespace {
 constexpr std::array<std::string_view, 9> kTagScopeWords = {
     "person", "system", "container", "component", "element", "rel", "boundary", "element_style", "boundary_style",
 };
-
-std::string_view trim_call_blanks(std::string_view text) noexcept {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// name(arg, ...): the name and up to two integer arguments.
-struct CallText {
-    std::string_view name;
-    std::array<std::int32_t, 2> args{};
-    std::size_t count = 0;
-};
-
-std::optional<CallText> read_call_text(std::string_view text) noexcept {
-    text = trim_call_blanks(text);
-    const std::size_t open = text.find('(');
-    if (open == std::string_view::npos || text.empty() || text.back() != ')') return std::nullopt;
-    CallText call;
-    call.name = text.substr(0, open);
-    std::string_view inner = trim_call_blanks(text.substr(open + 1, text.size() - open - 2));
-    if (inner.empty()) return call;
-    while (true) {
-        const std::size_t comma = inner.find(',');
-        const auto value = util::parse_int(trim_call_blanks(inner.substr(0, comma)));
-        if (!value || call.count == call.args.size()) return std::nullopt;
-        call.args[call.count++] = *value;
-        if (comma == std::string_view::npos) break;
-        inner = inner.substr(comma + 1);
-    }
-    return call;
-}
-
-std::string call_text(std::string_view name, std::span<const std::int32_t> args) {
-    std::string out(name);
-    out += '(';
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += std::to_string(args[i]);
-    }
-    out += ')';
-    return out;
-}
 
 }  // namespace
 
@@ -76,26 +34,10 @@ diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept {
     return diagram::c4::C4TagScope::element;
 }
 
-std::string c4_index_step_text(const diagram::c4::C4IndexStep& step) {
-    const std::array<std::int32_t, 1> args = {step.value};
-    if (step.kind == diagram::c4::C4IndexStepKind::SetIndex) return call_text("setIndex", args);
-    return call_text("increment", std::span(args).first(step.value == 1 ? 0 : 1));
-}
+std::string c4_index_step_text(const diagram::c4::C4IndexStep& step) { return diagram::c4::index_step_text(step); }
 
-std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text) noexcept {
-    const auto call = read_call_text(text);
-    if (!call) return std::nullopt;
-    diagram::c4::C4IndexStep out;
-    if (call->name == "increment" && call->count <= 1) {
-        out.kind = diagram::c4::C4IndexStepKind::Increment;
-        if (call->count == 1) out.value = call->args[0];
-    } else if (call->name == "setIndex" && call->count == 1) {
-        out.kind = diagram::c4::C4IndexStepKind::SetIndex;
-        out.value = call->args[0];
-    } else {
-        return std::nullopt;
-    }
-    return out;
+std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text) {
+    return diagram::parser::plantuml::read_index_procedure(util::trim_ascii(text));
 }
 
 }  // namespace model

@@ -59,7 +59,7 @@ TEST_F(C4Numbering, ImportedPropertiesAndOverrides) {
     using F = model::C4IndexFunction;
     using Op = model::C4CounterOp;
     EXPECT_EQ(plain[0].numbering, (model::C4Numbering{5, model::C4IndexCall{F::SetIndex, 3, 2}}));
-    EXPECT_EQ(plain[0].counter_steps, (std::vector<model::C4CounterStep>{{Op::Increment, 2}, {Op::Set, 7}}));
+    EXPECT_EQ(plain[0].counter_steps, (std::vector<model::C4CounterStep>{{Op::Increment, 2}, {Op::SetIndex, 7}}));
     EXPECT_TRUE(plain[0].raw_arrow);
 
     const auto overridden = resolve(R"({"r1":{"numbering":{"mode":"auto"},"steps":[]},"r2":{"extra":1,)"

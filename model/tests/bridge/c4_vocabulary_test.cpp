@@ -58,7 +58,7 @@ TEST(C4IndexTexts, WriteAndReadBack) {
         EXPECT_EQ(c4::index_expression_text(c.call), c.text);
         const std::optional<model::command::IndexExpression> read = model::command::parse_index_expression(c.text);
         ASSERT_TRUE(read) << c.text;
-        EXPECT_EQ(model::command::to_index_macro(*read), c.call) << c.text;
+        EXPECT_EQ(*read, c.call) << c.text;
     }
     using Step = c4::C4IndexStepKind;
     EXPECT_EQ(model::c4_index_step_text({Step::Increment, 1}), "increment()");

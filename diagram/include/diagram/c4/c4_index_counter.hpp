@@ -23,16 +23,9 @@ struct IndexStep {
     std::int64_t value = 1;
 };
 
-enum class IndexMacroKind : std::uint32_t { index = 0, set_index = 1, last_index = 2 };
-
-// Index(step), SetIndex(value, step), LastIndex().
-struct IndexExpression {
-    IndexMacroKind kind = IndexMacroKind::index;
-    std::int32_t first = 1;
-    std::int32_t second = 1;
-
-    bool operator==(const IndexExpression&) const = default;
-};
+// Index(step), SetIndex(value, step), LastIndex(): the macro a relationship
+// of the C4 model keeps.
+using IndexExpression = diagram::c4::C4IndexMacro;
 
 void apply_index_step(IndexCounter& counter, const IndexStep& step) noexcept;
 std::int64_t apply_index_macro(IndexCounter& counter, const IndexExpression& macro) noexcept;
@@ -42,7 +35,5 @@ std::int64_t next_index(IndexCounter& counter, std::int64_t step) noexcept;
 // "Index(2)", "SetIndex(5, 2)", "LastIndex()"; blanks allowed around the
 // parts.
 std::optional<IndexExpression> parse_index_expression(std::string_view text);
-// The expression as a relationship of the C4 model keeps it.
-diagram::c4::C4IndexMacro to_index_macro(const IndexExpression& expression) noexcept;
 
 }  // namespace model::command

@@ -52,6 +52,8 @@ inline constexpr std::string_view kUnclosedDirectiveLossMessage =
 // diagram into itself: it is suppressed and noted under its key.
 std::vector<MermaidDirective> mermaid_directives(std::span<const parser::DirectiveRecord> records,
                                                  std::vector<WriteNote>& notes);
+// One directive of a model that keeps its own directive records.
+MermaidDirective mermaid_directive(std::string name, std::string text, std::vector<WriteNote>& notes);
 
 // Header data of a Mermaid diagram model; owns nothing.
 struct MermaidHeader {

@@ -10,19 +10,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "diagram/c4/c4_model.hpp"
 #include "model/fields/resolved_view.hpp"
 
 namespace model {
 
-enum class C4IndexFunction : std::int32_t { Index = 0, SetIndex = 1, LastIndex = 2 };
-
-struct C4IndexCall {
-    C4IndexFunction function = C4IndexFunction::Index;
-    std::int32_t value = 1;
-    std::int32_t offset = 1;
-
-    bool operator==(const C4IndexCall&) const = default;
-};
+// An index call of an interaction: the macro a C4 relationship keeps.
+using C4IndexFunction = diagram::c4::C4IndexMacroKind;
+using C4IndexCall = diagram::c4::C4IndexMacro;
 
 // number 0 and no call: automatic. A call wins over a number.
 struct C4Numbering {
@@ -32,14 +27,9 @@ struct C4Numbering {
     bool operator==(const C4Numbering&) const = default;
 };
 
-enum class C4CounterOp : std::uint8_t { Increment = 0, Set = 1 };
-
-struct C4CounterStep {
-    C4CounterOp op = C4CounterOp::Increment;
-    std::int32_t value = 1;
-
-    bool operator==(const C4CounterStep&) const = default;
-};
+// A counter step before an interaction: increment(n) or setIndex(n).
+using C4CounterOp = diagram::c4::C4IndexStepKind;
+using C4CounterStep = diagram::c4::C4IndexStep;
 
 struct C4Interaction {
     std::string relationship_id;

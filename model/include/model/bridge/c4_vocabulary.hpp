@@ -28,7 +28,7 @@ diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept;
 std::string c4_index_step_text(const diagram::c4::C4IndexStep& step);
 // The step forms above, blanks allowed around the text and each argument;
 // index calls read through model::command::parse_index_expression.
-std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text) noexcept;
+std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text);
 
 }  // namespace model
 
