@@ -1,5 +1,6 @@
 #include "diagram/plantuml/scanner.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "diagram/classdiag/class_scanner.hpp"
@@ -89,6 +90,17 @@ ScanMark StatementScanner::mark() const noexcept {
 void StatementScanner::reset_to(const ScanMark& mark) noexcept {
     cursor_.restore(mark.offset, mark.line, mark.column);
     label_mode_ = mark.label_mode;
+}
+
+int StatementScanner::last_consumed_line() const noexcept {
+    const std::string_view text = cursor_.text();
+    const std::size_t p = std::min(cursor_.pos, text.size());
+    if (p == 0) return cursor_.line - 1;
+    const char before = text[p - 1];
+    // A line end just passed has moved the line count on already; a CR
+    // still waiting for its LF has not.
+    const bool ended_line = before == '\n' || (before == '\r' && (p == text.size() || text[p] != '\n'));
+    return ended_line ? cursor_.line - 1 : cursor_.line;
 }
 
 std::string_view StatementScanner::line_text(int n) const noexcept {
