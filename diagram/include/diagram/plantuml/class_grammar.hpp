@@ -86,6 +86,8 @@ struct ClassGrammarState {
     DirectionKind direction = DirectionKind::top_to_bottom;
     // Line of the class statement whose body is open (1-based).
     std::int32_t body_line = 0;
+    // No line after this one closes a class body (0: not known yet).
+    std::int32_t no_body_closer_after = 0;
 
     // "!pragma useIntermediatePackages false" among raw_lines; the lines are
     // looked at once each, as they come.
@@ -134,6 +136,8 @@ bool is_relation_statement(const Token& first, ClassGrammarState& state);
 
 // Class body lines while a body is open.
 void read_class_body_line(const Token& first, ClassGrammarState& state);
+// "Unclosed class body for '<id>'" at the body's opening line.
+void report_unclosed_body(ClassGrammarState& state);
 
 // --- Statement records, comments and rewinds ---------------------------------
 
@@ -152,6 +156,8 @@ std::string_view statement_text_at(const Token& token, const ClassGrammarState& 
 std::string together_line_text(const Token& token, const ClassGrammarState& state);
 void read_block_comment(const Token& token, ClassGrammarState& state);
 void read_line_comment(const Token& token, ClassGrammarState& state);
+// Either of the two, by the comment's opener.
+void read_comment(const Token& token, ClassGrammarState& state);
 
 // --- Class and package registry ------------------------------------------------
 
