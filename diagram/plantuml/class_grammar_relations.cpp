@@ -84,7 +84,7 @@ bool attach_to_note(std::string_view source_name, std::string_view target_name, 
 
 // A scanner over one end's text, as the grammar scans.
 StatementScanner end_scanner(std::string_view text) {
-    return StatementScanner(text, class_keywords(), TokenClass::DottedWord, false);
+    return StatementScanner(text, class_keywords(), TokenClass::QualifiedIdentifier, false);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ bool read_relation(std::string_view text, std::int32_t line, ClassGrammarState& 
     std::optional<StatementScanner> target_scanner;
     RelationEnd target;
     auto read_target = [&] {
-        target_scanner.emplace(util::trim_ascii(m.text.substr(m.end)), class_keywords(), TokenClass::DottedWord, false);
+        target_scanner.emplace(util::trim_ascii(m.text.substr(m.end)), class_keywords(), TokenClass::QualifiedIdentifier, false);
         target = read_relation_end(target_scanner->cursor(), RelationSide::target);
     };
     read_target();
