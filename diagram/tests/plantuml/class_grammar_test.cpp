@@ -47,20 +47,26 @@ TEST(ClassGrammar, ReadsTheSampleDocument) {
         "class A extends B\n"
         "A \"1\" *-- \"many\" C : has\n"
         "@enduml\n");
-    const std::vector<std::string> spans = spans_of(r);
-    ASSERT_GE(spans.size(), 4u);
-    EXPECT_EQ(spans.front(), "1-1 @prologue");
-    EXPECT_EQ(spans[1], "2-2 @directive:d1");
-    EXPECT_EQ(spans[2], "3-3 A");
-    EXPECT_EQ(spans.back(), "5-5 @epilogue closing");
+    EXPECT_EQ(spans_of(r), (std::vector<std::string>{"1-1 @prologue", "2-2 @directive:d1", "3-3 A", "4-4 @relation:1",
+                                                     "5-5 @epilogue closing"}));
     EXPECT_EQ(r.raw_lines, std::vector<std::string>{"skinparam shadowing false"});
-    ASSERT_GE(r.model.relations.size(), 1u);
+    ASSERT_EQ(r.model.relations.size(), 2u);
     const auto& extends = r.model.relations[0];
     EXPECT_EQ(extends.import_name, "r_0");
     EXPECT_EQ(extends.from, "A");
     EXPECT_EQ(extends.to, "B");
     EXPECT_EQ(extends.kind, diagram::classdiag::ClassRelationKind::Inheritance);
     EXPECT_EQ(extends.line_style, model::LineStyle::Solid);
+    const auto& has = r.model.relations[1];
+    EXPECT_EQ(has.import_name, "r_1");
+    EXPECT_EQ(has.from, "A");
+    EXPECT_EQ(has.to, "C");
+    EXPECT_EQ(has.kind, diagram::classdiag::ClassRelationKind::Composition);
+    EXPECT_EQ(has.multiplicity_from, "1");
+    EXPECT_EQ(has.multiplicity_to, "many");
+    EXPECT_EQ(has.label, "has");
+    EXPECT_EQ(r.relation_at_line.at(3), "A->C");
+    EXPECT_TRUE(r.diagnostics.empty());
     EXPECT_EQ(r.class_at_line.at(2), "A");
 }
 
