@@ -205,11 +205,13 @@ TEST(ClassGrammar, BodyLinesGoToTheBodyEvenWhenTheyLookLikeStatements) {
         "@startuml\n"
         "class A {\n"
         "  class B\n"
+        "  A --> B\n"
         "  ' a comment\n"
         "}\n"
         "@enduml\n");
     EXPECT_EQ(class_ids(r), std::vector<std::string>{"A"});
-    ASSERT_EQ(r.model.classes[0].members.size(), 1u);
+    EXPECT_TRUE(r.model.relations.empty());
+    ASSERT_EQ(r.model.classes[0].members.size(), 2u);
     ASSERT_EQ(r.trivia.size(), 1u);
     EXPECT_EQ(r.trivia[0].text, "a comment");
 }

@@ -69,6 +69,7 @@ TEST(ClassKeywords, StartAHeader) {
         {"+ class Foo", false, ""},
         {"~interface I", true, "interface", ClassFigure::None, MemberVisibility::Package},
         {"#class P", true, "", ClassFigure::None, MemberVisibility::Protected},
+        {"-enum E", true, "enumeration", ClassFigure::None, MemberVisibility::Private},
         {"abstract class Foo", true, "abstract"},
         {"abstract Foo", true, "abstract"},
         {"Abstract Class Foo", true, "abstract"},
