@@ -140,6 +140,8 @@ bool read_relation(std::string_view text, std::int32_t line, ClassGrammarState& 
         warned = true;
     };
     if (groups.style_not_fully_read) warn_once();
+    // Text between the source end and the arrow that no piece of the end takes.
+    if (!source_scanner.cursor().rest_of_line().empty()) warn_once();
 
     TokenStream tail_reader(*target_scanner);
     if (attach_to_note(source.name, target.name, line, state)) {
