@@ -82,6 +82,33 @@ void move_past_marker(const Token& first, ClassGrammarState& state) {
 
 }  // namespace
 
+std::optional<std::vector<std::string>> read_stereotype_group(ClassGrammarState& state) {
+    state.reader.rewind_pending();
+    const std::string_view rest = line_rest(state.scanner);
+    std::size_t open = 0;
+    while (open < rest.size() && is_blank(rest[open])) ++open;
+    if (!rest.substr(open).starts_with("<<")) return std::nullopt;
+    const std::size_t close = rest.find(">>", open + 2);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view inner = rest.substr(open + 2, close - open - 2);
+    std::vector<std::string> out;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= inner.size(); ++i) {
+        const char c = i < inner.size() ? inner[i] : ',';
+        if (c == '(') ++depth;
+        else if (c == ')' && depth > 0) --depth;
+        else if (c == ',' && depth == 0) {
+            out.emplace_back(util::trim_ascii(inner.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    std::size_t after = close + 2;
+    while (after < rest.size() && is_blank(rest[after])) ++after;
+    advance(state.scanner, after);
+    return out;
+}
+
 void collect_class_keyword_words(std::vector<std::string_view>& words) {
     for (const classdiag::PlantumlKeywordRow& row : classdiag::plantuml_keyword_table()) {
         const std::string_view text = row.prefix;
@@ -184,11 +211,11 @@ void parse_class_decorations(ClassHeader& header, ClassGrammarState& state) {
     for (;;) {
         bool read = false;
         if (!stereotype_read) {
-            if (const std::optional<StereotypeClause> clause = read_stereotype_clause(state.reader)) {
+            if (const std::optional<std::vector<std::string>> group = read_stereotype_group(state)) {
                 stereotype_read = true;
                 read = true;
-                if (clause->closed && !clause->stereotypes.empty()) {
-                    const StereotypeSpotText spot = read_stereotype_spot(clause->stereotypes.front());
+                if (!group->empty()) {
+                    const StereotypeSpotText spot = read_stereotype_spot(group->front());
                     header.stereotype = std::string(spot.rest);
                     if (spot.spot) header.spot = classdiag::ClassSpot{spot.spot->first, spot.spot->second};
                     else header.spot.reset();

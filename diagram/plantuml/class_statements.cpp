@@ -302,14 +302,11 @@ bool handle_package_statement(const Token& first, ClassGrammarState& state) {
     Token t;
     for (;;) {
         if (record.stereotype.empty()) {
-            if (const std::optional<StereotypeClause> clause = read_stereotype_clause(state.reader)) {
-                if (!clause->stereotypes.empty()) {
-                    const std::string_view group = classdiag::match_deployment_keyword(clause->stereotypes.front());
-                    if (clause->stereotypes.size() == 1 && package_word && !group.empty()) {
-                        record.keyword = std::string(group);
-                    } else {
-                        record.stereotype = clause->stereotypes.front();
-                    }
+            if (const std::optional<std::vector<std::string>> group = read_stereotype_group(state)) {
+                if (!group->empty()) {
+                    const std::string_view kind = classdiag::match_deployment_keyword(group->front());
+                    if (group->size() == 1 && package_word && !kind.empty()) record.keyword = std::string(kind);
+                    else record.stereotype = group->front();
                 }
                 continue;
             }

@@ -221,6 +221,10 @@ struct ClassHeader {
 };
 
 void collect_class_keyword_words(std::vector<std::string_view>& words);
+// One "<<...>>" group after the cursor, split at the commas outside
+// parentheses, each stereotype trimmed; none (nothing consumed) when no
+// closed group follows.
+std::optional<std::vector<std::string>> read_stereotype_group(ClassGrammarState& state);
 std::optional<ClassHeader> parse_class_keyword(const Token& first, ClassGrammarState& state);
 std::string read_generic_parameters(ClassGrammarState& state);
 void parse_inheritance_clauses(ClassHeader& header, ClassGrammarState& state);
