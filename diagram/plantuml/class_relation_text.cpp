@@ -3,6 +3,7 @@
 #include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/plantuml/arrow_patterns.hpp"
+#include "diagram/plantuml/statement_tests.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/link_style_parse.hpp"
