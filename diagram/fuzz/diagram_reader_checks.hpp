@@ -1150,8 +1150,9 @@ inline Findings check_plantuml_class(std::string_view text) {
     for (const classdiag::ClassInfo& c : r.model.classes) {
         f.expect(classes.insert(c.id).second, [&] { return "a class id twice: " + c.id; });
     }
-    for (const auto& [line, id] : r.class_at_line) {
-        f.expect(classes.contains(id), [&] { return at_line("the line map names no class: " + id, line); });
+    for (const auto& entry : r.class_at_line) {
+        f.expect(classes.contains(entry.second),
+                 [&] { return at_line("the line map names no class: " + entry.second, entry.first); });
     }
     for (const classdiag::TogetherBlock& g : r.model.togethers) {
         for (const std::string& id : g.class_ids) f.expect(classes.contains(id), [&] { return "a together group names no class: " + id; });

@@ -231,6 +231,20 @@ TEST(ClassGrammar, EndMarkerLeftByABlockLineEndsTheReading) {
     for (const std::string& d : diagnostics_of(r)) EXPECT_EQ(d.find("missing @enduml"), std::string::npos) << d;
 }
 
+TEST(ClassGrammar, PackageTakingAClassIdLeavesNoTraceOfTheClass) {
+    const pu::ClassParseResult r = pu::parse_class_diagram(
+        "@startuml\n"
+        "together {\n"
+        "Foo -- Bar\n"
+        "}\n"
+        "package Foo\n"
+        "@enduml\n");
+    EXPECT_EQ(class_ids(r), std::vector<std::string>{"Bar"});
+    ASSERT_EQ(r.model.togethers.size(), 1u);
+    EXPECT_EQ(r.model.togethers[0].class_ids, std::vector<std::string>{"Bar"});
+    for (const auto& [line, id] : r.class_at_line) EXPECT_EQ(id, "Bar") << line;
+}
+
 TEST(ClassGrammar, BlockCommentsBecomeTriviaLines) {
     const pu::ClassParseResult r = pu::parse_class_diagram(
         "@startuml\n"
