@@ -298,7 +298,7 @@ std::string table_spelling(std::string_view core) { return normalize_arrow_runs(
 ParsedArrow read_plantuml_arrow(std::string_view token) {
     namespace pu = parser::plantuml;
     ParsedArrow arrow;
-    const pu::ArrowMatch scan = pu::match_arrow(token, 0, pu::ArrowScanMode::loose);
+    const pu::ArrowMatch scan = pu::match_arrow(token, 0, pu::ArrowMatchMode::loose);
     if (!scan.found || scan.length != token.size()) {
         arrow.dotted = has_dotted_line(token);
         take_lookup(arrow, lookup_arrow_spelling(token));

@@ -3,7 +3,7 @@
 #include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
-#include "diagram/plantuml/arrow_patterns.hpp"
+#include "diagram/plantuml/statement_tests.hpp"
 #include "diagram/plantuml/class_relation_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "util/text.hpp"
@@ -97,7 +97,8 @@ bool is_relation_statement(const Token& first, ClassGrammarState& state) {
     const std::string_view prepared = strip_bracket_groups(text, stripped_buffer, style, groups);
     std::string located_buffer;
     const RelationArrow m = locate_arrow(prepared, located_buffer);
-    return m.found && link_arrow_position(m.text) == m.start;
+    const int expected = link_arrow_position(m.text);
+    return m.found && expected >= 0 && static_cast<std::size_t>(expected) == m.start;
 }
 
 bool read_relation(std::string_view text, std::int32_t line, ClassGrammarState& state) {
@@ -140,6 +141,8 @@ bool read_relation(std::string_view text, std::int32_t line, ClassGrammarState& 
         warned = true;
     };
     if (groups.style_not_fully_read) warn_once();
+    // Text between the source end and the arrow that no piece of the end takes.
+    if (!source_scanner.cursor().rest_of_line().empty()) warn_once();
 
     TokenStream tail_reader(*target_scanner);
     if (attach_to_note(source.name, target.name, line, state)) {

@@ -3,6 +3,7 @@
 #include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/plantuml/arrow_patterns.hpp"
+#include "diagram/plantuml/statement_tests.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/link_style_parse.hpp"
@@ -146,6 +147,8 @@ std::string_view strip_direction_word(std::string_view text, std::string& out, D
 RelationArrow classify_arrow_in(std::string_view text) {
     RelationArrow m;
     m.text = text;
+    // Every arrow holds a '-' or a '.': most statements are passed over here.
+    if (text.find_first_of("-.") == std::string_view::npos) return m;
     const LinkArrowSpan span = find_link_arrow(text);
     if (!span.found) return m;
     m.start = span.start;

@@ -32,7 +32,7 @@ constexpr bool is_identifier_char(char c) noexcept {
 }
 
 // Space, tab and CR at both ends.
-std::string_view trim_line(std::string_view text) noexcept {
+std::string_view trim_blanks(std::string_view text) noexcept {
     std::size_t b = 0;
     std::size_t e = text.size();
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -78,7 +78,7 @@ std::vector<std::string> strip_comments(std::string_view text) {
                 i += close + 2;
             }
         }
-        const std::string_view trimmed = trim_line(kept);
+        const std::string_view trimmed = trim_blanks(kept);
         if (!trimmed.empty() && trimmed.front() == '\'') kept.clear();
         out.push_back(std::move(kept));
         if (last) break;
@@ -97,21 +97,21 @@ struct Tables {
 void record(Tables& t, int line, Finding kind) { t.findings.emplace(line, kind); }
 
 void read_definition(Tables& t, std::string_view processed, int n) {
-    std::string_view text = trim_line(processed);
+    std::string_view text = trim_blanks(processed);
     if (text.empty() || text.front() != '!') return;
-    text = trim_line(text.substr(1));
+    text = trim_blanks(text.substr(1));
     bool local = false;
     if (text.size() > 5) {
         local = text.substr(0, 6) == "local ";
         if (text.size() != 6 && text.substr(0, 7) == "global ") {
-            text = trim_line(text.substr(7));
+            text = trim_blanks(text.substr(7));
         }
-        if (text.size() > 5 && text.substr(0, 6) == "local ") text = trim_line(text.substr(6));
+        if (text.size() > 5 && text.substr(0, 6) == "local ") text = trim_blanks(text.substr(6));
     }
     if (!text.empty() && text.front() == '$') {
         const std::string_view name = identifier_run(text.substr(1));
         if (name.empty()) return;
-        const std::string_view after = trim_line(text.substr(1 + name.size()));
+        const std::string_view after = trim_blanks(text.substr(1 + name.size()));
         if (after.empty()) return;
         if (after.front() != '=' && after.substr(0, 2) != "?=") return;
         if (local) return;
@@ -122,7 +122,7 @@ void read_definition(Tables& t, std::string_view processed, int n) {
     for (const DirectiveRow& row : kDirectives) {
         if (text.size() <= row.keyword.size() || text.substr(0, row.keyword.size()) != row.keyword) continue;
         if (is_identifier_char(text[row.keyword.size()])) continue;
-        const std::string_view name = identifier_run(trim_line(text.substr(row.keyword.size())));
+        const std::string_view name = identifier_run(trim_blanks(text.substr(row.keyword.size())));
         if (name.empty()) continue;
         if (row.kind == DirectiveClass::undefinition) {
             record(t, n, Finding::undef_keeps_definitions);

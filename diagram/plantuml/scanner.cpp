@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "diagram/classdiag/class_scanner.hpp"
+#include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/text/trivia.hpp"
@@ -198,9 +198,10 @@ Token StatementScanner::scan_outside_label(const CursorMark& start) {
         case '<':
         case '-':
         case '.': {
-            const int n = diagram::classdiag::relation_arrow_length(text, at);
+            const std::size_t n = diagram::classdiag::relation_arrow_length_at(
+                text, static_cast<int>(at), diagram::classdiag::ArrowNotation::mermaid);
             if (n >= 1) {
-                advance_by(static_cast<std::size_t>(n));
+                advance_by(n);
                 return make(TokenKind::arrow, start);
             }
             cursor_.advance();

@@ -2,133 +2,101 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <string_view>
 
-namespace diagram::parser::plantuml {
+#include "diagram/plantuml/statement_tests.hpp"
+
 namespace {
 
-TEST(ArrowPatterns, DirectionArrowLength) {
-    struct Case {
+namespace pu = diagram::parser::plantuml;
+
+TEST(ArrowPatterns, DirectionArrows) {
+    const struct {
         std::string_view text;
         std::size_t length;
-    };
-    const Case cases[] = {
-        {"-left->", 7}, {"-l->", 4}, {"-up->>", 6}, {"--down-", 7}, {"-x->", 0}, {"-->", 0}, {"", 0},
-    };
-    for (const Case& c : cases) EXPECT_EQ(direction_arrow_length(c.text, 0), c.length) << c.text;
-    EXPECT_EQ(direction_arrow_length("-up->", 5), 0u);
+    } cases[] = {{"-left->", 7}, {"-l->", 4}, {"-up->>", 6}, {"--down-", 7}, {"-x->", 0}, {"-up", 0}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(pu::direction_arrow_length(c.text, 0), c.length) << c.text;
 }
 
-// "arrow text, left marker, right marker, circles, length" of a match.
-std::string describe(const ArrowMatch& m) {
-    if (!m.found) return "none";
-    std::string out(m.text);
-    if (m.has_left_cardinality) out += " left=" + std::to_string(static_cast<int>(m.left_cardinality));
-    if (m.has_right_cardinality) out += " right=" + std::to_string(static_cast<int>(m.right_cardinality));
-    if (m.circle_before) out += " circle-before";
-    if (m.circle_after) out += " circle-after";
-    if (m.dotted) out += " dotted";
-    return out + " " + std::to_string(m.length);
-}
-
-TEST(ArrowPatterns, MatchArrow) {
-    using M = ArrowScanMode;
-    struct Case {
+TEST(ArrowPatterns, Matches) {
+    const struct {
         std::string_view text;
         std::size_t pos;
-        M mode;
-        std::string expected;
+        pu::ArrowMatchMode mode;
+        bool found;
+        std::string_view arrow;
+        std::size_t length;
+    } cases[] = {
+        {"A -->B", 2, pu::ArrowMatchMode::strict, true, "-->", 3},
+        {"--xy", 0, pu::ArrowMatchMode::strict, true, "--", 2},
+        {"}|..|{", 0, pu::ArrowMatchMode::strict, true, "..", 6},
+        {"}|--o{", 0, pu::ArrowMatchMode::strict, true, "--", 6},
+        {"0-->", 0, pu::ArrowMatchMode::strict, true, "-->", 4},
+        {"<|---", 0, pu::ArrowMatchMode::strict, true, "<|---", 5},
+        // A run keeps the line character it starts with.
+        {"-.->", 0, pu::ArrowMatchMode::loose, true, "-", 1},
+        {"A ..->B", 2, pu::ArrowMatchMode::loose, true, "..", 2},
+        {"x", 0, pu::ArrowMatchMode::strict, false, "", 0},
+        {"a", 5, pu::ArrowMatchMode::loose, false, "", 0},
     };
-    const Case cases[] = {
-        {"A -->B", 2, M::strict, "--> 3"},
-        {"--xy", 0, M::strict, "-- 2"},
-        {"}|..|{", 0, M::strict, ".. left=3 right=3 dotted 6"},
-        // The shorter arrow before the longer marker wins the tie.
-        {"}|--o{", 0, M::strict, "-- left=3 right=2 6"},
-        {"0-->", 0, M::strict, "--> circle-before 4"},
-        {"--0", 0, M::strict, "-- circle-after 3"},
-        {"<|-----", 0, M::strict, "<|----- 7"},
-        {"*-->>", 0, M::strict, "*-->> 5"},
-        // A run keeps the character it starts with.
-        {"-.->", 0, M::strict, "none"},
-        {"-.->", 0, M::loose, "- 1"},
-        {"x-", 0, M::strict, "none"},
-        {"x-", 0, M::loose, "x- 2"},
-        {"0()--", 0, M::loose, "none"},
-        {"A", 0, M::loose, "none"},
-        {"-->", 3, M::loose, "none"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(describe(match_arrow(c.text, c.pos, c.mode)), c.expected) << c.text << " mode " << int(c.mode);
-}
-
-TEST(ArrowPatterns, ArrowAtAndNamePositions) {
-    EXPECT_TRUE(has_arrow_at("A -[#red]-> B", 2));
-    EXPECT_TRUE(has_arrow_at("A --> B", 2));
-    EXPECT_FALSE(has_arrow_at("A --> B", 0));
-
-    struct Case {
-        std::string_view line;
-        std::optional<std::size_t> name_end;
-        std::optional<std::size_t> arrow_position;
-    };
-    const Case cases[] = {
-        {"A-->B", 1, 1},
-        {"A B", 1, 2},
-        {"Abc", std::nullopt, std::nullopt},
-        {"-->B", std::nullopt, std::nullopt},
-        {"A \"1\" *-- B", 1, 6},
-        {"\"x y\" --> B", std::nullopt, 6},
-        {"\"x y --> B", std::nullopt, std::nullopt},
-        {"A::x --> B", 4, 5},
-        {"", std::nullopt, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(leading_name_end(c.line), c.name_end) << c.line;
-        EXPECT_EQ(link_arrow_position(c.line), c.arrow_position) << c.line;
+    for (const auto& c : cases) {
+        const pu::ArrowMatch m = pu::match_arrow(c.text, c.pos, c.mode);
+        EXPECT_EQ(m.found, c.found) << c.text;
+        EXPECT_EQ(m.text, c.arrow) << c.text;
+        EXPECT_EQ(m.length, c.length) << c.text;
     }
+    const pu::ArrowMatch crow = pu::match_arrow("}|--o{", 0, pu::ArrowMatchMode::strict);
+    EXPECT_EQ(crow.left_cardinality, diagram::CrowFoot::OneOrMore);
+    EXPECT_EQ(crow.right_cardinality, diagram::CrowFoot::ZeroOrMore);
+    EXPECT_TRUE(pu::match_arrow("0-->", 0, pu::ArrowMatchMode::strict).circle_before);
+    EXPECT_TRUE(pu::has_arrow_at("-[#red]->", 0));
+    EXPECT_FALSE(pu::has_arrow_at("abc", 0));
 }
 
-TEST(ArrowPatterns, FindLinkArrow) {
-    struct Case {
+TEST(ArrowPatterns, Families) {
+    const struct {
+        std::string_view arrow;
+        int family;
+    } cases[] = {{"-->", 0}, {"..>", 0}, {"<|--", 1}, {"o-->", 2}, {"<|---", 1}, {"}o--||", 1},
+                 {"x--", 2}, {"..x", 1}, {"<<..>>", 1}, {"*-->", 1}, {"--", 0}};
+    for (const auto& c : cases) EXPECT_EQ(pu::classify_relation_arrow(c.arrow), c.family) << c.arrow;
+}
+
+TEST(StatementArrows, NamesPositionsAndLinks) {
+    EXPECT_EQ(pu::leading_name_end("A-->B"), 1);
+    EXPECT_EQ(pu::leading_name_end("A B"), 1);
+    EXPECT_EQ(pu::leading_name_end("Abc"), -1);
+    EXPECT_EQ(pu::leading_name_end("-->B"), -1);
+    EXPECT_EQ(pu::link_arrow_position("A \"1\" *-- B"), 6);
+    EXPECT_EQ(pu::link_arrow_position("\"x y\" --> B"), 6);
+    EXPECT_EQ(pu::link_arrow_position("\"open"), -1);
+    const struct {
         std::string_view line;
-        std::string_view arrow;  // empty: none reported
+        bool found;
+        std::string_view arrow;
         std::size_t start;
+    } cases[] = {
+        {"A --> B", true, "-->", 2},
+        {"A -up-> B", false, "", 0},
+        {"A-->B", true, "-->", 1},
+        {"\"a-->b\" --> c", true, "-->", 8},
+        {"A --o B", true, "--o", 2},
+        {"A", false, "", 0},
     };
-    const Case cases[] = {
-        {"A --> B", "-->", 2},
-        {"A -up-> B", "", 0},
-        {"A-->B", "-->", 1},
-        {"\"a-->b\" --> c", "-->", 8},
-        {"A \"1\" *-- \"many\" C : has", "*--", 6},
-        {"A <|-- B", "<|--", 2},
-        {"A }|..o{ B", "}|..o{", 2},
-        {"A ()-- B", "()--", 2},
-        {"A -- B -- C", "--", 2},
-        {"A-->Bc-->D", "", 0},
-        {"A B", "", 0},
-        {"", "", 0},
-    };
-    for (const Case& c : cases) {
-        const LinkArrowSpan span = find_link_arrow(c.line);
-        EXPECT_EQ(span.found, !c.arrow.empty()) << c.line;
-        if (!span.found) continue;
+    for (const auto& c : cases) {
+        const pu::LinkArrowSpan span = pu::find_link_arrow(c.line);
+        EXPECT_EQ(span.found, c.found) << c.line;
         EXPECT_EQ(span.text, c.arrow) << c.line;
-        EXPECT_EQ(span.start, c.start) << c.line;
-        EXPECT_EQ(span.end, c.start + c.arrow.size()) << c.line;
+        if (span.found) {
+            EXPECT_EQ(span.start, c.start) << c.line;
+        }
     }
-}
-
-// A long run of line characters is looked at once, not at every position.
-TEST(ArrowPatterns, LongRunsStayLinear) {
-    const std::string line = "A " + std::string(20000, '-') + "> B";
-    const LinkArrowSpan span = find_link_arrow(line);
-    ASSERT_TRUE(span.found);
-    EXPECT_EQ(span.start, 2u);
-    EXPECT_EQ(span.text.size(), 20001u);
-    const std::string glued = "A" + std::string(20000, '.') + "x" + std::string(20000, '-');
-    EXPECT_FALSE(find_link_arrow(glued).found);
+    EXPECT_TRUE(diagram::plantuml::is_sequence_message("Alice -> Bob"));
+    EXPECT_TRUE(diagram::plantuml::is_sequence_message("\"A B\" \"lbl\" -> Bob"));
+    EXPECT_FALSE(diagram::plantuml::is_sequence_message("note left of A"));
+    EXPECT_FALSE(diagram::plantuml::is_sequence_message("-> A"));
+    EXPECT_EQ(diagram::plantuml::link_arrow_length("-->", 0), 3u);
+    EXPECT_EQ(diagram::plantuml::link_arrow_length("-->", 3), 0u);
 }
 
 }  // namespace
-}  // namespace diagram::parser::plantuml

@@ -145,6 +145,7 @@ TEST(ClassGrammarRelations, PartlyReadStatementsWarnOncePerLine) {
         "A -[wavy]-> B",
         "A --> B #back:yellow",
         "A -[wavy]-> B #line.wavy extra",
+        "A B --> C",
     };
     for (std::string_view statement : statements) {
         const ClassParseResult result = parse_class_diagram(with_frame(statement));
