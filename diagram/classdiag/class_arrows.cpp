@@ -2,6 +2,8 @@
 
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/parser/cursor.hpp"
+#include "diagram/plantuml/arrow_patterns.hpp"
+#include "diagram/text/arrow_spelling.hpp"
 
 #include <algorithm>
 
@@ -276,6 +278,127 @@ ParsedArrow read_mermaid_arrow(std::string_view token) {
     arrow.other_end = whole.other_end;
     arrow.lollipop = whole.lollipop;
     return arrow;
+}
+
+namespace {
+
+void take_lookup(ParsedArrow& arrow, const ArrowLookup& found) noexcept {
+    arrow.kind = found.kind;
+    arrow.target_first = found.target_first;
+    arrow.both_ends = found.both_ends;
+    arrow.other_end = found.other_end;
+    arrow.lollipop = found.lollipop;
+}
+
+// The table writes every line as "--".
+std::string table_spelling(std::string_view core) { return normalize_arrow_runs(solid_spelling(core)); }
+
+}  // namespace
+
+ParsedArrow read_plantuml_arrow(std::string_view token) {
+    namespace pu = parser::plantuml;
+    ParsedArrow arrow;
+    const pu::ArrowMatch scan = pu::match_arrow(token, 0, pu::ArrowMatchMode::loose);
+    if (!scan.found || scan.length != token.size()) {
+        arrow.dotted = has_dotted_line(token);
+        take_lookup(arrow, lookup_arrow_spelling(token));
+        return arrow;
+    }
+    arrow.left_head = static_cast<std::uint8_t>(scan.left_cardinality);
+    arrow.has_left_head = scan.has_left_cardinality ? 1 : 0;
+    arrow.right_head = static_cast<std::uint8_t>(scan.right_cardinality);
+    arrow.has_right_head = scan.has_right_cardinality ? 1 : 0;
+    arrow.dotted = scan.dotted;
+
+    const std::string core = table_spelling(scan.text);
+    if (find_arrow_spelling(core)) {
+        take_lookup(arrow, lookup_arrow_spelling(core));
+    } else {
+        // A ">>" or "<<" head added to another kind's spelling.
+        const bool tail_head = core.size() >= 2 && core.ends_with(">>") && !core.starts_with("<<");
+        const bool front_head = core.size() >= 2 && core.starts_with("<<") && !core.ends_with(">>");
+        if (tail_head || front_head) {
+            const std::string_view rest =
+                tail_head ? std::string_view(core).substr(0, core.size() - 2) : std::string_view(core).substr(2);
+            if (find_arrow_spelling(rest)) {
+                const ArrowLookup found = lookup_arrow_spelling(rest);
+                if (found.kind != K::Link && !found.both_ends) {
+                    arrow.kind = found.kind;
+                    arrow.target_first = found.target_first;
+                    arrow.lollipop = found.lollipop;
+                    arrow.other_end =
+                        scan.circle_before || scan.circle_after ? K::Lollipop : K::ArrowTriangle;
+                    return arrow;
+                }
+            }
+        }
+    }
+
+    if (scan.circle_before) {
+        if (arrow.kind == K::Link) {
+            arrow.kind = K::Lollipop;
+            arrow.target_first = false;
+            arrow.both_ends = scan.circle_after;
+            arrow.other_end = K::Link;
+            arrow.lollipop = false;
+        } else {
+            arrow.other_end = K::Lollipop;
+        }
+    } else if (scan.circle_after) {
+        if (arrow.kind == K::Link) {
+            arrow.kind = K::Lollipop;
+            arrow.target_first = true;
+            arrow.both_ends = false;
+            arrow.other_end = K::Link;
+            arrow.lollipop = false;
+        } else {
+            arrow.other_end = K::Lollipop;
+        }
+    }
+    return arrow;
+}
+
+std::size_t relation_arrow_length_at(std::string_view text, int pos, ArrowNotation notation) noexcept {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= text.size()) return 0;
+    const auto at = static_cast<std::size_t>(pos);
+    switch (notation) {
+        case ArrowNotation::plantuml:
+            return parser::plantuml::arrow_length_strict(text, at);
+        case ArrowNotation::mermaid: {
+            std::size_t end = at;
+            const EndHead left = read_end_head(text, at);
+            if (left.present && is_line_pair(text, at + left.length)) end = at + left.length + 2;
+            else if (is_line_pair(text, at)) end = at + 2;
+            else return 0;
+            const EndHead right = read_end_head(text, end);
+            const bool word_after_o =
+                right.present && text[end] == 'o' && end + 1 < text.size() && parser::is_word_char(text[end + 1]);
+            if (right.present && !word_after_o) end += right.length;
+            return end - at;
+        }
+    }
+    return 0;
+}
+
+std::string add_other_end_head(std::string_view arrow, const ClassRelation& relation) {
+    if (relation.co_head == K::Link || relation.bidirectional) return std::string(arrow);
+    const bool target_first = is_relation_written_reversed(relation);
+    const bool at_source = marker_at_source(relation.kind);
+    const std::string_view glyph = head_glyph_of(relation.co_head, target_first != at_source);
+    if (glyph.empty()) return std::string(arrow);
+    std::string out;
+    if (target_first == at_source) {
+        out.append(glyph);
+        out.append(arrow);
+    } else {
+        out.append(arrow);
+        out.append(glyph);
+    }
+    if (relation.co_head == K::Lollipop) return out;
+    const ParsedArrow back = read_plantuml_arrow(out);
+    const bool same = back.kind == relation.kind && back.other_end == relation.co_head;
+    const bool crosswise = back.kind == relation.co_head && back.other_end == relation.kind;
+    return same || crosswise ? out : std::string(arrow);
 }
 
 std::string lollipop_interface_id(std::string_view name, std::size_t attempt) {

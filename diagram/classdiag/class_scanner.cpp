@@ -1,5 +1,6 @@
 #include "diagram/classdiag/class_scanner.hpp"
 
+#include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/mermaid/statement_text.hpp"
 #include "util/text.hpp"
 #include "util/unicode.hpp"
@@ -14,26 +15,6 @@ constexpr std::array<std::string_view, 15> kKeywords{
     "click",        "link",            "callback", "href",      "accTitle",  "accDescr", "style",
 };
 
-// Length of the end head at pos; 0 when none.
-std::size_t end_head_length(std::string_view text, std::size_t pos) noexcept {
-    if (pos >= text.size()) return 0;
-    if (text.size() - pos >= 2) {
-        const std::string_view two = text.substr(pos, 2);
-        if (two == "<|" || two == "|>" || two == "()") return 2;
-    }
-    switch (text[pos]) {
-    case '<':
-    case '>':
-    case '*':
-    case 'o': return 1;
-    default: return 0;
-    }
-}
-
-bool is_line_pair(std::string_view text, std::size_t pos) noexcept {
-    return pos + 1 < text.size() && text[pos] == text[pos + 1] && (text[pos] == '-' || text[pos] == '.');
-}
-
 }  // namespace
 
 std::span<const std::string_view> class_keywords() noexcept { return kKeywords; }
@@ -42,19 +23,6 @@ bool is_class_keyword(std::string_view text) noexcept {
     for (std::string_view keyword : kKeywords)
         if (keyword == text) return true;
     return false;
-}
-
-int relation_arrow_length(std::string_view text, std::size_t pos, int notation) noexcept {
-    if (notation != 1 || pos >= text.size()) return 0;
-    std::size_t at = pos;
-    const std::size_t head = end_head_length(text, at);
-    if (head > 0 && is_line_pair(text, at + head)) at += head + 2;
-    else if (is_line_pair(text, at)) at += 2;
-    else return 0;
-    const std::size_t right = end_head_length(text, at);
-    const bool word_follows_o = right == 1 && text[at] == 'o' && at + 1 < text.size() && parser::is_word_char(text[at + 1]);
-    if (right > 0 && !word_follows_o) at += right;
-    return static_cast<int>(at - pos);
 }
 
 ClassToken ClassScanner::make(ClassTokenKind kind, std::size_t start, int line, int column, bool quoted) const {
@@ -167,9 +135,10 @@ ClassToken ClassScanner::scan_annotation() {
 }
 
 bool ClassScanner::scan_arrow(ClassToken& token) {
-    const int length = relation_arrow_length(cursor_.text(), cursor_.pos);
-    if (length <= 0) return false;
-    token = take(ClassTokenKind::arrow, static_cast<std::size_t>(length));
+    const std::size_t length =
+        relation_arrow_length_at(cursor_.text(), static_cast<int>(cursor_.pos), ArrowNotation::mermaid);
+    if (length == 0) return false;
+    token = take(ClassTokenKind::arrow, length);
     return true;
 }
 
@@ -204,7 +173,7 @@ ClassToken ClassScanner::scan_word() {
         if (cursor_.peek() == ')' && !cursor_.at_end()) cursor_.advance();
     }
     while (!cursor_.at_end() && (cursor_.peek() == '$' || cursor_.peek() == '*') &&
-           relation_arrow_length(text, cursor_.pos) <= 0)
+           relation_arrow_length_at(text, static_cast<int>(cursor_.pos), ArrowNotation::mermaid) == 0)
         cursor_.advance();
     ClassToken token = make(ClassTokenKind::word, at.offset, at.line, at.column);
     if (is_class_keyword(token.text)) token.kind = ClassTokenKind::keyword;

@@ -20,6 +20,7 @@
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
+#include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/json_blocks.hpp"
@@ -57,6 +58,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace diagram::fuzz {
@@ -1128,12 +1130,45 @@ inline Findings check_plantuml_state(std::string_view text) {
     return f;
 }
 
+// Spans lie in the text, ordered by first line; the line maps, packages and
+// together groups name classes that exist; no diagnostic lies past the text.
+inline Findings check_plantuml_class(std::string_view text) {
+    const parser::plantuml::ClassParseResult r = parser::plantuml::parse_class_diagram(text);
+    const TextFacts facts(text);
+    Findings f;
+    check_diagnostics(f, r.diagnostics, facts);
+    text::StatementKeyMap keys;
+    keys.spans = r.statements;
+    check_spans(f, keys, facts);
+    check_trivia(f, r.trivia, facts);
+    check_line_map(f, r.class_at_line, facts, "class line");
+    check_line_map(f, r.relation_at_line, facts, "relation line");
+    f.expect(std::is_sorted(r.statements.begin(), r.statements.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement spans out of order");
+    std::unordered_set<std::string_view> classes;
+    for (const classdiag::ClassInfo& c : r.model.classes) {
+        f.expect(classes.insert(c.id).second, [&] { return "a class id twice: " + c.id; });
+    }
+    for (const auto& entry : r.class_at_line) {
+        f.expect(classes.contains(entry.second),
+                 [&] { return at_line("the line map names no class: " + entry.second, entry.first); });
+    }
+    for (const classdiag::TogetherBlock& g : r.model.togethers) {
+        for (const std::string& id : g.class_ids) f.expect(classes.contains(id), [&] { return "a together group names no class: " + id; });
+    }
+    for (const classdiag::ClassNamespace& p : r.model.namespaces) {
+        for (const std::string& id : p.class_ids) f.expect(classes.contains(id), [&] { return "a package names no class: " + id; });
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 30> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 31> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1164,6 +1199,7 @@ inline constexpr std::array<ReaderCheck, 30> kReaderChecks{{
     {"plantuml_scanner", &check_plantuml_scanner},
     {"c4_plantuml", &check_c4_plantuml_reader},
     {"plantuml_state", &check_plantuml_state},
+    {"plantuml_class", &check_plantuml_class},
 }};
 
 }  // namespace diagram::fuzz

@@ -1,6 +1,7 @@
 #include "diagram/plantuml/inline_style.hpp"
 
 #include "diagram/parser/line_utils.hpp"
+#include "diagram/plantuml/link_style_parse.hpp"
 #include "util/text.hpp"
 
 #include <optional>
@@ -173,6 +174,14 @@ diagram::plantuml::LinkStyle make_link_style(LineStyle style) {
     out.dotted = style == LineStyle::dotted;
     out.bold = style == LineStyle::bold;
     return out;
+}
+
+bool apply_to_link_style(const InlineStyleSpec& spec, diagram::plantuml::LinkStyle& style) {
+    diagram::plantuml::LinkStyle fresh = make_link_style(spec.line_style);
+    fresh.color = parse_inline_color_spec(ensure_hash_prefix(spec.line.empty() ? spec.color : spec.line));
+    fresh.second_text = parse_inline_color_spec(ensure_hash_prefix(spec.text));
+    diagram::plantuml::fill_from(style, fresh);
+    return spec.extras.empty() && spec.back.empty();
 }
 
 void append_style_property(std::string& out, std::string_view name, std::string_view value) {

@@ -1,5 +1,7 @@
 #include "diagram/plantuml/preprocess.hpp"
 
+#include "diagram/text/plan_notices.hpp"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -10,23 +12,7 @@ namespace diagram::parser::plantuml {
 
 namespace {
 
-enum class Finding : std::uint8_t {
-    assigned_again = 2,
-    undefined = 3,
-    defined_again = 4,
-    used_before_definition = 5,
-};
-
-std::string_view finding_message(Finding kind) noexcept {
-    switch (kind) {
-        case Finding::assigned_again: return "a preprocessor variable assigned again: the text keeps one value";
-        case Finding::undefined: return "!undef: the text keeps every definition to its end";
-        case Finding::defined_again: return "a macro defined again: the text keeps one definition";
-        case Finding::used_before_definition:
-            return "a preprocessor name used before its definition: it would be replaced once the definition moves up";
-    }
-    return {};
-}
+using Finding = diagram::text::PreprocessorNotice;
 
 enum class DirectiveClass : std::uint8_t { macro_definition, undefinition };
 
@@ -46,7 +32,7 @@ constexpr bool is_identifier_char(char c) noexcept {
 }
 
 // Space, tab and CR at both ends.
-std::string_view trim_line(std::string_view text) noexcept {
+std::string_view trim_blanks(std::string_view text) noexcept {
     std::size_t b = 0;
     std::size_t e = text.size();
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -92,7 +78,7 @@ std::vector<std::string> strip_comments(std::string_view text) {
                 i += close + 2;
             }
         }
-        const std::string_view trimmed = trim_line(kept);
+        const std::string_view trimmed = trim_blanks(kept);
         if (!trimmed.empty() && trimmed.front() == '\'') kept.clear();
         out.push_back(std::move(kept));
         if (last) break;
@@ -101,50 +87,49 @@ std::vector<std::string> strip_comments(std::string_view text) {
     return out;
 }
 
+// Names are views into the processed lines, which outlive the tables.
 struct Tables {
-    std::unordered_map<std::string, int> macros;     // name -> line of its first definition
-    std::unordered_map<std::string, int> variables;  // name -> line of its first assignment
-    std::map<int, Finding> findings;                 // line -> first finding
+    std::unordered_map<std::string_view, int> macros;     // name -> line of its first definition
+    std::unordered_map<std::string_view, int> variables;  // name -> line of its first assignment
+    std::map<int, Finding> findings;                      // line -> first finding
 };
 
 void record(Tables& t, int line, Finding kind) { t.findings.emplace(line, kind); }
 
 void read_definition(Tables& t, std::string_view processed, int n) {
-    std::string_view text = trim_line(processed);
+    std::string_view text = trim_blanks(processed);
     if (text.empty() || text.front() != '!') return;
-    text = trim_line(text.substr(1));
+    text = trim_blanks(text.substr(1));
     bool local = false;
     if (text.size() > 5) {
         local = text.substr(0, 6) == "local ";
         if (text.size() != 6 && text.substr(0, 7) == "global ") {
-            text = trim_line(text.substr(7));
+            text = trim_blanks(text.substr(7));
         }
-        if (text.size() > 5 && text.substr(0, 6) == "local ") text = trim_line(text.substr(6));
+        if (text.size() > 5 && text.substr(0, 6) == "local ") text = trim_blanks(text.substr(6));
     }
     if (!text.empty() && text.front() == '$') {
         const std::string_view name = identifier_run(text.substr(1));
         if (name.empty()) return;
-        const std::string_view after = trim_line(text.substr(1 + name.size()));
+        const std::string_view after = trim_blanks(text.substr(1 + name.size()));
         if (after.empty()) return;
         if (after.front() != '=' && after.substr(0, 2) != "?=") return;
         if (local) return;
-        const std::string key(name);
-        if (t.variables.count(key) != 0) record(t, n, Finding::assigned_again);
-        else t.variables.emplace(key, n);
+        if (t.variables.count(name) != 0) record(t, n, Finding::variable_assigned_again);
+        else t.variables.emplace(name, n);
         return;
     }
     for (const DirectiveRow& row : kDirectives) {
         if (text.size() <= row.keyword.size() || text.substr(0, row.keyword.size()) != row.keyword) continue;
         if (is_identifier_char(text[row.keyword.size()])) continue;
-        const std::string_view name = identifier_run(trim_line(text.substr(row.keyword.size())));
+        const std::string_view name = identifier_run(trim_blanks(text.substr(row.keyword.size())));
         if (name.empty()) continue;
         if (row.kind == DirectiveClass::undefinition) {
-            record(t, n, Finding::undefined);
+            record(t, n, Finding::undef_keeps_definitions);
             return;
         }
-        const std::string key(name);
-        if (t.macros.count(key) != 0) record(t, n, Finding::defined_again);
-        else t.macros.emplace(key, n);
+        if (t.macros.count(name) != 0) record(t, n, Finding::macro_defined_again);
+        else t.macros.emplace(name, n);
         return;
     }
 }
@@ -196,13 +181,13 @@ std::vector<diagram::parser::ParseError> collect_preprocessor_warnings(std::stri
                 if (used) break;
                 if (line > n && mentions_word(lines[i], name)) used = true;
             }
-            if (used) record(t, n, Finding::used_before_definition);
+            if (used) record(t, n, Finding::name_used_before_definition);
         }
     }
     std::vector<diagram::parser::ParseError> out;
     out.reserve(t.findings.size());
     for (const auto& [line, kind] : t.findings) {
-        diagram::parser::ParseError e = diagram::parser::make_unrewritable_warning(line, std::string(finding_message(kind)));
+        diagram::parser::ParseError e = diagram::parser::make_unrewritable_warning(line, std::string(diagram::text::preprocessor_notice_text(kind)));
         e.column = 1;
         e.end_line = line;
         out.push_back(std::move(e));

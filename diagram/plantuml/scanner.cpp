@@ -1,8 +1,9 @@
 #include "diagram/plantuml/scanner.hpp"
 
+#include <algorithm>
 #include <array>
 
-#include "diagram/classdiag/class_scanner.hpp"
+#include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/text/trivia.hpp"
@@ -89,6 +90,17 @@ ScanMark StatementScanner::mark() const noexcept {
 void StatementScanner::reset_to(const ScanMark& mark) noexcept {
     cursor_.restore(mark.offset, mark.line, mark.column);
     label_mode_ = mark.label_mode;
+}
+
+int StatementScanner::last_consumed_line() const noexcept {
+    const std::string_view text = cursor_.text();
+    const std::size_t p = std::min(cursor_.pos, text.size());
+    if (p == 0) return cursor_.line - 1;
+    const char before = text[p - 1];
+    // A line end just passed has moved the line count on already; a CR
+    // still waiting for its LF has not.
+    const bool ended_line = before == '\n' || (before == '\r' && (p == text.size() || text[p] != '\n'));
+    return ended_line ? cursor_.line - 1 : cursor_.line;
 }
 
 std::string_view StatementScanner::line_text(int n) const noexcept {
@@ -186,9 +198,10 @@ Token StatementScanner::scan_outside_label(const CursorMark& start) {
         case '<':
         case '-':
         case '.': {
-            const int n = diagram::classdiag::relation_arrow_length(text, at);
+            const std::size_t n = diagram::classdiag::relation_arrow_length_at(
+                text, static_cast<int>(at), diagram::classdiag::ArrowNotation::mermaid);
             if (n >= 1) {
-                advance_by(static_cast<std::size_t>(n));
+                advance_by(n);
                 return make(TokenKind::arrow, start);
             }
             cursor_.advance();

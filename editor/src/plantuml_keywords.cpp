@@ -7,7 +7,7 @@
 
 #include "diagram/c4/c4_macros.hpp"
 #include "diagram/c4/c4_plantuml_reader.hpp"
-#include "diagram/classdiag/class_scanner.hpp"
+#include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 
@@ -185,9 +185,9 @@ std::size_t plantuml_arrow_length(std::string_view text, std::size_t pos) {
 }
 
 std::size_t plantuml_class_arrow_length(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) return 0;
-    const int n = diagram::classdiag::relation_arrow_length(text, pos, 1);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (pos >= text.size() || pos > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
+    return diagram::classdiag::relation_arrow_length_at(text, static_cast<int>(pos),
+                                                        diagram::classdiag::ArrowNotation::mermaid);
 }
 
 }  // namespace editor

@@ -200,5 +200,127 @@ TEST(ClassArrows, FindsLollipopInterfaces) {
     EXPECT_EQ(find_lollipop_interface(classes, "missing"), nullptr);
 }
 
+TEST(ClassArrows, PlantumlTokens) {
+    struct Case {
+        const char* token;
+        const char* arrow;
+    };
+    const Case cases[] = {
+        {"<|--", "Inheritance target-first"},
+        {"--|>", "Inheritance"},
+        {"<|---", "Inheritance target-first"},
+        {"..|>", "Inheritance dotted"},
+        {"<|--|>", "Inheritance both"},
+        {"*--", "Composition"},
+        {"--*", "Composition target-first"},
+        {"*-->", "Composition other=Association"},
+        {"<--*", "Composition target-first other=Association"},
+        {"o--", "Aggregation"},
+        {"o..", "Aggregation dotted"},
+        {"-->", "Association"},
+        {"->", "Association"},
+        {"<-", "Association target-first"},
+        {".>", "Association dotted"},
+        {"..>", "Association dotted"},
+        {"<-->", "Association both"},
+        {"()--", "Association target-first lollipop"},
+        {"--()", "Association lollipop"},
+        {"--", "Link"},
+        {"..", "Link dotted"},
+        {"^--", "Extension target-first"},
+        {"x--", "CrossLink"},
+        {"--x", "CrossLink target-first"},
+        {"#--", "Square"},
+        {"+--", "Plus"},
+        {"-->>", "ArrowTriangle"},
+        {"<<--", "ArrowTriangle target-first"},
+        // A ">>" head added to another kind's spelling.
+        {"*-->>", "Composition other=ArrowTriangle"},
+        {"<<--o", "Aggregation target-first other=ArrowTriangle"},
+        {"<|-->>", "Inheritance target-first other=ArrowTriangle"},
+        // Circles at the ends.
+        {"0--", "Lollipop"},
+        {"--0", "Lollipop target-first"},
+        {"0--0", "Lollipop both"},
+        {"0-->", "Association other=Lollipop"},
+        {"()--()", "Lollipop both"},
+        // Crow's feet keep the line's kind.
+        {"}|--||", "Link"},
+        {"}o..o{", "Link dotted"},
+        {"", "Link"},
+        {"x", "Link"},
+        {"A", "Link"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describe(read_plantuml_arrow(c.token)), c.arrow) << c.token;
+}
+
+TEST(ClassArrows, PlantumlCrowFeet) {
+    const ParsedArrow a = read_plantuml_arrow("}|--o{");
+    EXPECT_TRUE(a.has_left_head);
+    EXPECT_EQ(a.left_head, static_cast<std::uint8_t>(CrowFoot::OneOrMore));
+    EXPECT_TRUE(a.has_right_head);
+    EXPECT_EQ(a.right_head, static_cast<std::uint8_t>(CrowFoot::ZeroOrMore));
+    const ParsedArrow b = read_plantuml_arrow("-->");
+    EXPECT_FALSE(b.has_left_head);
+    EXPECT_FALSE(b.has_right_head);
+}
+
+TEST(ClassArrows, RelationArrowLengthAt) {
+    struct Case {
+        const char* text;
+        int pos;
+        ArrowNotation notation;
+        std::size_t length;
+    };
+    using N = ArrowNotation;
+    const Case cases[] = {
+        {"a --o b", 2, N::mermaid, 3},
+        {"a --obj", 2, N::mermaid, 2},
+        {"a <|-- b", 2, N::mermaid, 4},
+        {"a *..* b", 2, N::mermaid, 4},
+        {"a - b", 2, N::mermaid, 0},
+        {"a <|-- b", 2, N::plantuml, 4},
+        {"a --> b", 2, N::plantuml, 3},
+        {"a }|..|{ b", 2, N::plantuml, 6},
+        {"a b", 2, N::plantuml, 0},
+        {"-->", -1, N::plantuml, 0},
+        {"-->", 3, N::mermaid, 0},
+        {"-->", 0, static_cast<N>(2), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relation_arrow_length_at(c.text, c.pos, c.notation), c.length)
+            << c.text << " at " << c.pos << " notation " << int(c.notation);
+}
+
+TEST(ClassArrows, OtherEndHeadForPlantuml) {
+    using K = ClassRelationKind;
+    struct Case {
+        K kind;
+        K other;
+        bool mirrored;
+        bool both;
+        const char* written;
+    };
+    const Case cases[] = {
+        {K::Composition, K::Association, false, false, "*-->"},
+        {K::Composition, K::Association, true, false, "<--*"},
+        {K::Aggregation, K::ArrowTriangle, false, false, "o-->>"},
+        {K::Association, K::Lollipop, false, false, "0-->"},
+        {K::Composition, K::Link, false, false, "*--"},
+        {K::Composition, K::Association, false, true, "*--*"},
+        // "o--*" reads back as something else: the arrow stays as it was.
+        {K::Composition, K::Aggregation, false, false, "*--"},
+    };
+    for (const Case& c : cases) {
+        ClassRelation r;
+        r.kind = c.kind;
+        r.co_head = c.other;
+        r.mirrored = c.mirrored;
+        r.bidirectional = c.both;
+        const std::string arrow = orient_arrow_text(c.both ? plantuml_arrow_both_ends(c.kind) : plantuml_arrow(c.kind), r);
+        EXPECT_EQ(add_other_end_head(arrow, r), c.written) << kKindNames[static_cast<int>(c.kind)] << c.mirrored;
+    }
+}
+
 }  // namespace
 }  // namespace diagram::classdiag

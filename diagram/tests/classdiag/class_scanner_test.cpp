@@ -1,5 +1,7 @@
 #include "diagram/classdiag/class_scanner.hpp"
 
+#include "diagram/classdiag/class_arrows.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,9 +117,10 @@ TEST(ClassScanner, ArrowLengths) {
     const Case cases[] = {{"--", 2},   {"-->", 3},  {"<|--", 4}, {"--|>", 4}, {"*--*", 4}, {"()--()", 6},
                           {"..>", 3},  {"--o x", 3}, {"--oa", 2}, {"-.", 0},  {"x--", 0},  {"<-", 0},
                           {"", 0},     {"o--o", 4}};
-    for (const Case& c : cases) EXPECT_EQ(relation_arrow_length(c.text, 0), c.length) << c.text;
-    EXPECT_EQ(relation_arrow_length("--", 0, 0), 0);
-    EXPECT_EQ(relation_arrow_length("--", 5), 0);
+    for (const Case& c : cases)
+        EXPECT_EQ(relation_arrow_length_at(c.text, 0, ArrowNotation::mermaid), static_cast<std::size_t>(c.length))
+            << c.text;
+    EXPECT_EQ(relation_arrow_length_at("--", 5, ArrowNotation::mermaid), 0u);
 }
 
 TEST(ClassScanner, KeywordTable) {

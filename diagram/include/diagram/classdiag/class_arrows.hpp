@@ -118,6 +118,21 @@ struct ParsedArrow {
 // The whole token as a Mermaid arrow; a token that is none reads as Link.
 ParsedArrow read_mermaid_arrow(std::string_view token);
 
+// The whole token as a PlantUML class arrow, crow's feet and "0" circles
+// included; a token that is none reads as Link.
+ParsedArrow read_plantuml_arrow(std::string_view token);
+
+enum class ArrowNotation : std::uint8_t { plantuml = 0, mermaid = 1 };
+
+// Length of a relation arrow starting at pos, 0 when none or pos lies
+// outside the text.
+std::size_t relation_arrow_length_at(std::string_view text, int pos, ArrowNotation notation) noexcept;
+
+// The PlantUML arrow with the glyph of the relation's second marker at the
+// end opposite its own; unchanged when there is none or the result would
+// read back as another relation.
+std::string add_other_end_head(std::string_view arrow, const ClassRelation& relation);
+
 // "()" + name, then "#" + n for attempts above 1.
 std::string lollipop_interface_id(std::string_view name, std::size_t attempt);
 

@@ -51,10 +51,6 @@ struct ClassToken {
 std::span<const std::string_view> class_keywords() noexcept;
 bool is_class_keyword(std::string_view text) noexcept;
 
-// Length of the relation arrow at pos: an optional end head, "--" or "..",
-// an optional end head; 0 when none starts there.
-int relation_arrow_length(std::string_view text, std::size_t pos, int notation = 1) noexcept;
-
 class ClassScanner {
 public:
     explicit ClassScanner(std::string_view text) noexcept : cursor_(text) {}

@@ -64,6 +64,10 @@ LineStroke line_style_stroke(LineStyle style) noexcept;
 model::LineStyle model_line_style(LineStyle style, model::LineStyle fallback) noexcept;
 // An empty link style with the dashed, dotted or bold flag set.
 diagram::plantuml::LinkStyle make_link_style(LineStyle style);
+// The line colour (else the plain colour), the text colour and the line
+// kind filled into what `style` has not set yet; false when the spec holds
+// parts a link cannot show (a back colour, parts not understood).
+bool apply_to_link_style(const InlineStyleSpec& spec, diagram::plantuml::LinkStyle& style);
 
 // Appends "#" (first property) or ";", then name ":" value; nothing for an empty value.
 void append_style_property(std::string& out, std::string_view name, std::string_view value);

@@ -108,6 +108,8 @@ public:
     int line() const noexcept { return cursor_.line; }
     int column() const noexcept { return cursor_.column; }
     bool at_end() const noexcept { return cursor_.at_end(); }
+    // The line of the last byte consumed; 0 before anything is.
+    int last_consumed_line() const noexcept;
 
     // Blanks skipped, up to the line end (not consumed), trailing white space dropped.
     std::string rest_of_line();
