@@ -39,6 +39,7 @@
 #include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
+#include "diagram/statediag/plantuml_state_writer.hpp"
 #include "diagram/statediag/state_lexer.hpp"
 #include "diagram/statediag/state_reader.hpp"
 #include "diagram/statediag/state_tokens.hpp"
@@ -639,12 +640,12 @@ inline Findings check_state_round_trip(std::string_view text) {
     if (!m.read_without_errors()) return f;
     const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
     const text::TextWriteResult rendered =
-        text::render_document_text(statediag::build_mermaid_state_text(m, {}), profile, {});
+        text::render_document_text(statediag::build_state_text(m, {}, text::Dialect::mermaid), profile, {});
     const statediag::StateDiagramModel again = parser::statediag::parse_state_diagram(rendered.text, 0, {});
     f.expect(again.read_without_errors(), "the written text does not read");
     if (rendered.notes.empty()) f.expect(same_state_diagram(m, again), "the written text reads as another diagram");
     const std::string twice =
-        text::render_document_text(statediag::build_mermaid_state_text(m, {}), profile, {}).text;
+        text::render_document_text(statediag::build_state_text(m, {}, text::Dialect::mermaid), profile, {}).text;
     f.expect(twice == rendered.text, "two writes of one diagram differ");
     return f;
 }

@@ -133,3 +133,29 @@ std::vector<std::string_view> find_skinparam_values(std::string_view text, std::
 }
 
 }  // namespace diagram::plantuml
+
+namespace diagram::plantuml {
+
+std::optional<std::string> hide_show_target(std::string_view statement) {
+    std::string_view rest = util::trim_ascii_left(statement);
+    bool keyword = false;
+    for (std::string_view word : {"hide", "show", "remove", "restore"}) {
+        if (rest.size() > word.size() && rest.starts_with(word) && (rest[word.size()] == ' ' || rest[word.size()] == '\t')) {
+            rest.remove_prefix(word.size());
+            keyword = true;
+            break;
+        }
+    }
+    if (!keyword) return std::nullopt;
+    rest = util::trim_ascii_left(rest);
+    if (rest.empty() || rest.front() == '@' || rest.front() == '$' || rest.front() == '<' || rest.front() == '*')
+        return std::nullopt;
+    if (rest.front() == '"') {
+        const std::size_t close = rest.find('"', 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        return std::string(rest.substr(1, close - 1));
+    }
+    return std::string(rest.substr(0, rest.find_first_of(" \t\r\n")));
+}
+
+}  // namespace diagram::plantuml

@@ -286,17 +286,11 @@ std::vector<Statement> class_style_statements(const StateDiagramModel& model, Dr
     return out;
 }
 
-bool loses_in_quotes(std::string_view text) noexcept { return text.find_first_of("\"\r\n") != std::string_view::npos; }
-
-// A link target or tooltip that loses a quote or line break is noted once
-// per state: nothing else would tell the user the link changed.
-std::vector<Statement> click_statements(const StateDiagramModel& model, Spelling& spelling,
-                                        std::vector<text::WriteNote>& notes) {
+// A link that loses a quote or line break is noted by build_state_text.
+std::vector<Statement> click_statements(const StateDiagramModel& model, Spelling& spelling) {
     std::vector<Statement> out;
     for (const StateInfo& s : model.states) {
         if (s.link_url.empty()) continue;
-        if (loses_in_quotes(s.link_url) || loses_in_quotes(s.link_tooltip))
-            notes.push_back(loss(text::click_key(s.id), std::string(kQuotedTextLossMessage)));
         std::string line = "click " + spelling.spell(s.id, is_bare_state_id) + " " + quote_text(s.link_url, '"');
         if (!s.link_tooltip.empty()) line += " " + quote_text(s.link_tooltip, '"');
         out.emplace_back(kClick, text::click_key(s.id), std::move(line));
@@ -462,9 +456,7 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
 
     Dropped dropped;
     text::statements_of_part(document.parts, text::document_part::styles) = class_style_statements(model, dropped);
-    std::vector<text::WriteNote> link_notes;
-    text::statements_of_part(document.parts, text::document_part::interactions) =
-        click_statements(model, spelling, link_notes);
+    text::statements_of_part(document.parts, text::document_part::interactions) = click_statements(model, spelling);
 
     text::BodyPlan& plan = body.plan.body_plan();
     document.notes = std::move(plan.losses);
@@ -505,7 +497,6 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "class definitions with names Mermaid cannot write are dropped");
     add_outer_region_notes(model, spelling, notes);
     add_lone_pseudo_state_notes(model, notes);
-    notes.insert(notes.end(), link_notes.begin(), link_notes.end());
     for (text::DocumentPart part : {text::document_part::title, text::document_part::body, text::document_part::notes,
                                     text::document_part::styles, text::document_part::interactions})
         note_direction_lines(text::statements_of_part(document.parts, part), notes);
