@@ -7,6 +7,8 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 #include "diagram/plantuml/settings.hpp"
 #include "diagram/plantuml/state_arrow.hpp"
+#include "diagram/plantuml/state_grammar.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/state_markers.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/text/body_plan.hpp"
@@ -278,7 +280,15 @@ std::string state_border_text(const StateInfo& state) {
     return plantuml::state_border_spec_text(spec);
 }
 
-bool is_bare_state_name(std::string_view id) noexcept { return plantuml::is_plantuml_identifier(id); }
+bool is_bare_state_name(std::string_view id) noexcept {
+    if (!plantuml::is_plantuml_identifier(id)) return false;
+    // Words that open a statement of their own at the start of a line.
+    for (std::string_view word : {"state", "frame", "class", "style", "click", "note", "direction", "classdef"})
+        if (id == word) return false;
+    for (std::string_view word : parser::plantuml::state_grammar::statement_keywords())
+        if (parser::iequals_ascii(id, word)) return false;
+    return true;
+}
 
 std::string state_declaration_line(const StateInfo& state) {
     std::string line = state.framed ? "frame " : "state ";
@@ -391,10 +401,8 @@ std::vector<Statement> note_statements(const StateDiagramModel& model, std::vect
         if (note.position == NoteSide::Floating) {
             // PlantUML has no floating note without a name.
             const std::string alias = note.alias.empty() ? fresh_alias(model, i) : note.alias;
-            Statement s = note.color.empty()
-                              ? plantuml::floating_note_statement(std::move(key), note.text, alias, {})
-                              : plantuml::note_statement(std::move(key), "note as " + alias + " " + note.color,
-                                                         note.text, true);
+            if (!note.color.empty()) losses.push_back(loss(key, kNoteColourLossMessage));
+            Statement s = plantuml::floating_note_statement(std::move(key), note.text, alias, {});
             if (!note.target.empty()) s.continuation.push_back(alias + " -- " + note.target);
             out.push_back(std::move(s));
             continue;
@@ -407,8 +415,8 @@ std::vector<Statement> note_statements(const StateDiagramModel& model, std::vect
         std::string head = "note ";
         head += side_word(note.position);
         if (!on_note) head += " of " + note.target;
-        if (!note.color.empty()) head += " " + note.color;
-        out.push_back(plantuml::note_statement(std::move(key), std::move(head), note.text, true));
+        if (!note.color.empty()) losses.push_back(loss(key, kNoteColourLossMessage));
+        out.push_back(plantuml::note_statement(std::move(key), std::move(head), note.text, false));
     }
     return out;
 }

@@ -75,25 +75,30 @@ Lines note_lines(const text::TextDocument& document) {
 }
 
 TEST(PlantumlStateWriter, Probe) {
-    const char* source =
-        "@startuml\n"
-        "' the first comment\n"
-        "title Orders\n"
-        "skinparam shadowing false\n"
-        "state \"Long Name\" as A #FF0000 ##[dashed]0000FF\n"
-        "[*] --> A\n"
-        "A -right-> B : go\n"
-        "state C {\n"
-        "  [*] --> C1\n"
-        "  C1 --> C2\n"
-        "  --\n"
-        "  C3 -> C4\n"
-        "}\n"
-        "' before the note\n"
-        "note left of B : about B\n"
-        "B --> [*]\n"
-        "@enduml\n";
-    std::cout << rewrite(source) << "----\n" << rewrite(rewrite(source));
+    const char* sources[] = {
+        "@startuml\n[*] -->\nA --> B\n@enduml\n",
+        "@startuml\nstate C {\n  [*] --> C1\n  C1 --> [H]\n}\nX --> C[H]\nY --> C[H*]\n[H] --> Y\n@enduml\n",
+        "@startuml\nstate \"a b\"\nstate \"Nice\" as K #pink;text:blue\nK --> L\n@enduml\n",
+        "@startuml\nstate C {\n  A --> B\n  ||\n  D --> E\n  ||\n  F --> G\n}\n@enduml\n",
+        "@startuml\njson J {\n \"a\": 1\n}\nJ --> K\nhide K\nK : about\n@enduml\n",
+        "@startuml\nA --> B\nnote \"free\" as N1\nnote as N2 #red\n  two\n  lines\nend note\nN1 -- A\nnote right of B #yellow : colored\nA --> B\nnote on link #blue : on it\n@enduml\n",
+        "@startuml\nA x--> B\nB o <-- C\nD -[#red]-> E\nstate F <<choice>>\nstate G <<inputPin>>\nstate H <<entryPoint>>\n@enduml\n",
+        "@startuml\nstate S1 <<fork>>\nS1 --> S2 <<st>> : lab\nstate S3 ##[dotted,bold]green\n@enduml\n",
+    };
+    for (const char* source : sources) {
+        const StateDiagramModel m = read(source);
+        for (auto& d : m.diagnostics) std::cout << "diag " << d.message << "\n";
+        for (auto& st : m.states) std::cout << "state [" << st.id << "] kind " << int(st.kind) << " label " << st.label << " fill " << st.fill << " tc " << (st.style ? st.style->color : "") << " stroke " << st.stroke << "\n";
+        for (auto& t : m.transitions) std::cout << "tr " << t.from << " -> " << t.to << " dir " << int(t.direction_hint) << " len " << t.min_length << " x " << t.crossed_source << " o " << t.circled_target << "\n";
+        const text::Trivia trivia = trivia_of(source, m);
+        const text::TextDocument doc = build_plantuml_state_text(m, trivia);
+        for (auto& n : doc.notes) std::cout << "loss " << n.subject << " | " << n.message << "\n";
+        const std::string out = render(doc, trivia);
+        std::cout << out << "----\n";
+        const StateDiagramModel again = read(out);
+        for (auto& d : again.diagnostics) std::cout << "diag2 " << d.message << "\n";
+        std::cout << (again.states == m.states ? "same states" : "STATES DIFFER") << " " << (again.transitions == m.transitions ? "same tr" : "TR DIFFER") << " " << (again.notes == m.notes ? "same notes" : "NOTES DIFFER") << "\n=====\n";
+    }
 }
 
 }  // namespace

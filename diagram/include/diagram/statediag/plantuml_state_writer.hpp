@@ -25,6 +25,7 @@ inline constexpr std::string_view kCompositeDirectionLossMessage =
 inline constexpr std::string_view kClickQuoteLossMessage = "a quote or line break of a click is dropped";
 inline constexpr std::string_view kUnreadableNameMessage = "a state name PlantUML reads otherwise is not written";
 inline constexpr std::string_view kLooseNoteMessage = "a note on no state is not written";
+inline constexpr std::string_view kNoteColourLossMessage = "the colour of a note is not written in PlantUML";
 inline constexpr std::string_view kCircledEndMessage = "the circled end of an arrow is not written in PlantUML";
 inline constexpr std::string_view kStyledDirectionMessage =
     "an arrow with both a style and a direction keeps only its style";
@@ -85,8 +86,9 @@ text::Statement emit_state_step(StepScope& scope, const text::BodyStep& step);
 std::string endpoint_text(std::string_view id, std::string_view enclosing);
 
 // The model's notes in chain order. A floating note without an alias gets
-// one no state or note uses; a note that names nothing is left out with a
-// loss note.
+// one no state or note uses; a note that names nothing is left out, and a
+// note colour (the state grammar reads none) is dropped, each with a loss
+// note.
 std::vector<text::Statement> note_statements(const StateDiagramModel& model, std::vector<text::WriteNote>& losses);
 
 // The "note on link" statements after every transition statement (at any
