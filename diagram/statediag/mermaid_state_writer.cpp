@@ -319,9 +319,10 @@ void add_counted_note(std::vector<text::WriteNote>& notes, std::size_t count, st
 }
 
 void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vector<text::WriteNote>& notes) {
-    std::vector<std::string> frames, borders, note_colours, axes;
+    std::vector<std::string> frames, borders, note_colours, axes, fills;
     for (const StateInfo& s : model.states) {
         if (s.framed) frames.push_back(s.id);
+        if (!s.fill.empty()) fills.push_back(s.id);
         if (!s.stroke.empty() || s.stroke_pattern != model::StrokePattern::Solid || s.border_bold)
             borders.push_back(s.id);
     }
@@ -339,6 +340,12 @@ void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vecto
                     "frames become plain composite states in Mermaid");
     add_listed_note(notes, borders, "state border style is not expressible in Mermaid",
                     "state border styles are not expressible in Mermaid");
+    add_listed_note(notes, fills, "state fill written in PlantUML form is not written in Mermaid",
+                    "state fills written in PlantUML form are not written in Mermaid");
+    std::size_t plantuml_settings = 0;
+    for (const RawDirectiveEntry& d : model.raw_directives) plantuml_settings += d.dialect == text::Dialect::plantuml;
+    add_counted_note(notes, plantuml_settings, "PlantUML setting is not written in Mermaid",
+                     "PlantUML settings are not written in Mermaid");
     add_counted_note(notes, link_notes, "note on a link is dropped", "notes on links are dropped");
     add_counted_note(notes, anchored, "note on a note hangs on its state in Mermaid",
                      "notes on notes hang on their states in Mermaid");
