@@ -40,6 +40,7 @@
 #include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
 #include "diagram/statediag/plantuml_state_writer.hpp"
+#include "diagram/text/placement.hpp"
 #include "diagram/statediag/state_lexer.hpp"
 #include "diagram/statediag/state_reader.hpp"
 #include "diagram/statediag/state_tokens.hpp"
@@ -1134,7 +1135,40 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 30> kReaderChecks{{
+// What a writer may add of its own: the state declarations it keeps.
+inline statediag::StateDiagramModel without_declared_flags(statediag::StateDiagramModel m) {
+    for (statediag::StateInfo& s : m.states) s.declared = false;
+    return m;
+}
+
+// A PlantUML state reading written back as PlantUML, with its comments, and
+// read again: no error, and the same diagram unless the writer noted
+// something it left out; two writes agree.
+inline Findings check_plantuml_state_round_trip(std::string_view text) {
+    Findings f;
+    const statediag::StateDiagramModel m = parser::plantuml::state_grammar::parse_state_diagram(text);
+    if (!m.read_without_errors()) return f;
+    text::TriviaReading kept;
+    kept.text = text;
+    kept.kept_lines = m.comments;
+    kept.spans = &m.statement_lines;
+    const text::Trivia trivia = text::place_trivia(kept);
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::plantuml);
+    const text::TextWriteResult rendered =
+        text::render_document_text(statediag::build_state_text(m, trivia, text::Dialect::plantuml), profile, trivia);
+    const statediag::StateDiagramModel again = parser::plantuml::state_grammar::parse_state_diagram(rendered.text);
+    f.expect(again.read_without_errors(), "the written text does not read");
+    if (rendered.notes.empty())
+        f.expect(same_state_diagram(without_declared_flags(m), without_declared_flags(again)),
+                 "the written text reads as another diagram");
+    const std::string twice =
+        text::render_document_text(statediag::build_state_text(m, trivia, text::Dialect::plantuml), profile, trivia)
+            .text;
+    f.expect(twice == rendered.text, "two writes of one diagram differ");
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 31> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1165,6 +1199,7 @@ inline constexpr std::array<ReaderCheck, 30> kReaderChecks{{
     {"plantuml_scanner", &check_plantuml_scanner},
     {"c4_plantuml", &check_c4_plantuml_reader},
     {"plantuml_state", &check_plantuml_state},
+    {"plantuml_state_round_trip", &check_plantuml_state_round_trip},
 }};
 
 }  // namespace diagram::fuzz

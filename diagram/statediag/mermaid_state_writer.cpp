@@ -373,26 +373,6 @@ void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vecto
         notes.push_back(loss({}, "header, footer, caption and legend are dropped in Mermaid"));
 }
 
-// Regions exist inside composites only: a start or end state of a further
-// region outside every composite is read back into the first.
-void add_outer_region_notes(const StateDiagramModel& model, const Spelling& spelling,
-                            std::vector<text::WriteNote>& notes) {
-    std::unordered_set<std::string_view> seen;
-    auto check = [&](std::string_view id) {
-        if (!is_terminal_state_id(id) || !seen.insert(id).second) return;
-        const std::string_view scope = pseudo_state_scope(id);
-        const std::size_t prefix = id.starts_with("[*]_start_") ? 10 : 8;
-        if (id.size() == prefix + scope.size() || spelling.composites.count(std::string(scope))) return;
-        notes.push_back(loss(text::escape_leading_marker(id),
-                             "a start or end state of a region outside every composite joins the first region"));
-    };
-    for (const StateInfo& s : model.states) check(s.id);
-    for (const Transition& t : model.transitions) {
-        check(t.from);
-        check(t.to);
-    }
-}
-
 // Mermaid names a pseudo-state only in a transition.
 void add_lone_pseudo_state_notes(const StateDiagramModel& model, std::vector<text::WriteNote>& notes) {
     std::unordered_set<std::string_view> named;
@@ -502,7 +482,7 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "class definitions with no declaration mermaid.js reads are dropped");
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
-    add_outer_region_notes(model, spelling, notes);
+    add_outer_region_notes(model, notes);
     add_lone_pseudo_state_notes(model, notes);
     for (text::DocumentPart part : {text::document_part::title, text::document_part::body, text::document_part::notes,
                                     text::document_part::styles, text::document_part::interactions})

@@ -40,6 +40,25 @@ text::WriteNote loss(std::string subject, std::string_view message) {
 
 Statement nothing() { return Statement(kBareName, {}, {}); }
 
+// "<<" + text + ">>" reads back as the text.
+bool is_writable_stereotype(std::string_view text) noexcept {
+    return text.find(">>") == std::string_view::npos && !text.ends_with('>') &&
+           text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+bool has_unwritable_stereotype(const StateInfo& state) {
+    if (!state.stereotype.empty() && !is_writable_stereotype(state.stereotype) &&
+        (state.kind == StateKind::Normal || state.kind == StateKind::EntryPoint || state.kind == StateKind::ExitPoint))
+        return true;
+    for (const std::string& extra : state.stereotypes)
+        if (!is_writable_stereotype(extra)) return true;
+    return false;
+}
+
+// A frame opens a block, and a block cannot be a pseudo-state or a
+// choice, fork or join.
+bool writes_frame(const StateInfo& state) noexcept { return state.framed && state.kind == StateKind::Normal; }
+
 bool has_line_break_or_quote(std::string_view text) noexcept {
     return text.find_first_of("\"\r\n") != std::string_view::npos;
 }
@@ -75,7 +94,7 @@ Statement state_statement(StepScope& scope, const StateInfo& state, std::string 
         if (!is_bare_state_name(state.id) && state.id.find_first_of("\"\r\n.") != std::string::npos)
             report_name(scope, state.id);
         lines.push_back(state_declaration_line(state));
-        if (state.framed) {
+        if (writes_frame(state)) {
             lines.back() += " {";
             lines.emplace_back("}");
         }
@@ -102,7 +121,9 @@ Statement transition_statement(StepScope& scope, const text::BodyStep& step) {
     line += plantuml::state_arrow_text(direction, t.min_length, style, t.crossed_source, false);
     line += ' ';
     line += to;
-    if (!t.style.third_text.empty()) {
+    if (!is_writable_stereotype(t.style.third_text))
+        scope.losses.push_back(loss(std::string(step.key), kStereotypeLossMessage));
+    else if (!t.style.third_text.empty()) {
         line += " <<";
         line += t.style.third_text;
         line += ">>";
@@ -235,6 +256,8 @@ std::vector<Statement> click_statements(const StateDiagramModel& model, std::vec
 
 void add_style_losses(const StateDiagramModel& model, std::vector<text::WriteNote>& losses) {
     for (const StateInfo& s : model.states) {
+        if (s.framed && !writes_frame(s)) losses.push_back(loss(text::escape_leading_marker(s.id), kFrameKindLossMessage));
+        if (has_unwritable_stereotype(s)) losses.push_back(loss(text::escape_leading_marker(s.id), kStereotypeLossMessage));
         if (!s.style) continue;
         StyleDefinition rest = *s.style;
         rest.color.clear();
@@ -291,32 +314,36 @@ bool is_bare_state_name(std::string_view id) noexcept {
 }
 
 std::string state_declaration_line(const StateInfo& state) {
-    std::string line = state.framed ? "frame " : "state ";
+    std::string line = writes_frame(state) ? "frame " : "state ";
     const bool bare = is_bare_state_name(state.id);
     if (!state.label.empty() && state.label != state.id) {
-        line += quote_text(plantuml::escape_line_text(state.label), '"');
+        // A name that is no bare word stands first, quoted, with the
+        // quoted label after "as".
+        const std::string label = quote_text(plantuml::escape_line_text(state.label), '"');
+        line += bare ? label : quote_text(state.id, '"');
         line += " as ";
-        line += state.id;
+        line += bare ? state.id : label;
     } else {
         // A name that is no bare word reads back inside double quotes.
         line += bare ? state.id : quote_text(state.id, '"');
     }
+    const bool spelled = !state.stereotype.empty() && is_writable_stereotype(state.stereotype);
     switch (state.kind) {
         case StateKind::EntryPoint:
         case StateKind::ExitPoint:
             line += ' ';
-            line += state.stereotype.empty() ? std::string(pseudo_state_stereotype(state.kind))
-                                             : "<<" + state.stereotype + ">>";
+            line += spelled ? "<<" + state.stereotype + ">>" : std::string(pseudo_state_stereotype(state.kind));
             break;
         case StateKind::Normal:
-            if (!state.stereotype.empty()) line += " <<" + state.stereotype + ">>";
+            if (spelled) line += " <<" + state.stereotype + ">>";
             break;
         default:
             line += ' ';
             line += pseudo_state_stereotype(state.kind);
             break;
     }
-    for (const std::string& extra : state.stereotypes) line += " <<" + extra + ">>";
+    for (const std::string& extra : state.stereotypes)
+        if (is_writable_stereotype(extra)) line += " <<" + extra + ">>";
     if (const std::string style = state_style_text(state); !style.empty()) line += " " + style;
     if (const std::string border = state_border_text(state); !border.empty()) line += " " + border;
     return line;
@@ -514,6 +541,7 @@ text::TextDocument build_plantuml_state_text(const StateDiagramModel& model, con
     document.notes.insert(document.notes.end(), std::make_move_iterator(losses.begin()),
                           std::make_move_iterator(losses.end()));
     add_style_losses(model, document.notes);
+    add_outer_region_notes(model, document.notes);
     for (const CompositeInfo& c : model.composites)
         if (c.direction != Direction::top_bottom && c.direction != model.direction)
             document.notes.push_back(loss(text::escape_leading_marker(c.id), kCompositeDirectionLossMessage));

@@ -159,6 +159,12 @@ const DeclarationCase kDeclarations[] = {
      },
      "state S ##[dashed,bold]0000FF"},
     {"name_that_is_no_bare_word", [](StateInfo& s) { s.id = "a b"; }, "state \"a b\""},
+    {"labelled_name_that_is_no_bare_word",
+     [](StateInfo& s) {
+         s.id = "a b";
+         s.label = "Long";
+     },
+     "state \"a b\" as \"Long\""},
 };
 
 class PlantumlStateDeclaration : public ::testing::TestWithParam<DeclarationCase> {};
@@ -420,3 +426,36 @@ TEST(PlantumlStateWriter, HideStatementsStandBesideTheirState) {
 
 }  // namespace
 }  // namespace diagram::statediag
+#include <fstream>
+#include <sstream>
+namespace diagram::statediag {
+void dump(const StateDiagramModel& m) {
+    for (auto& d : m.diagnostics) std::cout << "  diag " << d.line << " " << d.message << "\n";
+    for (auto& s : m.states) std::cout << "  state [" << s.id << "] k" << int(s.kind) << " label[" << s.label << "] st[" << s.stereotype << "] fill[" << s.fill << "] stroke[" << s.stroke << "] fr" << s.framed << " desc[" << s.description << "] decl" << s.declared << " url[" << s.link_url << "] cls" << s.css_classes.size() << "\n";
+    for (auto& t : m.transitions) std::cout << "  tr " << t.from << " -> " << t.to << " [" << t.label << "] dir" << int(t.direction_hint) << " len" << t.min_length << " x" << t.crossed_source << " o" << t.circled_target << " style[" << t.style.color << "] note" << bool(t.note) << "\n";
+    for (auto& n : m.notes) std::cout << "  note t[" << n.target << "] a" << (n.anchor ? int(*n.anchor) : -1) << " p" << int(n.position) << " [" << n.text << "] alias[" << n.alias << "]\n";
+    for (auto& c : m.composites) { std::cout << "  comp " << c.id << " parent " << c.parent << " members"; for (auto& x : c.members) std::cout << " " << x; std::cout << " regions " << c.regions.size() << "\n"; }
+}
+TEST(PlantumlStateWriter, FileProbe) {
+    const char* path = std::getenv("PROBE");
+    if (!path) GTEST_SKIP();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss; ss << in.rdbuf();
+    const std::string source = ss.str();
+    const StateDiagramModel m = read(source);
+    std::cout << "=== source model\n"; dump(m);
+    const text::Trivia trivia = trivia_of(source, m);
+    const text::TextDocument doc = build_state_text(m, trivia, text::Dialect::plantuml);
+    if (std::getenv("STEPS")) {
+        auto lines = part_lines(doc, text::document_part::body);
+        for (auto& l : lines) std::cout << "body " << l << "\n";
+        for (auto& sp : m.statement_lines) std::cout << "span " << sp.first_line << "-" << sp.last_line << " " << sp.key << "\n";
+        std::cout << "NO TRIVIA:\n" << render(doc) << "\n";
+        for (auto& c : m.comments) std::cout << "comment " << c.line << " " << c.text << "\n";
+    }
+    const text::TextWriteResult w = text::render_document_text(doc, text::dialect_profile(text::Dialect::plantuml), trivia);
+    for (auto& n : w.notes) std::cout << "loss " << n.subject << " | " << n.message << "\n";
+    std::cout << "=== written\n" << w.text << "=== again\n";
+    dump(read(w.text));
+}
+}

@@ -25,6 +25,9 @@ inline constexpr std::string_view kCompositeDirectionLossMessage =
 inline constexpr std::string_view kClickQuoteLossMessage = "a quote or line break of a click is dropped";
 inline constexpr std::string_view kUnreadableNameMessage = "a state name PlantUML reads otherwise is not written";
 inline constexpr std::string_view kLooseNoteMessage = "a note on no state is not written";
+inline constexpr std::string_view kFrameKindLossMessage =
+    "a frame that is also a special kind of state is written as a state";
+inline constexpr std::string_view kStereotypeLossMessage = "a stereotype the text cannot close is not written";
 inline constexpr std::string_view kNoteColourLossMessage = "the colour of a note is not written in PlantUML";
 inline constexpr std::string_view kCircledEndMessage = "the circled end of an arrow is not written in PlantUML";
 inline constexpr std::string_view kStyledDirectionMessage =
