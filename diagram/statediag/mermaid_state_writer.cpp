@@ -448,7 +448,7 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
     text::BodyPlan& plan = body.plan.body_plan();
     document.notes = std::move(plan.losses);
     for (const std::string& key : body.split_regions)
-        document.notes.push_back(loss(key, "regions of a composite written in two pieces are read back otherwise"));
+        document.notes.push_back(loss(key, std::string(kSplitRegionsMessage)));
     document.name_list = std::move(plan.node_order);
     document.second_name_list = std::move(plan.relation_order);
     document.grouped_names = std::move(plan.block_members);

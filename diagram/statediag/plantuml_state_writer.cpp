@@ -257,6 +257,8 @@ std::vector<Statement> click_statements(const StateDiagramModel& model, std::vec
 void add_style_losses(const StateDiagramModel& model, std::vector<text::WriteNote>& losses) {
     for (const StateInfo& s : model.states) {
         if (s.framed && !writes_frame(s)) losses.push_back(loss(text::escape_leading_marker(s.id), kFrameKindLossMessage));
+        if (s.label != s.id && s.label.find_first_of("\"\r") != std::string::npos)
+            losses.push_back(loss(text::escape_leading_marker(s.id), kQuotedTextLossMessage));
         if (has_unwritable_stereotype(s)) losses.push_back(loss(text::escape_leading_marker(s.id), kStereotypeLossMessage));
         if (!s.style) continue;
         StyleDefinition rest = *s.style;
@@ -351,12 +353,13 @@ std::string state_declaration_line(const StateInfo& state) {
 
 std::vector<std::string> description_lines(const StateInfo& state) {
     std::vector<std::string> lines;
+    if (state.description.empty()) return lines;
+    // Every line, an empty last one too: a reading adds a line per line.
     std::string_view rest = state.description;
-    while (!rest.empty()) {
-        const std::size_t cut = rest.find('\n');
+    for (std::size_t cut = 0; cut != std::string_view::npos;) {
+        cut = rest.find('\n');
         lines.push_back(state.id + " : " + plantuml::escape_line_text(rest.substr(0, cut)));
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
+        if (cut != std::string_view::npos) rest.remove_prefix(cut + 1);
     }
     return lines;
 }
@@ -399,6 +402,7 @@ Statement emit_state_step(StepScope& scope, const text::BodyStep& step) {
             }
             const std::string& id = target.composite->id;
             scope.open_composites.push_back(id);
+            ++scope.openings[std::string(step.key)];
             std::string line = target.state ? state_declaration_line(*target.state)
                                             : "state " + (is_bare_state_name(id) ? id : quote_text(id, '"'));
             if (!is_bare_state_name(id) && id.find_first_of("\"\r\n.") != std::string::npos) report_name(scope, id);
@@ -408,6 +412,10 @@ Statement emit_state_step(StepScope& scope, const text::BodyStep& step) {
         case kinds::region_separator: {
             const std::string key(step.key);
             const std::int32_t n = ++scope.separators[key];
+            // A block opened again reads its separators as regions after
+            // those already read, not from its first region.
+            if (scope.openings[key] > 1 && scope.reported.insert("|" + key).second)
+                scope.losses.push_back(loss(key, kSplitRegionsMessage));
             const CompositeInfo* composite = target.composite ? target.composite : find_composite(*scope.model, key);
             const std::string_view id = composite ? std::string_view(composite->id) : std::string_view(key);
             const bool side_by_side = composite && composite->region_axis == RegionAxis::SideBySide;
@@ -425,12 +433,18 @@ std::vector<Statement> note_statements(const StateDiagramModel& model, std::vect
     for (std::size_t i : notes_in_chain_order(model)) {
         const StateNote& note = model.notes[i];
         std::string key = text::escape_leading_marker(note_id(i));
+        if (!note.color.empty()) losses.push_back(loss(key, kNoteColourLossMessage));
         if (note.position == NoteSide::Floating) {
-            // PlantUML has no floating note without a name.
-            const std::string alias = note.alias.empty() ? fresh_alias(model, i) : note.alias;
-            if (!note.color.empty()) losses.push_back(loss(key, kNoteColourLossMessage));
-            Statement s = plantuml::floating_note_statement(std::move(key), note.text, alias, {});
-            if (!note.target.empty()) s.continuation.push_back(alias + " -- " + note.target);
+            // PlantUML has no floating note without a name, nor one whose
+            // name is no bare word.
+            const bool named = !note.alias.empty() && is_bare_state_name(note.alias);
+            if (!note.alias.empty() && !named) losses.push_back(loss(key, kUnreadableNameMessage));
+            const std::string alias = named ? note.alias : fresh_alias(model, i);
+            Statement s = plantuml::floating_note_statement(key, note.text, alias, {});
+            if (!note.target.empty() && !is_bare_state_name(note.target))
+                losses.push_back(loss(std::move(key), kUnreadableNameMessage));
+            else if (!note.target.empty())
+                s.continuation.push_back(alias + " -- " + note.target);
             out.push_back(std::move(s));
             continue;
         }
@@ -439,11 +453,18 @@ std::vector<Statement> note_statements(const StateDiagramModel& model, std::vect
             losses.push_back(loss(std::move(key), kLooseNoteMessage));
             continue;
         }
+        if (!on_note && !is_bare_state_name(note.target)) {
+            losses.push_back(loss(std::move(key), kUnreadableNameMessage));
+            continue;
+        }
         std::string head = "note ";
         head += side_word(note.position);
         if (!on_note) head += " of " + note.target;
-        if (!note.color.empty()) losses.push_back(loss(key, kNoteColourLossMessage));
-        out.push_back(plantuml::note_statement(std::move(key), std::move(head), note.text, false));
+        // A note's own line ends its text at ":" or ";".
+        const bool cut = note.text.find_first_of(":;") != std::string::npos;
+        Statement s = plantuml::note_statement(key, std::move(head), note.text, cut);
+        if (cut && !s.opens_block) losses.push_back(loss(std::move(key), kNoteTextLossMessage));
+        out.push_back(std::move(s));
     }
     return out;
 }

@@ -209,11 +209,16 @@ TEST(PlantumlStateWriter, WhatABareIdCannotSay) {
     EXPECT_EQ(state_style_text(empty_colour), "");
 }
 
-TEST(PlantumlStateWriter, DescriptionLinesKeepEmptyLinesButNoFinalOne) {
+// A reading adds one line of description per description line, an empty
+// one too: a final line feed is a final empty line.
+TEST(PlantumlStateWriter, DescriptionLinesKeepEveryLine) {
     StateInfo s = state_named("S");
     EXPECT_EQ(description_lines(s), Lines{});
     s.description = "one\n\nthree\tx\n";
-    EXPECT_EQ(description_lines(s), (Lines{"S : one", "S : ", "S : three\\tx"}));
+    EXPECT_EQ(description_lines(s), (Lines{"S : one", "S : ", "S : three\\tx", "S : "}));
+    const StateDiagramModel again = read("@startuml\nS : one\nS : \nS : three\\tx\nS : \n@enduml\n");
+    ASSERT_EQ(again.states.size(), 1u);
+    EXPECT_EQ(again.states[0].description, s.description);
 }
 
 TEST(PlantumlStateWriter, EndpointsTable) {
@@ -455,6 +460,23 @@ TEST(PlantumlStateWriter, FileProbe) {
     }
     const text::TextWriteResult w = text::render_document_text(doc, text::dialect_profile(text::Dialect::plantuml), trivia);
     for (auto& n : w.notes) std::cout << "loss " << n.subject << " | " << n.message << "\n";
+    if (std::getenv("WHY")) {
+        StateDiagramModel a = m, b = read(w.text);
+        for (auto& x : a.states) x.declared = false;
+        for (auto& x : b.states) x.declared = false;
+        std::string why;
+        if (a.states.size() != b.states.size()) why += " state-count";
+        else for (std::size_t i = 0; i < a.states.size(); ++i) if (!(a.states[i] == b.states[i])) { why += " state[" + a.states[i].id + "|" + b.states[i].id + "]"; break; }
+        if (a.transitions.size() != b.transitions.size()) why += " tr-count";
+        else for (std::size_t i = 0; i < a.transitions.size(); ++i) if (!(a.transitions[i] == b.transitions[i])) { why += " tr[" + a.transitions[i].from + ">" + a.transitions[i].to + "|" + b.transitions[i].from + ">" + b.transitions[i].to + "]"; break; }
+        if (a.notes.size() != b.notes.size()) why += " note-count";
+        else for (std::size_t i = 0; i < a.notes.size(); ++i) if (!(a.notes[i].target == b.notes[i].target && a.notes[i].text == b.notes[i].text && a.notes[i].anchor == b.notes[i].anchor && a.notes[i].position == b.notes[i].position && a.notes[i].alias == b.notes[i].alias)) { why += " note[" + std::to_string(i) + "]"; break; }
+        if (a.composites.size() != b.composites.size()) why += " comp-count";
+        else for (std::size_t i = 0; i < a.composites.size(); ++i) { auto& x = a.composites[i]; auto& y = b.composites[i]; if (x.id != y.id || x.regions != y.regions || x.members != y.members || x.direction != y.direction) { why += " comp[" + x.id + "]"; break; } }
+        if (a.class_defs.size() != b.class_defs.size()) why += " classdefs";
+        std::cout << "WHY" << (w.notes.empty() ? "" : " NOTED") << why << "\n";
+        return;
+    }
     std::cout << "=== written\n" << w.text << "=== again\n";
     dump(read(w.text));
 }

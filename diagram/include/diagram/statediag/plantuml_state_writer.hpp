@@ -28,6 +28,8 @@ inline constexpr std::string_view kLooseNoteMessage = "a note on no state is not
 inline constexpr std::string_view kFrameKindLossMessage =
     "a frame that is also a special kind of state is written as a state";
 inline constexpr std::string_view kStereotypeLossMessage = "a stereotype the text cannot close is not written";
+inline constexpr std::string_view kNoteTextLossMessage =
+    "a note text with \":\" or \";\" that cannot stand in a block is cut where it is read back";
 inline constexpr std::string_view kNoteColourLossMessage = "the colour of a note is not written in PlantUML";
 inline constexpr std::string_view kCircledEndMessage = "the circled end of an arrow is not written in PlantUML";
 inline constexpr std::string_view kStyledDirectionMessage =
@@ -77,6 +79,7 @@ struct StepScope {
     const StateDiagramModel* model = nullptr;
     std::vector<std::string> open_composites{std::string()};  // innermost last; the top level stays
     std::unordered_map<std::string, std::int32_t> separators;
+    std::unordered_map<std::string, std::int32_t> openings;
     // What the pass could not write, each name once.
     std::vector<text::WriteNote> losses;
     std::unordered_set<std::string> reported;

@@ -106,6 +106,8 @@ std::string composite_region_key(const StateTextPlan& plan, std::string_view com
 
 const CompositeInfo* find_composite(const StateDiagramModel& model, std::string_view name);
 
+inline constexpr std::string_view kSplitRegionsMessage =
+    "regions of a composite written in two pieces are read back otherwise";
 inline constexpr std::string_view kOuterRegionMessage =
     "a start or end state of a region outside every composite joins the first region";
 
