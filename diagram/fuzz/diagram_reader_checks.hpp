@@ -1135,9 +1135,13 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-// What a writer may add of its own: the state declarations it keeps.
+// What a writer may add of its own: the state declarations it keeps; and a
+// label equal to the id shows the id as no label does.
 inline statediag::StateDiagramModel without_declared_flags(statediag::StateDiagramModel m) {
-    for (statediag::StateInfo& s : m.states) s.declared = false;
+    for (statediag::StateInfo& s : m.states) {
+        s.declared = false;
+        if (s.label == s.id) s.label.clear();
+    }
     return m;
 }
 

@@ -40,6 +40,22 @@ text::WriteNote loss(std::string subject, std::string_view message) {
 
 Statement nothing() { return Statement(kBareName, {}, {}); }
 
+// A colour the style and border texts carry as written: a name or hex
+// digits, or a gradient of them.
+bool is_colour_word(std::string_view text) noexcept {
+    if (text.starts_with('#')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!util::is_ascii_letter(c) && !util::is_ascii_digit(c) && c != '\\' && c != '/' && c != '|' && c != '-')
+            return false;
+    return true;
+}
+
+bool has_unwritable_colour(const StateInfo& state) {
+    return (!state.fill.empty() && !is_colour_word(state.fill)) || (!state.stroke.empty() && !is_colour_word(state.stroke)) ||
+           (state.style && !state.style->color.empty() && !is_colour_word(state.style->color));
+}
+
 // "<<" + text + ">>" reads back as the text.
 bool is_writable_stereotype(std::string_view text) noexcept {
     return text.find(">>") == std::string_view::npos && !text.ends_with('>') &&
@@ -259,6 +275,7 @@ void add_style_losses(const StateDiagramModel& model, std::vector<text::WriteNot
         if (s.framed && !writes_frame(s)) losses.push_back(loss(text::escape_leading_marker(s.id), kFrameKindLossMessage));
         if (s.label != s.id && s.label.find_first_of("\"\r") != std::string::npos)
             losses.push_back(loss(text::escape_leading_marker(s.id), kQuotedTextLossMessage));
+        if (has_unwritable_colour(s)) losses.push_back(loss(text::escape_leading_marker(s.id), kColourLossMessage));
         if (has_unwritable_stereotype(s)) losses.push_back(loss(text::escape_leading_marker(s.id), kStereotypeLossMessage));
         if (!s.style) continue;
         StyleDefinition rest = *s.style;
@@ -286,8 +303,8 @@ std::string_view pseudo_state_stereotype(StateKind kind) noexcept {
 
 std::string state_style_text(const StateInfo& state) {
     std::string out;
-    if (!state.fill.empty()) out = parser::plantuml::ensure_hash_prefix(state.fill);
-    if (state.style && !state.style->color.empty()) {
+    if (is_colour_word(state.fill)) out = parser::plantuml::ensure_hash_prefix(state.fill);
+    if (state.style && is_colour_word(state.style->color)) {
         out += out.empty() ? "#" : ";";
         out += "text:";
         out += plantuml::color_hex_or_text(state.style->color);
@@ -297,7 +314,7 @@ std::string state_style_text(const StateInfo& state) {
 
 std::string state_border_text(const StateInfo& state) {
     plantuml::StateBorderSpec spec;
-    spec.color = state.stroke;
+    if (is_colour_word(state.stroke)) spec.color = state.stroke;
     spec.line = state.stroke_pattern == model::StrokePattern::Dashed   ? 1
                 : state.stroke_pattern == model::StrokePattern::Dotted ? 2
                                                                        : 0;

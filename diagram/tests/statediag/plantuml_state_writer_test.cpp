@@ -1,16 +1,12 @@
 #include "diagram/statediag/plantuml_state_writer.hpp"
 
 #include "diagram/plantuml/state_grammar.hpp"
-#include "diagram/statediag/mermaid_state_writer.hpp"
-#include "diagram/statediag/state_reader.hpp"
-#include "diagram/statediag/state_reader.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_core.hpp"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -283,7 +279,9 @@ TEST(PlantumlStateWriter, NotesInChainOrder) {
     loose.text = "lost";
     StateNote coloured = right;
     coloured.color = "#red";
-    model.notes = {right, on_note, free_note, loose, coloured};
+    StateNote colon = right;
+    colon.text = "at: noon";
+    model.notes = {right, on_note, free_note, loose, coloured, colon};
     std::vector<text::WriteNote> losses;
     text::TextDocument document;
     text::statements_of_part(document.parts, text::document_part::notes) = note_statements(model, losses);
@@ -293,7 +291,9 @@ TEST(PlantumlStateWriter, NotesInChainOrder) {
                      // a floating note without an alias takes one nothing else uses
                      "__note_2|note \"free\" as __note_2_", "+__note_2_ -- S",
                      "__note_1|note bottom", ">two", ">lines", "<end note",
-                     "__note_4|note right of S : one"}));
+                     "__note_4|note right of S : one",
+                     // the note's own line would end its text at ":"
+                     "__note_5|note right of S", ">at: noon", "<end note"}));
     EXPECT_EQ(note_lines(document), (Lines{"__note_3|" + std::string(kLooseNoteMessage),
                                            "__note_4|" + std::string(kNoteColourLossMessage)}));
 }
@@ -431,53 +431,3 @@ TEST(PlantumlStateWriter, HideStatementsStandBesideTheirState) {
 
 }  // namespace
 }  // namespace diagram::statediag
-#include <fstream>
-#include <sstream>
-namespace diagram::statediag {
-void dump(const StateDiagramModel& m) {
-    for (auto& d : m.diagnostics) std::cout << "  diag " << d.line << " " << d.message << "\n";
-    for (auto& s : m.states) std::cout << "  state [" << s.id << "] k" << int(s.kind) << " label[" << s.label << "] st[" << s.stereotype << "] fill[" << s.fill << "] stroke[" << s.stroke << "] fr" << s.framed << " desc[" << s.description << "] decl" << s.declared << " url[" << s.link_url << "] cls" << s.css_classes.size() << "\n";
-    for (auto& t : m.transitions) std::cout << "  tr " << t.from << " -> " << t.to << " [" << t.label << "] dir" << int(t.direction_hint) << " len" << t.min_length << " x" << t.crossed_source << " o" << t.circled_target << " style[" << t.style.color << "] note" << bool(t.note) << "\n";
-    for (auto& n : m.notes) std::cout << "  note t[" << n.target << "] a" << (n.anchor ? int(*n.anchor) : -1) << " p" << int(n.position) << " [" << n.text << "] alias[" << n.alias << "]\n";
-    for (auto& c : m.composites) { std::cout << "  comp " << c.id << " parent " << c.parent << " members"; for (auto& x : c.members) std::cout << " " << x; std::cout << " regions " << c.regions.size() << "\n"; }
-}
-TEST(PlantumlStateWriter, FileProbe) {
-    const char* path = std::getenv("PROBE");
-    if (!path) GTEST_SKIP();
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss; ss << in.rdbuf();
-    const std::string source = ss.str();
-    const StateDiagramModel m = read(source);
-    std::cout << "=== source model\n"; dump(m);
-    const text::Trivia trivia = trivia_of(source, m);
-    const text::TextDocument doc = build_state_text(m, trivia, text::Dialect::plantuml);
-    if (std::getenv("STEPS")) {
-        auto lines = part_lines(doc, text::document_part::body);
-        for (auto& l : lines) std::cout << "body " << l << "\n";
-        for (auto& sp : m.statement_lines) std::cout << "span " << sp.first_line << "-" << sp.last_line << " " << sp.key << "\n";
-        std::cout << "NO TRIVIA:\n" << render(doc) << "\n";
-        for (auto& c : m.comments) std::cout << "comment " << c.line << " " << c.text << "\n";
-    }
-    const text::TextWriteResult w = text::render_document_text(doc, text::dialect_profile(text::Dialect::plantuml), trivia);
-    for (auto& n : w.notes) std::cout << "loss " << n.subject << " | " << n.message << "\n";
-    if (std::getenv("WHY")) {
-        StateDiagramModel a = m, b = read(w.text);
-        for (auto& x : a.states) x.declared = false;
-        for (auto& x : b.states) x.declared = false;
-        std::string why;
-        if (a.states.size() != b.states.size()) why += " state-count";
-        else for (std::size_t i = 0; i < a.states.size(); ++i) if (!(a.states[i] == b.states[i])) { why += " state[" + a.states[i].id + "|" + b.states[i].id + "]"; break; }
-        if (a.transitions.size() != b.transitions.size()) why += " tr-count";
-        else for (std::size_t i = 0; i < a.transitions.size(); ++i) if (!(a.transitions[i] == b.transitions[i])) { why += " tr[" + a.transitions[i].from + ">" + a.transitions[i].to + "|" + b.transitions[i].from + ">" + b.transitions[i].to + "]"; break; }
-        if (a.notes.size() != b.notes.size()) why += " note-count";
-        else for (std::size_t i = 0; i < a.notes.size(); ++i) if (!(a.notes[i].target == b.notes[i].target && a.notes[i].text == b.notes[i].text && a.notes[i].anchor == b.notes[i].anchor && a.notes[i].position == b.notes[i].position && a.notes[i].alias == b.notes[i].alias)) { why += " note[" + std::to_string(i) + "]"; break; }
-        if (a.composites.size() != b.composites.size()) why += " comp-count";
-        else for (std::size_t i = 0; i < a.composites.size(); ++i) { auto& x = a.composites[i]; auto& y = b.composites[i]; if (x.id != y.id || x.regions != y.regions || x.members != y.members || x.direction != y.direction) { why += " comp[" + x.id + "]"; break; } }
-        if (a.class_defs.size() != b.class_defs.size()) why += " classdefs";
-        std::cout << "WHY" << (w.notes.empty() ? "" : " NOTED") << why << "\n";
-        return;
-    }
-    std::cout << "=== written\n" << w.text << "=== again\n";
-    dump(read(w.text));
-}
-}

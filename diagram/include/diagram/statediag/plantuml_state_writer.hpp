@@ -30,6 +30,7 @@ inline constexpr std::string_view kFrameKindLossMessage =
 inline constexpr std::string_view kStereotypeLossMessage = "a stereotype the text cannot close is not written";
 inline constexpr std::string_view kNoteTextLossMessage =
     "a note text with \":\" or \";\" that cannot stand in a block is cut where it is read back";
+inline constexpr std::string_view kColourLossMessage = "a state colour that is no colour word is not written";
 inline constexpr std::string_view kNoteColourLossMessage = "the colour of a note is not written in PlantUML";
 inline constexpr std::string_view kCircledEndMessage = "the circled end of an arrow is not written in PlantUML";
 inline constexpr std::string_view kStyledDirectionMessage =
