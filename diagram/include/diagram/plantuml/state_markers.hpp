@@ -23,7 +23,7 @@ struct StateBorderSpec {
 };
 
 // "##", "[dashed,bold]" when a line kind or bold is set, then the colour
-// without its "#"; empty when the spec sets nothing. Unknown items are not
+// without its "#"; empty when the border sets nothing. Unknown items are not
 // written.
 std::string state_border_spec_text(const StateBorderSpec& spec);
 
