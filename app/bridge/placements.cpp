@@ -144,24 +144,4 @@ std::optional<std::uint8_t> directive_section(std::string_view directive) {
     return std::nullopt;
 }
 
-std::optional<std::string> hide_show_target(std::string_view directive) {
-    std::size_t end = 0;
-    if (!is_hide_show_word(first_word(directive, end))) return std::nullopt;
-    std::size_t at = end;
-    while (at < directive.size() && is_blank(directive[at])) ++at;
-    if (at >= directive.size()) return std::nullopt;
-    const char c = directive[at];
-    if (c == '@' || c == '$' || c == '<' || c == '*') return std::nullopt;
-    if (c == '"') {
-        const std::size_t close = directive.find('"', at + 1);
-        if (close == std::string_view::npos) return std::nullopt;
-        return std::string(directive.substr(at + 1, close - at - 1));
-    }
-    std::size_t stop = at;
-    while (stop < directive.size() && !is_blank(directive[stop]) && directive[stop] != '\r' && directive[stop] != '\n') {
-        ++stop;
-    }
-    return std::string(directive.substr(at, stop - at));
-}
-
 }  // namespace diagram::plantuml

@@ -11,7 +11,7 @@
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
-#include "diagram/statediag/mermaid_state_writer.hpp"
+#include "diagram/statediag/plantuml_state_writer.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "app/bridge/placements.hpp"
 #include "model/bridge/c4_bridge.hpp"
@@ -148,9 +148,6 @@ std::optional<TextDocument> write_mermaid_view(const model::View& view, const mo
                                                           {}, dialect);
             break;
         }
-        case model::ViewType::StateDiagram:
-            plan = diagram::statediag::build_mermaid_state_text(model_bridge::view_to_state_diagram(resolved), trivia);
-            break;
         case model::ViewType::ClassDiagram:
             plan = diagram::classdiag::write_class_text(model_bridge::class_diagram_of_view(resolved), trivia, dialect);
             if (!plan) return std::nullopt;
@@ -171,6 +168,8 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
     std::optional<TextDocument> plan;
     if (const std::optional<diagram::c4::C4ViewType> c4_view = c4_view_type_of(view->type))
         plan = write_c4_view(resolved, *c4_view, trivia, dialect);
+    else if (view->type == model::ViewType::StateDiagram)
+        plan = diagram::statediag::build_state_text(model_bridge::view_to_state_diagram(resolved), trivia, dialect);
     else if (dialect == Dialect::mermaid)
         plan = write_mermaid_view(*view, resolved, trivia);
     if (!plan) return std::nullopt;

@@ -40,6 +40,8 @@
 #include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/statediag/mermaid_state_writer.hpp"
+#include "diagram/statediag/plantuml_state_writer.hpp"
+#include "diagram/text/placement.hpp"
 #include "diagram/statediag/state_lexer.hpp"
 #include "diagram/statediag/state_reader.hpp"
 #include "diagram/statediag/state_tokens.hpp"
@@ -641,12 +643,12 @@ inline Findings check_state_round_trip(std::string_view text) {
     if (!m.read_without_errors()) return f;
     const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
     const text::TextWriteResult rendered =
-        text::render_document_text(statediag::build_mermaid_state_text(m, {}), profile, {});
+        text::render_document_text(statediag::build_state_text(m, {}, text::Dialect::mermaid), profile, {});
     const statediag::StateDiagramModel again = parser::statediag::parse_state_diagram(rendered.text, 0, {});
     f.expect(again.read_without_errors(), "the written text does not read");
     if (rendered.notes.empty()) f.expect(same_state_diagram(m, again), "the written text reads as another diagram");
     const std::string twice =
-        text::render_document_text(statediag::build_mermaid_state_text(m, {}), profile, {}).text;
+        text::render_document_text(statediag::build_state_text(m, {}, text::Dialect::mermaid), profile, {}).text;
     f.expect(twice == rendered.text, "two writes of one diagram differ");
     return f;
 }
@@ -1168,7 +1170,44 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 31> kReaderChecks{{
+// What a writer may add of its own: the state declarations it keeps; and a
+// label equal to the id shows the id as no label does.
+inline statediag::StateDiagramModel without_declared_flags(statediag::StateDiagramModel m) {
+    for (statediag::StateInfo& s : m.states) {
+        s.declared = false;
+        if (s.label == s.id) s.label.clear();
+    }
+    return m;
+}
+
+// A PlantUML state reading written back as PlantUML, with its comments, and
+// read again: no error, and the same diagram unless the writer noted
+// something it left out; two writes agree.
+inline Findings check_plantuml_state_round_trip(std::string_view text) {
+    Findings f;
+    const statediag::StateDiagramModel m = parser::plantuml::state_grammar::parse_state_diagram(text);
+    if (!m.read_without_errors()) return f;
+    text::TriviaReading kept;
+    kept.text = text;
+    kept.kept_lines = m.comments;
+    kept.spans = &m.statement_lines;
+    const text::Trivia trivia = text::place_trivia(kept);
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::plantuml);
+    const text::TextWriteResult rendered =
+        text::render_document_text(statediag::build_state_text(m, trivia, text::Dialect::plantuml), profile, trivia);
+    const statediag::StateDiagramModel again = parser::plantuml::state_grammar::parse_state_diagram(rendered.text);
+    f.expect(again.read_without_errors(), "the written text does not read");
+    if (rendered.notes.empty())
+        f.expect(same_state_diagram(without_declared_flags(m), without_declared_flags(again)),
+                 "the written text reads as another diagram");
+    const std::string twice =
+        text::render_document_text(statediag::build_state_text(m, trivia, text::Dialect::plantuml), profile, trivia)
+            .text;
+    f.expect(twice == rendered.text, "two writes of one diagram differ");
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 32> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1200,6 +1239,7 @@ inline constexpr std::array<ReaderCheck, 31> kReaderChecks{{
     {"c4_plantuml", &check_c4_plantuml_reader},
     {"plantuml_state", &check_plantuml_state},
     {"plantuml_class", &check_plantuml_class},
+    {"plantuml_state_round_trip", &check_plantuml_state_round_trip},
 }};
 
 }  // namespace diagram::fuzz

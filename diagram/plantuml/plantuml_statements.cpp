@@ -102,6 +102,16 @@ text::Statement startuml_statement(DiagramType type) {
     return s;
 }
 
+std::string_view direction_phrase(Direction direction) noexcept {
+    switch (direction) {
+        case Direction::top_bottom: return "top to bottom direction";
+        case Direction::left_right: return "left to right direction";
+        case Direction::bottom_top: return "bottom to top direction";
+        case Direction::right_left: return "right to left direction";
+    }
+    return {};
+}
+
 text::Statement append_enduml() { return text::Statement(kHeaderKind, "@epilogue", "@enduml"); }
 
 bool needs_block_form(std::string_view text, bool force) {
@@ -177,6 +187,48 @@ text::Statement note_statement(std::string key, std::string head, std::string_vi
         s.text += escape_line_text(text);
     }
     return s;
+}
+
+text::Statement floating_note_statement(std::string key, std::string_view text, std::string_view alias,
+                                        std::string_view suffix) {
+    std::string tail(alias);
+    if (!suffix.empty()) {
+        tail += ' ';
+        tail += suffix;
+    }
+    const bool quoted = text.find('"') != std::string_view::npos;
+    if (!text.empty() && (quoted || needs_block_form(text, false))) {
+        text::Statement s(kNoteKind, std::move(key), "note as " + tail);
+        // A line that would close the block early keeps the text on one
+        // line, unless a double quote rules that out.
+        if (make_block(s, text, "end note", "endnote") || !quoted) {
+            if (!s.opens_block) s.text = "note " + quote_text(escape_line_text(text), '"') + " as " + tail;
+            return s;
+        }
+        s.inner_lines = block_lines(text);
+        s.closing = "end note";
+        s.opens_block = true;
+        return s;
+    }
+    return text::Statement(kNoteKind, std::move(key), "note " + quote_text(escape_line_text(text), '"') + " as " + tail);
+}
+
+text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
+                                    std::string_view text) {
+    std::string head = "note ";
+    switch (position) {
+        case NoteSide::Left: head += "left "; break;
+        case NoteSide::Right: head += "right "; break;
+        case NoteSide::Top: head += "top "; break;
+        case NoteSide::Bottom: head += "bottom "; break;
+        default: break;
+    }
+    head += "on link";
+    if (!link_text.empty()) {
+        head += ' ';
+        head += link_text;
+    }
+    return note_statement(std::move(key), std::move(head), text, false);
 }
 
 bool is_plantuml_identifier(std::string_view name) noexcept {

@@ -133,3 +133,31 @@ std::vector<std::string_view> find_skinparam_values(std::string_view text, std::
 }
 
 }  // namespace diagram::plantuml
+
+namespace diagram::plantuml {
+
+std::optional<std::string> hide_show_target(std::string_view statement) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t at = 0;
+    while (at < statement.size() && blank(statement[at])) ++at;
+    std::size_t end = at;
+    while (end < statement.size() && !blank(statement[end])) ++end;
+    const std::string_view word = statement.substr(at, end - at);
+    if (word != "hide" && word != "show" && word != "remove" && word != "restore") return std::nullopt;
+    at = end;
+    while (at < statement.size() && blank(statement[at])) ++at;
+    if (at >= statement.size()) return std::nullopt;
+    const char c = statement[at];
+    if (c == '@' || c == '$' || c == '<' || c == '*') return std::nullopt;
+    if (c == '"') {
+        const std::size_t close = statement.find('"', at + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        return std::string(statement.substr(at + 1, close - at - 1));
+    }
+    std::size_t stop = at;
+    while (stop < statement.size() && !blank(statement[stop]) && statement[stop] != '\r' && statement[stop] != '\n')
+        ++stop;
+    return std::string(statement.substr(at, stop - at));
+}
+
+}  // namespace diagram::plantuml

@@ -45,4 +45,12 @@ std::size_t scan_state_arrow(std::string_view text, std::size_t pos) noexcept {
     return head_last ? at + 1 - pos : 0;
 }
 
+std::string state_arrow_text(EdgeDirectionHint direction, std::int32_t link_length, std::string_view style, bool cross,
+                             bool circle) {
+    std::string out = cross ? "x" : "";
+    out += rebuild_arrow("->", dash_count_for_link_length(direction, link_length), direction, style);
+    if (circle) out += 'o';
+    return out;
+}
+
 }  // namespace diagram::plantuml

@@ -38,7 +38,8 @@ diagram::statediag::StateBuilderOptions plantuml_options() {
 // Line comments the grammar reads itself or the writer writes again.
 bool is_marker_comment(std::string_view body) {
     for (std::string_view marker : {std::string_view("!korx_state_classdef "), std::string_view("!korx_state_class "),
-                                    std::string_view("!korx_classdef "), std::string_view("!korx_class ")}) {
+                                    std::string_view("!korx_state_click "), std::string_view("!korx_classdef "),
+                                    std::string_view("!korx_class ")}) {
         if (body.starts_with(marker)) return true;
     }
     return !parse_diagram_directive(body).empty();

@@ -146,11 +146,16 @@ void StateGrammar::read_state_line(const Token& first) {
 void StateGrammar::read_transition(const Endpoint& source, std::int32_t line, ArrowMarks marks, const Token& arrow) {
     const ArrowShape shape = scan_arrow_at(text_, arrow);
     const bool reversed = shape.valid && shape.reversed;
-    const std::string from = context_.resolve_endpoint(source, !reversed, line);
-    context_.place_in_current_block(from, false, line);
-
     const Token target_token = next_token();
-    if (!parser::statediag::endpoint_of(target_token)) {
+    const bool has_target = parser::statediag::endpoint_of(target_token).has_value();
+    // A start, end or history state exists only through an arrow, so an
+    // arrow read in part makes none.
+    std::string from;
+    if (has_target || source.kind == EndpointKind::Named) {
+        from = context_.resolve_endpoint(source, !reversed, line);
+        context_.place_in_current_block(from, false, line);
+    }
+    if (!has_target) {
         if (is_line_end(target_token)) {
             reading_->diagnostics.push_back(
                 make_unread_statement_warning(arrow.line, arrow.column, true, line_text(arrow.line)));

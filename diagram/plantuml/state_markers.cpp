@@ -2,6 +2,7 @@
 
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/link_style_parse.hpp"
+#include "diagram/text/label_text.hpp"
 #include "util/text.hpp"
 
 namespace diagram::parser::plantuml {
@@ -151,3 +152,77 @@ std::optional<diagram::statediag::StateClick> parse_state_click_marker(std::stri
 }
 
 }  // namespace diagram::parser::plantuml
+
+namespace diagram::plantuml {
+namespace {
+
+void write_style_declaration(std::string& out, std::string_view property, std::string_view value) {
+    if (value.empty()) return;
+    out += ' ';
+    out += property;
+    out += '=';
+    if (value.find_first_of(" \t") == std::string_view::npos) {
+        out += value;
+        return;
+    }
+    out += '"';
+    out += value;
+    out += '"';
+}
+
+}  // namespace
+
+std::string state_border_spec_text(const StateBorderSpec& spec) {
+    if (spec.color.empty() && spec.line == 0 && !spec.bold) return {};
+    std::string items;
+    if (spec.line == 1) items = "dashed";
+    if (spec.line == 2) items = "dotted";
+    if (spec.bold) items += items.empty() ? "bold" : ",bold";
+    std::string out = "##";
+    if (!items.empty()) {
+        out += '[';
+        out += items;
+        out += ']';
+    }
+    const std::string_view color = spec.color;
+    out += color.starts_with('#') ? color.substr(1) : color;
+    return out;
+}
+
+std::string write_style_definition(std::string_view prefix, std::string_view name, const StyleDefinition& style) {
+    std::string out(prefix);
+    out += name;
+    write_style_declaration(out, "fill", style.fill);
+    write_style_declaration(out, "stroke", style.stroke);
+    write_style_declaration(out, "stroke-width", style.stroke_width);
+    write_style_declaration(out, "color", style.color);
+    write_style_declaration(out, "font-size", style.font_size);
+    for (const auto& [property, value] : style.extra) write_style_declaration(out, property, value);
+    return out;
+}
+
+std::string state_classdef_marker(const diagram::statediag::ClassDef& definition) {
+    return write_style_definition("'!korx_state_classdef ", definition.name, definition.style);
+}
+
+std::string state_class_marker(std::string_view state_id, std::string_view class_name) {
+    std::string out = "'!korx_state_class ";
+    out += state_id;
+    out += ' ';
+    out += class_name;
+    return out;
+}
+
+std::string state_click_marker(const diagram::statediag::StateClick& click) {
+    std::string out = "'!korx_state_click ";
+    out += click.id;
+    out += ' ';
+    out += quote_text(click.url, '"');
+    if (!click.tooltip.empty()) {
+        out += ' ';
+        out += quote_text(click.tooltip, '"');
+    }
+    return out;
+}
+
+}  // namespace diagram::plantuml

@@ -286,17 +286,11 @@ std::vector<Statement> class_style_statements(const StateDiagramModel& model, Dr
     return out;
 }
 
-bool loses_in_quotes(std::string_view text) noexcept { return text.find_first_of("\"\r\n") != std::string_view::npos; }
-
-// A link target or tooltip that loses a quote or line break is noted once
-// per state: nothing else would tell the user the link changed.
-std::vector<Statement> click_statements(const StateDiagramModel& model, Spelling& spelling,
-                                        std::vector<text::WriteNote>& notes) {
+// A link that loses a quote or line break is noted by build_state_text.
+std::vector<Statement> click_statements(const StateDiagramModel& model, Spelling& spelling) {
     std::vector<Statement> out;
     for (const StateInfo& s : model.states) {
         if (s.link_url.empty()) continue;
-        if (loses_in_quotes(s.link_url) || loses_in_quotes(s.link_tooltip))
-            notes.push_back(loss(text::click_key(s.id), std::string(kQuotedTextLossMessage)));
         std::string line = "click " + spelling.spell(s.id, is_bare_state_id) + " " + quote_text(s.link_url, '"');
         if (!s.link_tooltip.empty()) line += " " + quote_text(s.link_tooltip, '"');
         out.emplace_back(kClick, text::click_key(s.id), std::move(line));
@@ -325,9 +319,10 @@ void add_counted_note(std::vector<text::WriteNote>& notes, std::size_t count, st
 }
 
 void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vector<text::WriteNote>& notes) {
-    std::vector<std::string> frames, borders, note_colours, axes;
+    std::vector<std::string> frames, borders, note_colours, axes, fills;
     for (const StateInfo& s : model.states) {
         if (s.framed) frames.push_back(s.id);
+        if (!s.fill.empty()) fills.push_back(s.id);
         if (!s.stroke.empty() || s.stroke_pattern != model::StrokePattern::Solid || s.border_bold)
             borders.push_back(s.id);
     }
@@ -345,6 +340,12 @@ void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vecto
                     "frames become plain composite states in Mermaid");
     add_listed_note(notes, borders, "state border style is not expressible in Mermaid",
                     "state border styles are not expressible in Mermaid");
+    add_listed_note(notes, fills, "state fill written in PlantUML form is not written in Mermaid",
+                    "state fills written in PlantUML form are not written in Mermaid");
+    std::size_t plantuml_settings = 0;
+    for (const RawDirectiveEntry& d : model.raw_directives) plantuml_settings += d.dialect == text::Dialect::plantuml;
+    add_counted_note(notes, plantuml_settings, "PlantUML setting is not written in Mermaid",
+                     "PlantUML settings are not written in Mermaid");
     add_counted_note(notes, link_notes, "note on a link is dropped", "notes on links are dropped");
     add_counted_note(notes, anchored, "note on a note hangs on its state in Mermaid",
                      "notes on notes hang on their states in Mermaid");
@@ -370,26 +371,6 @@ void add_mermaid_state_fidelity_notes(const StateDiagramModel& model, std::vecto
     const DiagramChrome& chrome = model.chrome;
     if (!chrome.header.empty() || !chrome.footer.empty() || !chrome.caption.empty() || !chrome.legend.empty())
         notes.push_back(loss({}, "header, footer, caption and legend are dropped in Mermaid"));
-}
-
-// Regions exist inside composites only: a start or end state of a further
-// region outside every composite is read back into the first.
-void add_outer_region_notes(const StateDiagramModel& model, const Spelling& spelling,
-                            std::vector<text::WriteNote>& notes) {
-    std::unordered_set<std::string_view> seen;
-    auto check = [&](std::string_view id) {
-        if (!is_terminal_state_id(id) || !seen.insert(id).second) return;
-        const std::string_view scope = pseudo_state_scope(id);
-        const std::size_t prefix = id.starts_with("[*]_start_") ? 10 : 8;
-        if (id.size() == prefix + scope.size() || spelling.composites.count(std::string(scope))) return;
-        notes.push_back(loss(text::escape_leading_marker(id),
-                             "a start or end state of a region outside every composite joins the first region"));
-    };
-    for (const StateInfo& s : model.states) check(s.id);
-    for (const Transition& t : model.transitions) {
-        check(t.from);
-        check(t.to);
-    }
 }
 
 // Mermaid names a pseudo-state only in a transition.
@@ -462,14 +443,12 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
 
     Dropped dropped;
     text::statements_of_part(document.parts, text::document_part::styles) = class_style_statements(model, dropped);
-    std::vector<text::WriteNote> link_notes;
-    text::statements_of_part(document.parts, text::document_part::interactions) =
-        click_statements(model, spelling, link_notes);
+    text::statements_of_part(document.parts, text::document_part::interactions) = click_statements(model, spelling);
 
     text::BodyPlan& plan = body.plan.body_plan();
     document.notes = std::move(plan.losses);
     for (const std::string& key : body.split_regions)
-        document.notes.push_back(loss(key, "regions of a composite written in two pieces are read back otherwise"));
+        document.notes.push_back(loss(key, std::string(kSplitRegionsMessage)));
     document.name_list = std::move(plan.node_order);
     document.second_name_list = std::move(plan.relation_order);
     document.grouped_names = std::move(plan.block_members);
@@ -503,9 +482,8 @@ text::TextDocument build_mermaid_state_text(const StateDiagramModel& model, cons
                     "class definitions with no declaration mermaid.js reads are dropped");
     add_listed_note(notes, dropped.class_defs, "class definition with a name Mermaid cannot write is dropped",
                     "class definitions with names Mermaid cannot write are dropped");
-    add_outer_region_notes(model, spelling, notes);
+    add_outer_region_notes(model, notes);
     add_lone_pseudo_state_notes(model, notes);
-    notes.insert(notes.end(), link_notes.begin(), link_notes.end());
     for (text::DocumentPart part : {text::document_part::title, text::document_part::body, text::document_part::notes,
                                     text::document_part::styles, text::document_part::interactions})
         note_direction_lines(text::statements_of_part(document.parts, part), notes);

@@ -23,6 +23,7 @@ bool has_decorations(const StateInfo& state) {
         state.border_bold) {
         return true;
     }
+    if (state.style && !state.style->color.empty()) return true;
     if (state.kind != StateKind::Normal) return true;
     return !state.stereotype.empty() || !state.stereotypes.empty() || state.framed;
 }

@@ -298,18 +298,23 @@ void ParseContext::parse_state_or_transition(const Endpoint& endpoint, const Tok
 void ParseContext::parse_transition(const Endpoint& first, std::optional<std::string> source, const Token& arrow,
                                     std::int32_t line) {
     // The Mermaid arrow "-->" always points forward.
-    if (!source) {
-        source = builder_->resolve_endpoint(first, true, line);
-        builder_->place_in_current_block(*source, false, line);
-    }
     const Token target_token = next_significant();
     const std::optional<Endpoint> second = endpoint_of(target_token);
     if (!second) {
         // Nothing to point at: say so on the line rather than drop the arrow
-        // silently.
+        // silently. A start or end state exists only through an arrow, so an
+        // arrow read in part makes none.
+        if (!source && first.kind == EndpointKind::Named) {
+            source = builder_->resolve_endpoint(first, true, line);
+            builder_->place_in_current_block(*source, false, line);
+        }
         add_partially_read_warning(model_->diagnostics, line, arrow.column, line_text(line));
         finish_line(target_token);
         return;
+    }
+    if (!source) {
+        source = builder_->resolve_endpoint(first, true, line);
+        builder_->place_in_current_block(*source, false, line);
     }
     const std::string target = builder_->resolve_endpoint(*second, false, line);
     builder_->place_in_current_block(target, false, line);

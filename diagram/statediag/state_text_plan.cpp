@@ -406,6 +406,25 @@ std::vector<text::Statement> insert_composite_descriptions(std::vector<text::Sta
     return walk(walk, std::move(statements));
 }
 
+void add_outer_region_notes(const StateDiagramModel& model, std::vector<text::WriteNote>& notes) {
+    std::unordered_set<std::string_view> composites;
+    for (const CompositeInfo& c : model.composites) composites.insert(c.id);
+    std::unordered_set<std::string_view> seen;
+    auto check = [&](std::string_view id) {
+        if (!is_terminal_state_id(id) || !seen.insert(id).second) return;
+        const std::string_view scope = pseudo_state_scope(id);
+        const std::size_t prefix = id.starts_with("[*]_start_") ? 10 : 8;
+        if (id.size() == prefix + scope.size() || composites.count(scope)) return;
+        notes.push_back({text::escape_leading_marker(id), std::string(kOuterRegionMessage),
+                         text::WriteNoteCode::NotationLoss});
+    };
+    for (const StateInfo& s : model.states) check(s.id);
+    for (const Transition& t : model.transitions) {
+        check(t.from);
+        check(t.to);
+    }
+}
+
 const CompositeInfo* find_composite(const StateDiagramModel& model, std::string_view name) {
     for (const CompositeInfo& c : model.composites)
         if (c.id == name) return &c;

@@ -1,10 +1,11 @@
 // PlantUML state files through the program: read with their diagnostics,
-// then export and canonicalize say what is not built yet.
+// export says what is not built yet, canonicalize writes them back.
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,11 @@ protected:
         return app::testing::run_program(args, dir_.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
     }
 
+    std::string read(const char* name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     fs::path dir_;
 };
 
@@ -50,10 +56,42 @@ TEST_F(PlantumlStateCli, ExportReportsTheReadingThenTheMissingLayout) {
     EXPECT_FALSE(fs::exists(dir_ / "door.svg"));
 }
 
-TEST_F(PlantumlStateCli, CanonicalizeHasNoTextToWrite) {
-    const app::testing::ProgramRun canonical = run({"canonicalize", "clean.puml"});
-    EXPECT_NE(canonical.exit_code, 0);
-    EXPECT_NE(canonical.err.find("the diagram has no text in this dialect"), std::string::npos) << canonical.err;
+// The directive comment is added once; comments, kept settings and the
+// order of the statements stay.
+TEST_F(PlantumlStateCli, CanonicalizeKeepsCommentsOrderAndTheDirectiveComment) {
+    const app::testing::ProgramRun check = run({"canonicalize", "clean.puml", "--check"});
+    EXPECT_EQ(check.exit_code, 2);
+    EXPECT_EQ(check.err, "clean.puml: not canonical\n");
+
+    const app::testing::ProgramRun rewrite = run({"canonicalize", "clean.puml"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    EXPECT_EQ(read("clean.puml"),
+              "@startuml\n"
+              "'!korx_diagram state\n"
+              "[*] --> Closed\n"
+              "Closed --> Open : push\n"
+              "@enduml\n");
+    EXPECT_EQ(run({"canonicalize", "--check", "clean.puml"}).exit_code, 0);
+
+    const std::string kept =
+        "@startuml\n"
+        "'!korx_diagram state\n"
+        "' the door\n"
+        "skinparam shadowing false\n"
+        "\n"
+        "[*] --> Closed\n"
+        "' it opens\n"
+        "Closed --> Open : push\n"
+        "state Open {\n"
+        "    [*] --> Wide\n"
+        "}\n"
+        "Open --> Closed : pull\n"
+        "@enduml\n";
+    std::ofstream(dir_ / "kept.puml", std::ios::binary) << kept;
+    const app::testing::ProgramRun canonical = run({"canonicalize", "--check", "kept.puml"});
+    EXPECT_EQ(canonical.exit_code, 0) << canonical.err;
+    EXPECT_EQ(canonical.err, "");
+    EXPECT_EQ(read("kept.puml"), kept);
 }
 
 }  // namespace

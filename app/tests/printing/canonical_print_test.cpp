@@ -210,5 +210,77 @@ TEST(PrintCanonicalDocument, ChangedC4ModelKeepsTheUsersStatements) {
     EXPECT_EQ(notes_of(print.written), "");
 }
 
+const std::string kPlantumlState =
+    "@startuml\n"
+    "'!korx_diagram state\n"
+    "' orders as they move\n"
+    "title Orders\n"
+    "skinparam shadowing false\n"
+    "\n"
+    "[*] --> Open\n"
+    "state Open #FFFF00 ##[dashed]0000FF\n"
+    "' the main path\n"
+    "Open --> Paid : pay\n"
+    "Paid -right-> Shipped : ship\n"
+    "state Shipped {\n"
+    "    [*] --> Packed\n"
+    "    ' inside\n"
+    "    Packed --> Sent\n"
+    "    --\n"
+    "    [*] --> Billed\n"
+    "}\n"
+    "Shipped --> [*]\n"
+    "\n"
+    "note right of Paid : settled daily\n"
+    "@enduml\n";
+
+// A PlantUML state file prints as itself; printed as Mermaid it says what
+// Mermaid cannot carry, and that Mermaid text prints back as PlantUML with
+// nothing more lost.
+TEST(PrintCanonicalDocument, PlantumlStateInBothDialects) {
+    const model::CanonicalDocument document = read(kPlantumlState, "doc.puml");
+    PrintScope scope;
+    scope.document_path = "doc.puml";
+    const CanonicalPrint own = print_canonical_document(document, first_view(document), Dialect::plantuml, scope);
+    EXPECT_EQ(own.written.text, kPlantumlState);
+    EXPECT_EQ(notes_of(own.written), "");
+
+    const CanonicalPrint mermaid = print_canonical_document(document, first_view(document), Dialect::mermaid, scope);
+    EXPECT_EQ(notes_of(mermaid.written),
+              "[] 1 state border style is not expressible in Mermaid (Open) #0\n"
+              "[] 1 state fill written in PlantUML form is not written in Mermaid (Open) #0\n"
+              "[] 1 PlantUML setting is not written in Mermaid #0\n"
+              "[] 1 arrow loses its length or direction in Mermaid #0\n"
+              "[] 1 region axis is not expressible in Mermaid (Shipped) #0\n");
+
+    const model::CanonicalDocument again = read(mermaid.written.text, "doc.mmd");
+    PrintScope mermaid_scope;
+    mermaid_scope.document_path = "doc.mmd";
+    const CanonicalPrint back = print_canonical_document(again, first_view(again), Dialect::plantuml, mermaid_scope);
+    EXPECT_EQ(notes_of(back.written), "");
+    EXPECT_EQ(back.written.text,
+              "@startuml\n"
+              "'!korx_diagram state\n"
+              "title Orders\n"
+              "\n"
+              "[*] --> Open\n"
+              "' the main path\n"
+              "Open --> Paid : pay\n"
+              "Paid --> Shipped : ship\n"
+              "state Shipped {\n"
+              "    [*] --> Packed\n"
+              "    ' inside\n"
+              "    Packed --> Sent\n"
+              "    --\n"
+              "    [*] --> Billed\n"
+              "}\n"
+              "Shipped --> [*]\n"
+              "\n"
+              "note right of Paid : settled daily\n"
+              "\n"
+              "' orders as they move\n"
+              "@enduml\n");
+}
+
 }  // namespace
 }  // namespace app

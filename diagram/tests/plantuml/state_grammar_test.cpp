@@ -142,6 +142,18 @@ TEST(StateGrammarTransitions, ALoneArrowWarnsAtTheArrowAndAddsNothing) {
     EXPECT_NE(find_state(m, "A"), nullptr);
 }
 
+// A start, end or history marker exists only through a whole arrow.
+TEST(StateGrammarTransitions, ALoneArrowFromAMarkerMakesNoPseudoState) {
+    for (const char* body : {"[*] -->\n", "[H] -->\n", "[*] <--\n"}) {
+        const StateDiagramModel m = parse_state_diagram("@startuml\n" + std::string(body) + "A --> B\n@enduml\n");
+        std::vector<std::string> ids;
+        for (const auto& s : m.states) ids.push_back(s.id);
+        EXPECT_EQ(ids, (std::vector<std::string>{"A", "B"})) << body;
+        ASSERT_EQ(m.diagnostics.size(), 1u) << body;
+        EXPECT_EQ(m.diagnostics[0].kind, ParseErrorKind::PartiallyRead) << body;
+    }
+}
+
 TEST(StateGrammarTransitions, StereotypeLabelHistoryAndMarks) {
     const StateDiagramModel m = parse_state_diagram(
         "@startuml\n"

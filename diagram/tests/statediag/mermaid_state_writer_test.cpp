@@ -1,4 +1,5 @@
 #include "diagram/statediag/mermaid_state_writer.hpp"
+#include "diagram/statediag/plantuml_state_writer.hpp"
 
 #include "diagram/statediag/state_heads.hpp"
 #include "diagram/statediag/state_reader.hpp"
@@ -301,7 +302,7 @@ TEST(MermaidStateWriter, ClicksQuoteTheirTextsAndNoteWhatIsLeftOut) {
     model.states[0].link_url = "https://x.test/?q=\"a\"";
     model.states[1].link_url = "u";
     model.states[1].link_tooltip = "tip";
-    const text::TextDocument document = build_mermaid_state_text(model, {});
+    const text::TextDocument document = build_state_text(model, {}, text::Dialect::mermaid);
     std::vector<std::string> lines;
     for (const Statement& s : text::statements_of_part(document.parts, text::document_part::interactions))
         lines.push_back(s.key + "|" + s.text);
@@ -309,6 +310,7 @@ TEST(MermaidStateWriter, ClicksQuoteTheirTextsAndNoteWhatIsLeftOut) {
                                                "@click:B|click B \"u\" \"tip\""}));
     ASSERT_EQ(document.notes.size(), 1u);
     EXPECT_EQ(document.notes[0].subject, "@click:A");
+    EXPECT_EQ(document.notes[0].message, kClickQuoteLossMessage);
 }
 
 // Each row changes one thing of a small model and expects the one note it

@@ -115,6 +115,21 @@ TEST(StateReaderTransitions, MarkersBecomePseudoStatesOfTheirBlock) {
     EXPECT_TRUE(model.diagnostics.empty());
 }
 
+// An arrow read in part names no state: a start or end marker without a
+// target must not make a start state that a later arrow then reuses ahead
+// of the states read in between.
+TEST(StateReaderTransitions, APartlyReadArrowMakesNoPseudoState) {
+    const StateDiagramModel model = read_body("[*]-->\ni\n[*]-->1\n");
+    std::vector<std::string> ids;
+    for (const StateInfo& s : model.states) ids.push_back(s.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"i", "[*]_start_root", "1"}));
+    ASSERT_EQ(model.transitions.size(), 1u);
+    ASSERT_FALSE(model.diagnostics.empty());
+    EXPECT_EQ(model.diagnostics[0].kind, ParseErrorKind::PartiallyRead);
+    // A named source of such an arrow still exists.
+    EXPECT_NE(find_state(read_body("A -->\n"), "A"), nullptr);
+}
+
 // Generated ids that two pseudo-states would share: the first keeps it, the
 // later takes a free id with a warning, and both stay apart.
 TEST(StateReaderTransitions, PseudoStatesNeverShareAGeneratedId) {

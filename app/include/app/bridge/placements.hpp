@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/bridge/statement_keys.hpp"
+#include "diagram/plantuml/settings.hpp"
 #include "diagram/text/body_plan_tables.hpp"
 #include "model/canonical_document.hpp"
 #include "model/fields/resolved_view.hpp"
@@ -44,7 +45,5 @@ std::optional<std::uint8_t> setting_key_section(std::string_view key);
 // By the directive's first word: "<style..." 0; skinparam, !pragma, !theme,
 // hide, show, remove, restore 1; newpage 11; json 12.
 std::optional<std::uint8_t> directive_section(std::string_view directive);
-// The name a hide, show, remove or restore directive names.
-std::optional<std::string> hide_show_target(std::string_view directive);
 
 }  // namespace diagram::plantuml

@@ -5,6 +5,7 @@
 // and how names and participant spots are written.
 
 #include "diagram/diagram_type.hpp"
+#include "diagram/graph_codes.hpp"
 #include "diagram/text/keyword_tables.hpp"
 #include "diagram/text/statement.hpp"
 
@@ -27,6 +28,10 @@ namespace diagram::plantuml {
 // "@startuml" under "@prologue", with the kind's directive comment as its
 // continuation line when the kind has one.
 text::Statement startuml_statement(DiagramType type);
+// "top to bottom direction", "left to right direction", ...; empty for a
+// value out of range.
+std::string_view direction_phrase(Direction direction) noexcept;
+
 // "@enduml" under "@epilogue".
 text::Statement append_enduml();
 
@@ -53,6 +58,16 @@ std::string legend_position_text(LegendPosition position);
 // Titles, decorations and notes stay on one line when a line of the block
 // would close it early or be read as a statement ("!include", "@enduml").
 text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force);
+
+// "note \"TEXT\" as ALIAS" [+ " " + suffix], or the block "note as ALIAS"
+// [+ suffix] / lines / "end note" when the text holds a double quote or
+// needs the block form.
+text::Statement floating_note_statement(std::string key, std::string_view text, std::string_view alias,
+                                        std::string_view suffix);
+// "note " [+ side + " "] + "on link" [+ " " + link_text], then the text as
+// note_statement writes it.
+text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
+                                    std::string_view text);
 
 // A bare identifier (ASCII letter, "_" or a byte from 0x80 first, then also
 // digits) as it stands; anything else in double quotes, with double quotes

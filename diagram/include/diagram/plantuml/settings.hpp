@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,5 +67,15 @@ namespace diagram::plantuml {
 // The values of the "skinparam <name> <value>" lines of a text (exactly three
 // words), the words compared ignoring ASCII case, in text order.
 std::vector<std::string_view> find_skinparam_values(std::string_view text, std::string_view name);
+
+}  // namespace diagram::plantuml
+
+namespace diagram::plantuml {
+
+// The element a "hide", "show", "remove" or "restore" statement names: a
+// double-quoted name without its quotes, or the word up to the next blank.
+// None for other statements and for names beginning with "@", "$", "<" or
+// "*".
+std::optional<std::string> hide_show_target(std::string_view statement);
 
 }  // namespace diagram::plantuml

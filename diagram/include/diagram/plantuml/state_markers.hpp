@@ -2,7 +2,7 @@
 
 // The bodies of the comment lines that carry class definitions, class
 // assignments and links of states ("'!korx_state_classdef ", ...), and the
-// The "##" border of a state.
+// "##" border of a state.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +21,23 @@ struct StateBorderSpec {
     bool bold = false;
     std::vector<std::string_view> unknown_items;  // views into the read text
 };
+
+// "##", "[dashed,bold]" when a line kind or bold is set, then the colour
+// without its "#"; empty when the border sets nothing. Unknown items are not
+// written.
+std::string state_border_spec_text(const StateBorderSpec& spec);
+
+// The comment lines the state grammar reads back: "'!korx_state_classdef "
+// + name + declarations, "'!korx_state_class " + id + " " + class, and
+// "'!korx_state_click " + id + quoted url [+ quoted tooltip].
+std::string state_classdef_marker(const diagram::statediag::ClassDef& definition);
+std::string state_class_marker(std::string_view state_id, std::string_view class_name);
+std::string state_click_marker(const diagram::statediag::StateClick& click);
+
+// prefix + name, then " property=value" for every set declaration (fill,
+// stroke, stroke-width, color, font-size, then the others by name); a value
+// holding a blank stands in double quotes.
+std::string write_style_definition(std::string_view prefix, std::string_view name, const StyleDefinition& style);
 
 }  // namespace diagram::plantuml
 

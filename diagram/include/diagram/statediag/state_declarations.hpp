@@ -11,7 +11,7 @@
 namespace diagram::statediag {
 
 // Whether a bare id would lose something of the state: a label other than
-// the id, colours, a line style, a kind or stereotype, the frame figure.
+// the id, colours (the text colour too), a line style, a kind or stereotype, the frame figure.
 bool has_decorations(const StateInfo& state);
 
 struct ImplicitDeclarations {

@@ -106,6 +106,16 @@ std::string composite_region_key(const StateTextPlan& plan, std::string_view com
 
 const CompositeInfo* find_composite(const StateDiagramModel& model, std::string_view name);
 
+inline constexpr std::string_view kSplitRegionsMessage =
+    "regions of a composite written in two pieces are read back otherwise";
+inline constexpr std::string_view kOuterRegionMessage =
+    "a start or end state of a region outside every composite joins the first region";
+
+// Regions exist inside composites only: a note for each start or end state
+// of a further region outside every composite, which a reading puts into
+// the first region.
+void add_outer_region_notes(const StateDiagramModel& model, std::vector<text::WriteNote>& notes);
+
 // ---- note chains ----
 
 // Every note index once; a note that hangs on another note comes after it,
