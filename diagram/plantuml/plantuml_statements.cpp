@@ -1,44 +1,13 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
+#include "diagram/plantuml/diagram_type.hpp"
+
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "util/text.hpp"
 
 #include <array>
-
-namespace diagram::parser::plantuml {
-
-namespace {
-
-struct DirectiveKind {
-    DiagramType type;
-    std::string_view name;
-};
-
-constexpr std::array<DirectiveKind, 10> kDirectiveKinds{{
-    {DiagramType::PlantumlComponent, "component"},
-    {DiagramType::PlantumlActivity, "activity"},
-    {DiagramType::PlantumlClass, "class"},
-    {DiagramType::PlantumlSequence, "sequence"},
-    {DiagramType::PlantumlState, "state"},
-    {DiagramType::PlantumlC4Context, "c4-context"},
-    {DiagramType::PlantumlC4Container, "c4-container"},
-    {DiagramType::PlantumlC4Component, "c4-component"},
-    {DiagramType::PlantumlC4Deployment, "c4-deployment"},
-    {DiagramType::PlantumlC4Dynamic, "c4-dynamic"},
-}};
-
-}  // namespace
-
-std::string diagram_directive_comment(DiagramType type) {
-    for (const DirectiveKind& row : kDirectiveKinds) {
-        if (row.type == type) return diagram::text::concat_views("'!korx_diagram ", row.name);
-    }
-    return {};
-}
-
-}  // namespace diagram::parser::plantuml
 
 namespace diagram::plantuml {
 

@@ -14,14 +14,6 @@
 #include <utility>
 #include <vector>
 
-namespace diagram::parser::plantuml {
-
-// "'!korx_diagram " + the kind's name for the ten kinds a grammar reads;
-// empty for every other type.
-std::string diagram_directive_comment(DiagramType type);
-
-}  // namespace diagram::parser::plantuml
-
 namespace diagram::plantuml {
 
 // "@startuml" under "@prologue", with the kind's directive comment as its
