@@ -144,6 +144,38 @@ private:
     bool shared_ = false;
 };
 
+// Aliases of notes ("note as N1", «note "text" as N1»). A line between a
+// note and an element («N1 -- A») is a note link, which any diagram may
+// hold: it must not read as a class relation.
+class NoteAliases {
+public:
+    void track(std::string_view statement) {
+        if (!statement.starts_with("note") || (statement.size() > 4 && is_word_char(statement[4]))) return;
+        const std::size_t as = statement.find(" as ");
+        if (as == std::string_view::npos) return;
+        if (const std::optional<std::string_view> alias = declared_name_at(statement.substr(as + 4))) {
+            aliases_.insert(std::string(*alias));
+        }
+    }
+
+    bool links_a_note(std::string_view statement) const {
+        if (aliases_.empty()) return false;
+        if (const std::optional<LinkEndpoint> first = scan_link_endpoint(statement, 0)) {
+            if (first->kind == LinkEndpointKind::identifier && named(statement.substr(0, first->end))) return true;
+        }
+        std::string_view head = statement.substr(0, statement.find(':'));
+        head = util::trim_ascii(head);
+        std::size_t start = head.size();
+        while (start > 0 && (is_word_char(head[start - 1]) || head[start - 1] == '.')) --start;
+        return named(head.substr(start));
+    }
+
+private:
+    bool named(std::string_view name) const { return !name.empty() && aliases_.count(std::string(name)) != 0; }
+
+    std::unordered_set<std::string> aliases_;
+};
+
 // Line starts from offset on, up to the first line that stops a multi-line
 // action search ("@end..."), or the text size.
 std::size_t action_search_limit(std::string_view text, std::size_t offset) noexcept {
@@ -284,6 +316,7 @@ DiagramType infer_type_from_statements(std::string_view text, std::size_t start)
     KindEvidence sum;
     OpenBlock block = OpenBlock::none;
     DeclarationTracker declarations;
+    NoteAliases notes;
     std::string lowered;
     // A multi-line action search that failed from some offset fails from
     // every later offset up to where it stopped: remembered, so that many
@@ -323,10 +356,12 @@ DiagramType infer_type_from_statements(std::string_view text, std::size_t start)
                 if (!end.found) failed_action_search_until = action_search_limit(text, position);
             }
         }
-        const KindEvidence evidence = classify_statement(statement);
+        KindEvidence evidence = classify_statement(statement);
         if (evidence.decisive) return *evidence.decisive;
+        if (evidence.class_or_component && notes.links_a_note(statement)) evidence = KindEvidence{};
         sum.merge(evidence);
         declarations.track(statement);
+        notes.track(statement);
     }
     return decide(sum, declarations.shared_interface_name());
 }

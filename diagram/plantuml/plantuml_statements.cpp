@@ -162,19 +162,4 @@ std::string identifier_or_quoted(std::string_view name) {
     return is_plantuml_identifier(name) ? std::string(name) : quote_text(name, '"');
 }
 
-void append_spot_text(std::string& out, const std::optional<std::pair<std::string_view, std::string_view>>& spot,
-                      std::string_view text) {
-    if (spot) {
-        out.push_back('(');
-        out += spot->first;
-        if (!spot->second.empty()) {
-            out.push_back(',');
-            out += spot->second;
-        }
-        out.push_back(')');
-        if (!text.empty()) out.push_back(' ');
-    }
-    out += text;
-}
-
 }  // namespace diagram::plantuml

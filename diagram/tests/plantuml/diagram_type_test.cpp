@@ -56,6 +56,10 @@ TEST(DetectDiagramType, KindsFromStatements) {
         {"....", DiagramType::PlantumlComponent},
         {"...", DiagramType::PlantumlComponent},
         {"namespace a.b {\n}", DiagramType::PlantumlClass},
+        // A note link is no class relation.
+        {"state A\nnote as N1 : floating\nN1 -- A", DiagramType::PlantumlState},
+        {"state A\nnote \"n\" as N1\nA .. N1 : x", DiagramType::PlantumlState},
+        {"state A\nB -- A", DiagramType::PlantumlClass},
         {"skinparam shadowing false\nhide empty members\ntitle Orders", DiagramType::PlantumlUnknown},
         {"}", DiagramType::PlantumlUnknown},
         {"", DiagramType::PlantumlUnknown},

@@ -52,9 +52,4 @@ text::Statement note_statement(std::string key, std::string head, std::string_vi
 bool is_plantuml_identifier(std::string_view name) noexcept;
 std::string identifier_or_quoted(std::string_view name);
 
-// "(" letter ["," colour] ")" when there is a spot, then " " + text when the
-// text is not empty.
-void append_spot_text(std::string& out, const std::optional<std::pair<std::string_view, std::string_view>>& spot,
-                      std::string_view text = {});
-
 }  // namespace diagram::plantuml
