@@ -346,18 +346,18 @@ KindEvidence classify_statement(std::string_view statement) {
 }
 
 std::optional<DiagramType> c4_macro_level(std::string_view statement) {
-    const auto named = [statement](std::string_view name) {
-        return !name.empty() && name.size() < statement.size() && statement.starts_with(name) &&
-               statement[name.size()] == '(';
-    };
+    // A macro name holds no "(": the candidate is all text before the first one.
+    const std::size_t paren = statement.find('(');
+    if (paren == std::string_view::npos || paren == 0) return std::nullopt;
+    const std::string_view name = statement.substr(0, paren);
     for (const diagram::c4::ElementMacro& m : diagram::c4::element_macros()) {
-        if (named(m.plantuml_name)) return type_of_level(m.level);
+        if (m.plantuml_name == name) return type_of_level(m.level);
     }
     for (const diagram::c4::BoundaryMacro& m : diagram::c4::boundary_macros()) {
-        if (diagram::c4::macro_in_notation(m.notation, true) && named(m.name)) return type_of_level(m.level);
+        if (m.name == name && diagram::c4::macro_in_notation(m.notation, true)) return type_of_level(m.level);
     }
     for (const diagram::c4::RelationshipMacro& m : diagram::c4::relationship_macros()) {
-        if (diagram::c4::macro_in_notation(m.notation, true) && named(m.name)) return DiagramType::PlantumlC4Context;
+        if (m.name == name && diagram::c4::macro_in_notation(m.notation, true)) return DiagramType::PlantumlC4Context;
     }
     return std::nullopt;
 }

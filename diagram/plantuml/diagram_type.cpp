@@ -1,7 +1,9 @@
 #include "diagram/plantuml/diagram_type.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "diagram/classdiag/declaration_keywords.hpp"
 #include "diagram/parser/cursor.hpp"
@@ -31,9 +33,18 @@ constexpr std::array<std::string_view, 33> kWalkKeywords{
     "namespace", "component", "autonumber", "deactivate", "participant",
 };
 
-// The keyword word of a class declaration row: its text up to the first blank or "{".
-std::string_view row_keyword(std::string_view prefix) noexcept {
-    return prefix.substr(0, prefix.find_first_of(" {"));
+// The keyword words of the class declaration rows: each row's text up to its
+// first blank or "{".
+const std::vector<std::string_view>& class_keyword_words() {
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> out;
+        for (const auto& row : diagram::classdiag::plantuml_keyword_table()) {
+            const std::string_view word = row.prefix.substr(0, row.prefix.find_first_of(" {"));
+            if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(word);
+        }
+        return out;
+    }();
+    return words;
 }
 
 bool is_walk_keyword(std::string_view word) {
@@ -44,10 +55,8 @@ bool is_walk_keyword(std::string_view word) {
         diagram::plantuml::figure_shape_of_keyword(word) || diagram::sequence::is_participant_keyword(word)) {
         return true;
     }
-    for (const auto& row : diagram::classdiag::plantuml_keyword_table()) {
-        if (row_keyword(row.prefix) == word) return true;
-    }
-    return false;
+    const std::vector<std::string_view>& words = class_keyword_words();
+    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // «Participant Bob» reads as «participant Bob»: a known keyword in another
@@ -59,10 +68,10 @@ std::string_view fold_keyword_case(std::string_view statement, std::string& buff
         upper = upper || (statement[n] >= 'A' && statement[n] <= 'Z');
         ++n;
     }
-    if (!upper || c4_macro_level(statement)) return statement;
+    if (!upper) return statement;
     buffer.assign(statement);
     for (std::size_t i = 0; i < n; ++i) buffer[i] = util::ascii_lower(buffer[i]);
-    if (!is_walk_keyword(std::string_view(buffer).substr(0, n))) return statement;
+    if (!is_walk_keyword(std::string_view(buffer).substr(0, n)) || c4_macro_level(statement)) return statement;
     return buffer;
 }
 
