@@ -51,13 +51,6 @@ const KindEvidence kSequenceHint = evidence_of([](KindEvidence& e) {
     e.component_hint = true;
 });
 
-bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-std::size_t skip_blanks(std::string_view s, std::size_t i) noexcept {
-    while (i < s.size() && is_blank(s[i])) ++i;
-    return i;
-}
-
 DiagramType type_of_level(diagram::c4::C4Level level) noexcept {
     switch (level) {
         case diagram::c4::C4Level::container: return DiagramType::PlantumlC4Container;
@@ -172,7 +165,7 @@ std::optional<KindEvidence> colon_probe(std::string_view s) {
     if (stop == std::string_view::npos || s[stop] == ';') return kActivity;
     std::string_view rest = s.substr(stop + 1);
     if (rest.starts_with('/')) rest.remove_prefix(1);
-    rest = rest.substr(skip_blanks(rest, 0));
+    rest = rest.substr(skip_blanks_from(rest, 0));
     if (rest.empty() || (rest.size() > 2 && rest.starts_with("as "))) return decisive(DiagramType::PlantumlComponent);
     if (s.back() == ';') return kActivity;
     if (diagram::plantuml::link_arrow_length(rest, 0) > 0) return decisive(DiagramType::PlantumlComponent);
@@ -225,7 +218,7 @@ bool is_package_block(std::string_view s) {
     }
     if (*word != "package") return false;
     const std::size_t brace = s.find('{');
-    return brace != std::string_view::npos && s.substr(skip_blanks(s, brace + 1)) == "}";
+    return brace != std::string_view::npos && s.substr(skip_blanks_from(s, brace + 1)) == "}";
 }
 
 bool is_pseudo_state(std::string_view s) {
@@ -241,7 +234,7 @@ bool is_gantt_statement(std::string_view s) {
     if (!s.starts_with('[')) return false;
     const std::size_t close = s.find(']');
     if (close == std::string_view::npos) return false;
-    const std::string_view rest = s.substr(skip_blanks(s, close + 1));
+    const std::string_view rest = s.substr(skip_blanks_from(s, close + 1));
     for (std::string_view verb : {"requires", "lasts", "starts", "ends", "happens", "pauses", "displays", "links"}) {
         if (rest.starts_with(verb)) return true;
     }

@@ -1,6 +1,7 @@
 #include "diagram/plantuml/detection_rules.hpp"
 
 #include "diagram/parser/cursor.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/arrow_patterns.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/plantuml/statement_tests.hpp"
@@ -14,11 +15,6 @@ using Kind = LinkEndpointKind;
 
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-std::size_t skip_blanks(std::string_view s, std::size_t i) noexcept {
-    while (i < s.size() && is_blank(s[i])) ++i;
-    return i;
-}
-
 bool one_of(Kind kind, std::initializer_list<Kind> kinds) noexcept {
     for (Kind k : kinds) {
         if (k == kind) return true;
@@ -28,10 +24,10 @@ bool one_of(Kind kind, std::initializer_list<Kind> kinds) noexcept {
 
 // Past a quoted label right after at least one blank, and the blanks after it.
 std::size_t skip_label(std::string_view s, std::size_t endpoint_end) noexcept {
-    const std::size_t at = skip_blanks(s, endpoint_end);
+    const std::size_t at = skip_blanks_from(s, endpoint_end);
     if (at == endpoint_end || at >= s.size() || s[at] != '"') return at;
     const std::size_t close = s.find('"', at + 1);
-    return close == std::string_view::npos ? at : skip_blanks(s, close + 1);
+    return close == std::string_view::npos ? at : skip_blanks_from(s, close + 1);
 }
 
 struct RelationTry {
@@ -48,9 +44,9 @@ bool far_end_accepted(Kind kind, const RelationTry& how) noexcept {
 
 // The second endpoint after an arrow of length d at q, and its tail.
 bool relation_holds(std::string_view s, std::size_t q, std::size_t d, const RelationTry& how) {
-    std::optional<LinkEndpoint> far = scan_link_endpoint(s, skip_blanks(s, q + d));
+    std::optional<LinkEndpoint> far = scan_link_endpoint(s, skip_blanks_from(s, q + d));
     if (far && far->kind == Kind::quoted) {
-        const std::size_t next = skip_blanks(s, far->end);
+        const std::size_t next = skip_blanks_from(s, far->end);
         if (next > far->end && next < s.size() && s[next] != ':') {
             if (std::optional<LinkEndpoint> after = scan_link_endpoint(s, next)) far = after;
         }
@@ -86,7 +82,7 @@ std::optional<LinkEndpoint> scan_link_endpoint(std::string_view s, std::size_t i
         }
         case '(': {
             if (i + 1 < s.size() && s[i + 1] == ')') {
-                const std::size_t at = skip_blanks(s, i + 2);
+                const std::size_t at = skip_blanks_from(s, i + 2);
                 if (at >= s.size() || s[at] == '(') return std::nullopt;
                 const std::optional<LinkEndpoint> name = scan_link_endpoint(s, at);
                 if (!name || !one_of(name->kind, {Kind::identifier, Kind::quoted})) return std::nullopt;
@@ -127,24 +123,24 @@ std::optional<LinkEndpoint> scan_link_endpoint(std::string_view s, std::size_t i
 }
 
 bool link_tail_ok(std::string_view s, std::size_t p, const LinkProfile& profile) noexcept {
-    p = skip_blanks(s, p);
+    p = skip_blanks_from(s, p);
     if (profile.allows_activation_marks) {
         const std::string_view rest = s.substr(std::min(p, s.size()));
         if (rest.starts_with("++--") || rest.starts_with("--++")) {
-            p = skip_blanks(s, p + 4);
+            p = skip_blanks_from(s, p + 4);
         } else if (rest.starts_with("++") || rest.starts_with("--") || rest.starts_with("**") ||
                    rest.starts_with("!!")) {
-            p = skip_blanks(s, p + 2);
+            p = skip_blanks_from(s, p + 2);
         }
     }
     if (p < s.size() && s[p] == '#') {
         while (p < s.size() && !is_blank(s[p])) ++p;
-        p = skip_blanks(s, p);
+        p = skip_blanks_from(s, p);
     }
     if (p + 1 < s.size() && s[p] == '<' && s[p + 1] == '<') {
         const std::size_t close = s.find(">>", p + 2);
         if (close == std::string_view::npos) return false;
-        p = skip_blanks(s, close + 2);
+        p = skip_blanks_from(s, close + 2);
     }
     return p >= s.size() || s[p] == ':';
 }
@@ -178,9 +174,9 @@ LinkShape scan_link_statement(std::string_view s) {
     const std::optional<LinkEndpoint> first = scan_link_endpoint(s, 0);
     if (!first) return shape;
     if (one_of(first->kind, {Kind::identifier, Kind::quoted})) {
-        const std::size_t q = skip_blanks(s, first->end);
+        const std::size_t q = skip_blanks_from(s, first->end);
         if (const std::size_t length = sequence_arrow_length(s, q)) {
-            std::size_t p = skip_blanks(s, q + length);
+            std::size_t p = skip_blanks_from(s, q + length);
             const bool to_border = find_arrow_head(s.substr(q, length)) && (p >= s.size() || s[p] == ':');
             bool ok = true;
             if (!to_border) {
@@ -231,10 +227,10 @@ KindEvidence infer_from_links(std::string_view s) {
     }
     // 2. After a leading name, an arrow to a component, a use case, or a wavy one.
     if (const int start = leading_name_end(s); start >= 0) {
-        const std::size_t q = skip_blanks(s, static_cast<std::size_t>(start));
+        const std::size_t q = skip_blanks_from(s, static_cast<std::size_t>(start));
         const std::size_t length = link_arrow_length_at(s, static_cast<int>(q));
         if (length > 0) {
-            const std::size_t next = skip_blanks(s, q + length);
+            const std::size_t next = skip_blanks_from(s, q + length);
             const std::string_view rest = s.substr(next);
             bool usecase = rest.starts_with('[') ? !rest.starts_with("[*]") && !rest.starts_with("[H]") &&
                                                        !rest.starts_with("[H*]")
@@ -292,7 +288,7 @@ KindEvidence infer_from_links(std::string_view s) {
             if (!arrow) continue;
             const std::size_t length = std::min(arrow->length, s.size() - k);
             if (!find_arrow_head(s.substr(k, length))) continue;
-            const std::size_t after = skip_blanks(s, k + length);
+            const std::size_t after = skip_blanks_from(s, k + length);
             if (after >= s.size()) continue;
             const char next = s[after];
             if (is_word_char(next) || next == '"' || next == '?' || next == '[' || next == ']' || next == '{') {
