@@ -73,7 +73,9 @@ bool is_silent_plantuml_line(std::string_view line) {
     if (!trimmed.starts_with('\'')) return false;
     std::size_t start = 0;
     while (start < line.size() && is_blank(line[start])) ++start;
-    return !diagram::parser::plantuml::parse_diagram_directive(line.substr(start + 1)).empty();
+    std::string_view comment = line.substr(start + 1);
+    if (comment.ends_with('\r')) comment.remove_suffix(1);
+    return diagram::parser::plantuml::parse_diagram_directive(comment).has_value();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/storage/file_storage_backend.hpp"
 #include "model/fields/resolved_view.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 
 namespace app::cli {
 
@@ -79,9 +80,9 @@ std::string export_document_path(const std::string& source_path, InputTypeHint h
     const bool from_stdin = source_path.empty();
     std::string path = from_stdin ? (fs::current_path() / "stdin").string() : fs::absolute(source_path).string();
     if (hint == InputTypeHint::PlantUml) {
-        if (!has_plantuml_extension(path)) path += ".puml";
+        if (!diagram::parser::plantuml::has_plantuml_extension(path)) path += ".puml";
     } else {
-        const bool plantuml_named = has_plantuml_extension(path);
+        const bool plantuml_named = diagram::parser::plantuml::has_plantuml_extension(path);
         if (from_stdin) path += ".mmd";
         if (hint == InputTypeHint::Mermaid && plantuml_named) path += ".mmd";
     }

@@ -176,7 +176,7 @@ inline Findings check_gantt_text(std::string_view input) {
     }
     for (const char* path : kDocumentPaths) {
         const bool gantt = is_gantt_source(doc.text, path);
-        const diagram::DiagramType kind = has_plantuml_extension(path) ? diagram::parser::plantuml::detect_diagram_type(doc.text)
+        const diagram::DiagramType kind = diagram::parser::plantuml::has_plantuml_extension(path) ? diagram::parser::plantuml::detect_diagram_type(doc.text)
                                                                        : detect_diagram_kind(doc.text);
         f.expect(gantt == (kind == diagram::DiagramType::Gantt || kind == diagram::DiagramType::PlantumlGantt),
                  [&] { return std::string(path) + ": the gantt check and the kind detection differ"; });

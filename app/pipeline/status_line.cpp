@@ -152,7 +152,7 @@ void set_diagram_summary_status(AppState& app, diagram::DiagramType kind, std::s
 }
 
 diagram::DiagramType current_diagram_kind(const AppState& app) {
-    if (has_plantuml_extension(app.active_path)) {
+    if (diagram::parser::plantuml::has_plantuml_extension(app.active_path)) {
         return diagram::parser::plantuml::detect_diagram_type(app.document_text.text);
     }
     return detect_diagram_kind(app.document_text.text);

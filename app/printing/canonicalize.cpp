@@ -5,6 +5,7 @@
 #include "diagram/text/diagram_kind.hpp"
 #include "model/canonical_yaml.hpp"
 #include "model/markdown_fences.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 
 namespace app {
 
@@ -96,7 +97,7 @@ CanonicalizeResult canonicalize_document_text(const std::string& text, const std
     if (extension == ".md") return canonicalize_markdown_text(text, path, read_include);
     const bool yaml = extension == ".yaml" || extension == ".yml";
     if (yaml && is_native_document_text(text)) return canonicalize_yaml(text);
-    if (yaml || (extension != ".mmd" && !has_plantuml_extension(path))) {
+    if (yaml || (extension != ".mmd" && !diagram::parser::plantuml::has_plantuml_extension(path))) {
         return refused(text, RefusalKind::not_a_document, std::string(kNotADocumentMessage));
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/app_state.hpp"
 #include "diagram/text/diagram_kind.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 
 namespace app {
 
@@ -30,7 +31,7 @@ bool is_image_path(std::string_view path) {
 
 bool is_yaml_or_plantuml_path(std::string_view path) {
     const std::string extension = lowercase_extension(path);
-    return extension == ".yaml" || extension == ".yml" || extension == ".mmd" || has_plantuml_extension(path);
+    return extension == ".yaml" || extension == ".yml" || extension == ".mmd" || diagram::parser::plantuml::has_plantuml_extension(path);
 }
 
 std::string project_display_name(const AppState& app) {

@@ -62,7 +62,7 @@ bool gantt_reading_is_usable(const GanttReading& reading) noexcept {
 }
 
 bool is_gantt_source(std::string_view text, const std::string& path) {
-    if (has_plantuml_extension(path)) return diagram::parser::plantuml::detect_diagram_type(text) == DiagramType::PlantumlGantt;
+    if (diagram::parser::plantuml::has_plantuml_extension(path)) return diagram::parser::plantuml::detect_diagram_type(text) == DiagramType::PlantumlGantt;
     return detect_diagram_kind(text) == DiagramType::Gantt;
 }
 

@@ -16,6 +16,7 @@
 #include "ui2/elements/text_input_edit.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 #include "util/text.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 
 namespace app {
 
@@ -40,7 +41,7 @@ bool is_yaml_extension(std::string_view extension) { return extension == ".yaml"
 
 bool is_diagram_source_path(std::string_view path) {
     const std::string extension = lower_extension(path);
-    return is_yaml_extension(extension) || extension == ".mmd" || has_plantuml_extension(path);
+    return is_yaml_extension(extension) || extension == ".mmd" || diagram::parser::plantuml::has_plantuml_extension(path);
 }
 
 bool has_diagram_fence(std::string_view text) {
@@ -69,7 +70,7 @@ const char* reformat_action_label(AppState& app, ui2::UIContext& ui) {
     if (text == nullptr || util::trim_ascii(*text).empty()) return nullptr;
     if (is_yaml_extension(extension)) return is_native_document_text(*text) ? "Reformat diagram YAML" : nullptr;
     if (!markdown) {
-        return has_plantuml_extension(app.active_path) ? "Reformat PlantUML source" : "Reformat Mermaid source";
+        return diagram::parser::plantuml::has_plantuml_extension(app.active_path) ? "Reformat PlantUML source" : "Reformat Mermaid source";
     }
     return has_diagram_fence(*text) ? "Reformat diagram blocks" : nullptr;
 }

@@ -231,7 +231,7 @@ bool read_c4_comment(std::string_view line, C4ParseContext& context) {
     }
     if (!line.starts_with('\'')) return false;
     const std::string_view comment_text = text::strip_one_leading_blank(line.substr(1));
-    if (!parse_diagram_directive(comment_text).empty()) return true;
+    if (parse_diagram_directive(comment_text).has_value()) return true;
     text::TriviaLine comment;
     comment.line = context.line;
     comment.text = std::string(comment_text);

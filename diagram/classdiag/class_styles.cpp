@@ -115,12 +115,6 @@ std::string_view spot_colour_of(std::string_view stereotype) noexcept {
     return "#ADD1B2";
 }
 
-glm::vec4 spot_fill_of(const ClassSpot& spot, std::string_view fallback) {
-    StyleColor color = strict_color(spot.color);
-    if (!color.set) color = strict_color(fallback);
-    return color.set ? color.rgba : glm::vec4(0.0f);
-}
-
 void apply_style_value(const StyleDefinition& definition, ClassBoxStyle& style) {
     set_color(style.fill, definition.fill, CssColorMode::Css);
     set_color(style.stroke, definition.stroke, CssColorMode::Css);
@@ -187,7 +181,7 @@ ClassBoxStyle resolve_class_style(const ClassInfo& info, std::span<const ClassSt
     if (info.included_style) apply_style_value(*info.included_style, style);
     if (info.style) apply_style_value(*info.style, style);
     apply_inline_color_spec(info.raw_suffix, style);
-    if (info.spot) style.spot_color = spot_fill_of(*info.spot, spot_colour_of(info.stereotype));
+    if (info.spot) style.spot_color = info.spot->color_or(spot_colour_of(info.stereotype));
     return style;
 }
 

@@ -22,6 +22,9 @@
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/plantuml/color_spec.hpp"
+#include "diagram/plantuml/detection_rules.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
+#include "diagram/plantuml/statement_tests.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/json_blocks.hpp"
 #include "diagram/plantuml/frame.hpp"
@@ -1165,6 +1168,36 @@ inline Findings check_plantuml_class(std::string_view text) {
     return f;
 }
 
+// Kind detection: always a PlantUML kind, the same for the text and its line
+// table; a "@startgantt" first line always gives gantt. Every line of the
+// text, as a statement, is classified and its first link stays in bounds.
+inline Findings check_plantuml_detect(std::string_view text) {
+    namespace pp = parser::plantuml;
+    Findings f;
+    const auto plantuml_kind = [](DiagramType t) {
+        return t >= DiagramType::PlantumlActivity && t <= DiagramType::PlantumlUnknown;
+    };
+    const DiagramType kind = pp::detect_diagram_type(text);
+    f.expect(plantuml_kind(kind), "detection gave a kind outside the PlantUML kinds");
+    f.expect(pp::detect_diagram_type(parser::LineIndex(text)) == kind, "the text and its line table differ");
+    const std::string body = "@startuml\n" + std::string(text);
+    f.expect(plantuml_kind(pp::detect_diagram_type(body)), "detection of a body gave a non-PlantUML kind");
+    f.expect(pp::detect_diagram_type("@startgantt\n" + std::string(text)) == DiagramType::PlantumlGantt,
+             "a gantt start word did not decide");
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::string_view statement = util::trim_ascii(pp::next_text_line(text, at));
+        if (statement.empty()) continue;
+        const pp::KindEvidence e = pp::classify_statement(statement);
+        f.expect(!e.decisive || plantuml_kind(*e.decisive), "a decisive kind outside the PlantUML kinds");
+        const pp::LinkArrowSpan link = pp::find_link_arrow(statement);
+        f.expect(!link.found || (link.start < link.end && link.end <= statement.size()), "a link outside its line");
+        (void)pp::opened_block_kind(statement);
+    }
+    f.expect(at == text.size(), "the line walk did not reach the end");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
@@ -1207,7 +1240,7 @@ inline Findings check_plantuml_state_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 32> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 33> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1240,6 +1273,7 @@ inline constexpr std::array<ReaderCheck, 32> kReaderChecks{{
     {"plantuml_state", &check_plantuml_state},
     {"plantuml_class", &check_plantuml_class},
     {"plantuml_state_round_trip", &check_plantuml_state_round_trip},
+    {"plantuml_detect", &check_plantuml_detect},
 }};
 
 }  // namespace diagram::fuzz

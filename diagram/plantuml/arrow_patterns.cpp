@@ -41,7 +41,14 @@ std::size_t longest_stretched(const std::array<std::string_view, N>& forms, std:
     return best;
 }
 
+// Every form, marker and circle starts with one of these: other positions
+// are turned away before the tables are tried.
+bool may_start_arrow(std::string_view text, std::size_t pos) noexcept {
+    return pos < text.size() && std::string_view("<-.)#x+^*o(|}0").find(text[pos]) != std::string_view::npos;
+}
+
 std::size_t length_of(std::string_view text, std::size_t pos, ArrowMatchMode mode) noexcept {
+    if (!may_start_arrow(text, pos)) return 0;
     return mode == ArrowMatchMode::loose ? longest_relation_arrow_loose(text, pos) : longest_relation_arrow(text, pos);
 }
 
@@ -112,7 +119,7 @@ std::size_t longest_relation_arrow_loose(std::string_view text, std::size_t pos)
 
 ArrowMatch match_arrow(std::string_view text, std::size_t pos, ArrowMatchMode mode) noexcept {
     ArrowMatch out;
-    if (pos >= text.size()) return out;
+    if (!may_start_arrow(text, pos)) return out;
     std::size_t at = pos;
     std::size_t left_part = 0;
     bool circle_before = false;

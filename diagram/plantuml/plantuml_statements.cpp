@@ -1,44 +1,13 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
+#include "diagram/plantuml/diagram_type.hpp"
+
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "util/text.hpp"
 
 #include <array>
-
-namespace diagram::parser::plantuml {
-
-namespace {
-
-struct DirectiveKind {
-    DiagramType type;
-    std::string_view name;
-};
-
-constexpr std::array<DirectiveKind, 10> kDirectiveKinds{{
-    {DiagramType::PlantumlComponent, "component"},
-    {DiagramType::PlantumlActivity, "activity"},
-    {DiagramType::PlantumlClass, "class"},
-    {DiagramType::PlantumlSequence, "sequence"},
-    {DiagramType::PlantumlState, "state"},
-    {DiagramType::PlantumlC4Context, "c4-context"},
-    {DiagramType::PlantumlC4Container, "c4-container"},
-    {DiagramType::PlantumlC4Component, "c4-component"},
-    {DiagramType::PlantumlC4Deployment, "c4-deployment"},
-    {DiagramType::PlantumlC4Dynamic, "c4-dynamic"},
-}};
-
-}  // namespace
-
-std::string diagram_directive_comment(DiagramType type) {
-    for (const DirectiveKind& row : kDirectiveKinds) {
-        if (row.type == type) return diagram::text::concat_views("'!korx_diagram ", row.name);
-    }
-    return {};
-}
-
-}  // namespace diagram::parser::plantuml
 
 namespace diagram::plantuml {
 
@@ -243,21 +212,6 @@ bool is_plantuml_identifier(std::string_view name) noexcept {
 
 std::string identifier_or_quoted(std::string_view name) {
     return is_plantuml_identifier(name) ? std::string(name) : quote_text(name, '"');
-}
-
-void append_spot_text(std::string& out, const std::optional<std::pair<std::string_view, std::string_view>>& spot,
-                      std::string_view text) {
-    if (spot) {
-        out.push_back('(');
-        out += spot->first;
-        if (!spot->second.empty()) {
-            out.push_back(',');
-            out += spot->second;
-        }
-        out.push_back(')');
-        if (!text.empty()) out.push_back(' ');
-    }
-    out += text;
 }
 
 }  // namespace diagram::plantuml

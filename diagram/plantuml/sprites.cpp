@@ -18,9 +18,9 @@ int hex_value(char c) noexcept {
 
 }  // namespace
 
-float SpriteDefinition::cell_size(float target_height) const noexcept {
+float SpriteDefinition::scale_for_height(float height_wanted) const noexcept {
     if (height < 1) return 0.0f;
-    return std::min(target_height / static_cast<float>(height), 1.0f);
+    return std::min(height_wanted / static_cast<float>(height), 1.0f);
 }
 
 std::optional<int> parse_positive_int(std::string_view text) noexcept {

@@ -42,7 +42,7 @@ bool is_marker_comment(std::string_view body) {
                                     std::string_view("!korx_class ")}) {
         if (body.starts_with(marker)) return true;
     }
-    return !parse_diagram_directive(body).empty();
+    return parse_diagram_directive(body).has_value();
 }
 
 bool is_line_end(const Token& token) noexcept {

@@ -98,7 +98,7 @@ StereotypeSpotText read_stereotype_spot(std::string_view stereotype) {
     StereotypeSpotText out;
     StereotypeSpot spot = parse_stereotype_spot(stereotype);
     if (spot.valid) {
-        out.spot.emplace(std::string(spot.character), std::string(spot.color));
+        out.spot = diagram::StereotypeSpot{std::string(spot.character), std::string(spot.color)};
         out.rest = spot.rest;
     } else {
         out.rest = util::trim_ascii(stereotype);

@@ -218,7 +218,7 @@ void draw_participant_icon_and_labels(ui2::IUIRenderContext& context, const sequ
     const TextCarrier carrier = make_text_carrier(context, style.label_settings());
     if (participant.spot) {
         const float o = colors.letter_badge_offset * s;
-        draw_letter_badge(context, carrier, participant.spot->spot, {r.x + o + 11 * s, y + h / 2}, colors.letter_badge,
+        draw_letter_badge(context, carrier, participant.spot->letter, {r.x + o + 11 * s, y + h / 2}, colors.letter_badge,
                           style.badge_stroke, transform, sequence_layer(base_layer, SequenceLayer::RingHighlight),
                           sequence_layer(base_layer, SequenceLayer::ParticipantText));
         x = r.x + o + 22 * s;

@@ -10,7 +10,7 @@ void draw_sprite(ui2::IUIRenderContext& context, const parser::plantuml::SpriteD
     const int columns = sprite.width, rows = sprite.height, levels = sprite.gray_levels;
     if (columns < 1 || rows < 1 || levels < 2) return;
     if (sprite.pixels.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) return;
-    const float c = sprite.cell_size(target_height);
+    const float c = sprite.scale_for_height(target_height);
     const float s = transform.zoom;
     const float C = c * s;
     const float left = (centre.x - static_cast<float>(columns) * c / 2.0f) * s + transform.offset.x;

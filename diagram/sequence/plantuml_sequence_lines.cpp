@@ -157,7 +157,7 @@ MessageEndText plantuml_message_end_text(std::string_view end, bool on_left) {
 void append_plantuml_participant_tail(std::string& out, const ParticipantInfo& p) {
     if (!p.stereotype.empty() || p.spot) {
         out += " <<";
-        if (p.spot) plantuml::append_spot_text(out, std::pair<std::string_view, std::string_view>(p.spot->spot, p.spot->spot_color));
+        if (p.spot) append_stereotype_with_spot(out, p.spot, {});
         out += esc(p.stereotype);
         out += ">>";
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "diagram/parser/line_utils.hpp"
+#include "diagram/plantuml/diagram_type.hpp"
 #include "diagram/text/front_matter_read.hpp"
 #include "util/text.hpp"
 
@@ -21,17 +22,6 @@ std::string_view skip_blanks(std::string_view text) noexcept {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     return text.substr(i);
-}
-
-char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ends_with_folded(std::string_view text, std::string_view suffix) noexcept {
-    if (text.size() < suffix.size()) return false;
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (lower(tail[i]) != suffix[i]) return false;
-    }
-    return true;
 }
 
 std::optional<diagram::parser::IncludeDirective> match_comment_include(std::string_view line) {
@@ -88,13 +78,8 @@ diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines
     return DiagramType::Unknown;
 }
 
-bool has_plantuml_extension(std::string_view path) noexcept {
-    return ends_with_folded(path, ".puml") || ends_with_folded(path, ".plantuml") || ends_with_folded(path, ".pu") ||
-           ends_with_folded(path, ".wsd");
-}
-
 diagram::text::Dialect dialect_for_path(std::string_view path) noexcept {
-    return has_plantuml_extension(path) ? diagram::text::Dialect::plantuml : diagram::text::Dialect::mermaid;
+    return diagram::parser::plantuml::has_plantuml_extension(path) ? diagram::text::Dialect::plantuml : diagram::text::Dialect::mermaid;
 }
 
 const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept {

@@ -20,7 +20,7 @@ TEST(ClassDrawingQueries, BadgeAndKeywordSets) {
     EXPECT_FALSE(shows_badge(object, true));
     EXPECT_FALSE(shows_badge(circle, true));
     EXPECT_EQ(badge_letter(plain), "C");
-    plain.spot = ClassSpot{"E", ""};
+    plain.spot = diagram::StereotypeSpot{"E", ""};
     EXPECT_EQ(badge_letter(plain), "E");
 
     EXPECT_TRUE(is_container_keyword("folder"));

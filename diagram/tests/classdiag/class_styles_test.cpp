@@ -115,14 +115,14 @@ TEST(ResolveClassStyle, LaterSourcesOverrideEarlierOnes) {
     EXPECT_EQ(s.text_color.rgba, color("green"));
     EXPECT_EQ(s.spot_color, glm::vec4(0.0f));
 
-    c.spot = ClassSpot{"A", "notacolor"};
+    c.spot = diagram::StereotypeSpot{"A", "notacolor"};
     c.stereotype = "interface";
     EXPECT_EQ(resolve_class_style(c, defs).spot_color, color("#B4A7E5"));
-    c.spot->color = "#FF0000";
+    c.spot->colour = "#FF0000";
     EXPECT_EQ(resolve_class_style(c, defs).spot_color, color("#FF0000"));
-    c.spot->color = "0000FF";
-    EXPECT_EQ(resolve_class_style(c, defs).spot_color, color("#B4A7E5"));
-    c.spot->color = "rgb(0,0,255)";
+    c.spot->colour = "0000FF";
+    EXPECT_EQ(resolve_class_style(c, defs).spot_color, color("#0000FF"));
+    c.spot->colour = "bogus";
     c.stereotype = "other";
     EXPECT_EQ(resolve_class_style(c, defs).spot_color, color("#ADD1B2"));
     EXPECT_EQ(spot_colour_of(""), "#ADD1B2");

@@ -100,7 +100,7 @@ TEST(ClassTextPlan, BareRelationEndsDeclaredOnlyWhereTheDialectNeedsIt) {
         {"other label", [](ClassInfo& c) { c.label = "Other"; }, true},
         {"member", [](ClassInfo& c) { c.members.emplace_back(structure::ClassMemberRaw{}); }, true},
         {"visibility", [](ClassInfo& c) { c.declared_visibility = structure::MemberVisibility::Public; }, true},
-        {"spot", [](ClassInfo& c) { c.spot = ClassSpot{}; }, true},
+        {"spot", [](ClassInfo& c) { c.spot = diagram::StereotypeSpot{}; }, true},
         {"css class only", [](ClassInfo& c) { c.css_classes = {"hot"}; }, false},
     };
     for (const Case& c : cases) {

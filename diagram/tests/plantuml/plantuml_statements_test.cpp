@@ -105,16 +105,4 @@ TEST(PlantumlStatements, IdentifierOrQuoted) {
     for (const Case& c : cases) EXPECT_EQ(identifier_or_quoted(c.name), c.written) << c.name;
 }
 
-TEST(PlantumlStatements, SpotText) {
-    std::string out;
-    append_spot_text(out, std::pair<std::string_view, std::string_view>("C", "#ADD1B2"));
-    EXPECT_EQ(out, "(C,#ADD1B2)");
-    out.clear();
-    append_spot_text(out, std::pair<std::string_view, std::string_view>("C", ""), "svc");
-    EXPECT_EQ(out, "(C) svc");
-    out.clear();
-    append_spot_text(out, std::nullopt, "svc");
-    EXPECT_EQ(out, "svc");
-}
-
 }  // namespace

@@ -97,8 +97,8 @@ TEST(StereotypeSpot, CaseTable) {
         pu::StereotypeSpotText read = pu::read_stereotype_spot(c.text);
         EXPECT_EQ(read.spot.has_value(), c.valid);
         if (read.spot) {
-            EXPECT_EQ(read.spot->first, c.character);
-            EXPECT_EQ(read.spot->second, c.color);
+            EXPECT_EQ(read.spot->letter, c.character);
+            EXPECT_EQ(read.spot->colour, c.color);
         }
         EXPECT_EQ(read.rest, c.rest);
     }

@@ -206,7 +206,7 @@ TEST(SequenceParticipants, StereotypeLineAndLetterBadge) {
     EXPECT_FLOAT_EQ(text_of(rec, "A")->rect.y, 27.6f);
     EXPECT_FLOAT_EQ(text_of(rec, "A")->rect.height, 42.4f);
 
-    f.model.participants[0].spot = diagram::sequence::ParticipantSpot{"C", "#ADD1B2"};
+    f.model.participants[0].spot = diagram::StereotypeSpot{"C", "#ADD1B2"};
     entry.colors.letter_badge_offset = 2;
     rec.clear();
     draw_sequence_participants(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,

@@ -24,9 +24,9 @@ TEST(Sprites, DrawnAsRunsOfEqualLevel) {
     EXPECT_FLOAT_EQ(canvas.fill_colors[0].a, 0.6f);
     EXPECT_FLOAT_EQ(canvas.fill_colors[1].a, 5 * 0.6f / 15);
     EXPECT_FLOAT_EQ(canvas.rects[1].width, 4.0f);
-    EXPECT_FLOAT_EQ(sprite.cell_size(18.0f), 1.0f);
+    EXPECT_FLOAT_EQ(sprite.scale_for_height(18.0f), 1.0f);
     sprite.height = 36;
-    EXPECT_FLOAT_EQ(sprite.cell_size(18.0f), 0.5f);
+    EXPECT_FLOAT_EQ(sprite.scale_for_height(18.0f), 0.5f);
     sprite.height = 2;
     sprite.gray_levels = 1;
     diagram_test::Canvas none;

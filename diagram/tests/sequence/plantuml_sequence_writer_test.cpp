@@ -123,12 +123,12 @@ TEST(PlantumlSequenceLines, MessageEnds) {
 TEST(PlantumlSequenceLines, ParticipantDeclarations) {
     ParticipantInfo tail = participant("Alice");
     tail.stereotype = "svc";
-    tail.spot = ParticipantSpot{"C", "#ADD1B2"};
+    tail.spot = diagram::StereotypeSpot{"C", "#ADD1B2"};
     tail.color = "#red";
     ParticipantInfo stereotype_only = participant("S");
     stereotype_only.stereotype = "svc";
     ParticipantInfo spot_only = participant("S");
-    spot_only.spot = ParticipantSpot{"C", ""};
+    spot_only.spot = diagram::StereotypeSpot{"C", ""};
     ParticipantInfo link = participant("L");
     link.url = "http://x/\na";
     ParticipantInfo web = participant("web", "Web Server");

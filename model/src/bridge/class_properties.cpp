@@ -58,7 +58,7 @@ cd::ClassInfo class_info_from_element(const model::Element& element, std::string
         info.declared_visibility = model::parse_member_visibility(visibility);
     }
     if (const std::string_view letter = model::find_property(p, "class_spot_letter"); !letter.empty()) {
-        info.spot = cd::ClassSpot{std::string(letter), std::string(model::find_property(p, "class_spot_color"))};
+        info.spot = diagram::StereotypeSpot{std::string(letter), std::string(model::find_property(p, "class_spot_color"))};
     }
     info.stereotype_name = std::string(model::find_property(p, "class_stereotype_name"));
     info.tags = model::parse_json_string_array(model::find_property(p, "tags"));
@@ -99,7 +99,7 @@ model::Element element_from_class_info(model::ImportBuilder& builder, const cd::
     }
     if (info.spot) {
         model::insert_or_assign_property(p, "class_spot_letter", info.spot->letter);
-        model::set_property(p, "class_spot_color", info.spot->color);
+        model::set_property(p, "class_spot_color", info.spot->colour);
     }
     model::set_property(p, "class_stereotype_name", info.stereotype_name);
     model::set_property(p, "tags", model::to_json_string_array(info.tags));

@@ -88,8 +88,8 @@ model::SequenceParticipant participant_to_model(const seq::ParticipantInfo& part
     out.destroyed_at = participant.destroyed_at;
     out.stereotype = participant.stereotype;
     if (participant.spot) {
-        out.spot = participant.spot->spot;
-        out.spot_color = participant.spot->spot_color;
+        out.spot = participant.spot->letter;
+        out.spot_color = participant.spot->colour;
     }
     out.url = participant.url;
     out.box_key = participant.box_key;
@@ -189,7 +189,7 @@ seq::ParticipantInfo participant_from_model(const model::SequenceParticipant& pa
         if (auto kind = seq::metadata_kind_from_keyword(entry.keyword))
             out.metadata.push_back({*kind, entry.text});
     out.stereotype = participant.stereotype;
-    if (!participant.spot.empty()) out.spot = seq::ParticipantSpot{participant.spot, participant.spot_color};
+    if (!participant.spot.empty()) out.spot = diagram::StereotypeSpot{participant.spot, participant.spot_color};
     out.url = participant.url;
     out.created_at = participant.created_at;
     out.destroyed_at = participant.destroyed_at;

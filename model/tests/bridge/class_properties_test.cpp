@@ -46,7 +46,7 @@ cd::ClassInfo full_class() {
     info.included_style = diagram::StyleDefinition{};
     info.raw_suffix = "#line:red";
     info.declared_visibility = structure::MemberVisibility::Protected;
-    info.spot = cd::ClassSpot{"E", ""};
+    info.spot = diagram::StereotypeSpot{"E", ""};
     info.stereotype_name = "entity";
     info.tags = {"a", "b"};
     return info;

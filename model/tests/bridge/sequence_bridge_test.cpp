@@ -53,7 +53,7 @@ SequenceModel full_model() {
     alice.declared_after_order = 3;
     alice.metadata = {{ParticipantMetadataKind::link, "{\"a\":\"x\"}"}, {ParticipantMetadataKind::details, "d"}};
     alice.stereotype = "<<S>>";
-    alice.spot = ParticipantSpot{"C", "#00f"};
+    alice.spot = diagram::StereotypeSpot{"C", "#00f"};
     alice.url = "https://x";
     alice.created_at = 0;
     alice.destroyed_at = 2;
@@ -325,7 +325,7 @@ TEST(SequenceExport, DropsUnknownEntriesAndSpots) {
     auto state = sequence_model_to_diagram(content);
     EXPECT_EQ(state.participants[0].metadata, (std::vector<ParticipantMetadata>{{ParticipantMetadataKind::links, "y"}}));
     EXPECT_EQ(state.participants[0].spot, std::nullopt);
-    EXPECT_EQ(state.participants[1].spot, (ParticipantSpot{"E", ""}));
+    EXPECT_EQ(state.participants[1].spot, (diagram::StereotypeSpot{"E", ""}));
     ASSERT_EQ(state.autonumber_directives.size(), 2u);
     EXPECT_EQ(state.autonumber_directives[0].counter, "1");
     EXPECT_EQ(state.autonumber_directives[1].kind, AutonumberKind::off);

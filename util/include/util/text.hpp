@@ -66,7 +66,7 @@ std::optional<std::string> normalize_external_link(std::string_view text);
 
 // The views without repeated values, first occurrences kept in order.
 std::vector<std::string_view> unique_string_views(std::span<const std::string_view> views);
-// Equal lengths and every byte equal after tolower.
+// Equal lengths and every byte equal with ASCII letter case folded.
 bool iequals_lower(std::string_view a, std::string_view b) noexcept;
 
 }  // namespace util

@@ -7,6 +7,7 @@
 #include "diagram/classdiag/class_member.hpp"
 #include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
+#include "diagram/plantuml/stereotype_spot.hpp"
 #include "diagram/text/front_matter_read.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/keyword_tables.hpp"
@@ -54,13 +55,6 @@ enum class ClassRelationKind : std::uint8_t {
 };
 
 
-struct ClassSpot {
-    std::string letter;
-    std::string color;
-
-    friend bool operator==(const ClassSpot&, const ClassSpot&) = default;
-};
-
 struct ClassInfo {
     std::string id;
     std::string label;
@@ -81,7 +75,7 @@ struct ClassInfo {
     // Text from "#" after the class head, e.g. an inline colour spec.
     std::string raw_suffix;
     structure::MemberVisibility declared_visibility = structure::MemberVisibility::None;
-    std::optional<ClassSpot> spot;
+    std::optional<StereotypeSpot> spot;
     std::string stereotype_name;
     std::vector<std::string> tags;
 

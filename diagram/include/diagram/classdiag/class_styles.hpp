@@ -89,9 +89,6 @@ struct RelationLayoutHint {
 // any stereotype without one of its own).
 std::string_view spot_colour_of(std::string_view stereotype) noexcept;
 
-// The spot's colour read strictly; else the fallback read the same way;
-// transparent when neither reads.
-glm::vec4 spot_fill_of(const ClassSpot& spot, std::string_view fallback);
 
 void apply_style_value(const StyleDefinition& definition, ClassBoxStyle& style);
 void apply_inline_color_spec(std::string_view spec, ClassBoxStyle& style);

@@ -15,14 +15,6 @@
 #include <utility>
 #include <vector>
 
-namespace diagram::parser::plantuml {
-
-// "'!korx_diagram " + the kind's name for the ten kinds a grammar reads;
-// empty for every other type.
-std::string diagram_directive_comment(DiagramType type);
-
-}  // namespace diagram::parser::plantuml
-
 namespace diagram::plantuml {
 
 // "@startuml" under "@prologue", with the kind's directive comment as its
@@ -74,10 +66,5 @@ text::Statement link_note_statement(std::string key, NoteSide position, std::str
 // and line breaks dropped from the inside.
 bool is_plantuml_identifier(std::string_view name) noexcept;
 std::string identifier_or_quoted(std::string_view name);
-
-// "(" letter ["," colour] ")" when there is a spot, then " " + text when the
-// text is not empty.
-void append_spot_text(std::string& out, const std::optional<std::pair<std::string_view, std::string_view>>& spot,
-                      std::string_view text = {});
 
 }  // namespace diagram::plantuml

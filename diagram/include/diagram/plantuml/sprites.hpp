@@ -18,8 +18,9 @@ struct SpriteDefinition {
     int gray_levels = 16;  // 4, 8 or 16
     std::vector<std::uint8_t> pixels;  // width x height, row by row from the top
 
-    // Side of one cell for a sprite drawn target_height tall: never above 1.
-    float cell_size(float target_height) const noexcept;
+    // The scale that fits the sprite to a line height_wanted tall; sprites
+    // are shrunk, never enlarged. 0 for a sprite without rows.
+    float scale_for_height(float height_wanted) const noexcept;
 };
 
 // Largest grid of one sprite, and of all the sprites of one table.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "diagram/plantuml/stereotype_spot.hpp"
+
 // Stereotypes ("<<entity>> <<persistent>>") and the spot that may open one
 // ("(S,#FF7700) Singleton"). Returned views point into the argument.
 namespace diagram::parser::plantuml {
@@ -25,7 +27,7 @@ struct StereotypeSpot {
 };
 
 struct StereotypeSpotText {
-    std::optional<std::pair<std::string, std::string>> spot;  // character, colour
+    std::optional<diagram::StereotypeSpot> spot;
     std::string_view rest;
 };
 

@@ -4,6 +4,7 @@
 // bridge, the layout and the writers.
 
 #include "diagram/plantuml/link_style.hpp"
+#include "diagram/plantuml/stereotype_spot.hpp"
 #include "diagram/sequence/sequence_arrows.hpp"
 #include "diagram/sequence/sequence_items.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
@@ -24,13 +25,6 @@ struct ParticipantMetadata {
     bool operator==(const ParticipantMetadata&) const = default;
 };
 
-struct ParticipantSpot {
-    std::string spot;
-    std::string spot_color;
-
-    bool operator==(const ParticipantSpot&) const = default;
-};
-
 struct ParticipantInfo {
     std::string id;
     std::string name;  // empty when the id is shown
@@ -41,7 +35,7 @@ struct ParticipantInfo {
     std::int32_t box_key = 0;
     std::vector<ParticipantMetadata> metadata;
     std::string stereotype;
-    std::optional<ParticipantSpot> spot;
+    std::optional<StereotypeSpot> spot;
     std::string url;
     std::int32_t created_at = -1;
     std::int32_t destroyed_at = -1;  // one past the destroying message

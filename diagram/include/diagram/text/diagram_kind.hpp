@@ -24,8 +24,7 @@ diagram::DiagramType detect_diagram_kind(std::string_view text);
 diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines,
                                          const diagram::parser::FrontMatter& front);
 
-// Ends, in any letter case, in ".puml", ".plantuml", ".pu" or ".wsd".
-bool has_plantuml_extension(std::string_view path) noexcept;
+// PlantUML for the PlantUML file extensions, Mermaid otherwise.
 diagram::text::Dialect dialect_for_path(std::string_view path) noexcept;
 
 // "%%" then "@include" and the target.
