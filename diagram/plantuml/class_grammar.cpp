@@ -253,7 +253,7 @@ void read_block_comment(const Token& token, ClassGrammarState& state) {
 }
 
 void read_line_comment(const Token& token, ClassGrammarState& state) {
-    if (!parse_diagram_directive(token.text).empty()) return;
+    if (parse_diagram_directive(token.text)) return;
     const CommentPosition position = block_comment_at_column(state.scanner.line_text(token.line), token.column);
     if (!position.may_start) state.result.diagnostics.push_back(make_trailing_comment_note(token.line));
     text::TriviaLine line;

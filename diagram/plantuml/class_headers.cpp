@@ -217,8 +217,7 @@ void parse_class_decorations(ClassHeader& header, ClassGrammarState& state) {
                 if (!group->empty()) {
                     const StereotypeSpotText spot = read_stereotype_spot(group->front());
                     header.stereotype = std::string(spot.rest);
-                    if (spot.spot) header.spot = classdiag::ClassSpot{spot.spot->first, spot.spot->second};
-                    else header.spot.reset();
+                    header.spot = spot.spot;
                     if (!spot.spot && header.kind.empty()) header.kind = header.stereotype;
                 }
             }

@@ -128,7 +128,7 @@ TEST(ClassHeaders, ClausesFillTheClass) {
     EXPECT_EQ(api->stereotype_name, "Service");
     ASSERT_TRUE(api->spot.has_value());
     EXPECT_EQ(api->spot->letter, "I");
-    EXPECT_EQ(api->spot->color, "#ff0000");
+    EXPECT_EQ(api->spot->colour, "#ff0000");
     EXPECT_EQ(find_class(r, "Spotted")->stereotype, "");
     EXPECT_FALSE(find_class(r, "Painted")->raw_suffix.empty());
     EXPECT_EQ(find_class(r, "Tagged")->tags, (std::vector<std::string>{"$a", "$b"}));

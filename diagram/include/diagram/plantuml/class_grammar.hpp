@@ -211,7 +211,7 @@ struct ClassHeader {
     std::string kind;  // kind word of the keyword, or the first stereotype
     classdiag::ClassFigure shape = classdiag::ClassFigure::None;
     std::string generics;
-    std::optional<classdiag::ClassSpot> spot;
+    std::optional<diagram::StereotypeSpot> spot;
     std::string stereotype;
     std::vector<std::string> tags;
     std::string colour;  // "#" parts joined by one space
