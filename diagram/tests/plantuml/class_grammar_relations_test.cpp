@@ -126,6 +126,18 @@ TEST(ClassGrammarRelations, SpansClassesAndLastRelation) {
     EXPECT_EQ(state.result.model.relations[1].import_name, "r_1");
 }
 
+TEST(ClassGrammarRelations, EndsResolveInTheOpenPackage) {
+    const ClassParseResult result = parse_class_diagram(with_frame("package p {\nclass A\nA --> B\n}\nA --> p.A"));
+    ASSERT_EQ(result.model.relations.size(), 2u) << warnings(result);
+    EXPECT_EQ(describe(result.model.relations[0]), "r_0 p.A->p.B 3/4");
+    // Outside the package a simple name that one class carries finds it.
+    EXPECT_EQ(describe(result.model.relations[1]), "r_1 p.A->p.A 3/4");
+    std::string scopes;
+    for (const text::StatementSpan& s : result.statements)
+        if (s.key.starts_with("@relation:")) scopes += s.key + " in '" + s.parent_key + "' ";
+    EXPECT_EQ(scopes, "@relation:0 in 'p' @relation:1 in '' ");
+}
+
 TEST(ClassGrammarRelations, LollipopEnds) {
     const ClassParseResult result = parse_class_diagram(with_frame("A ()-- B\nC --() D"));
     ASSERT_EQ(result.model.relations.size(), 2u);
