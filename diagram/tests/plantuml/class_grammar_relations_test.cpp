@@ -28,6 +28,10 @@ std::string describe(const ClassRelation& r) {
     if (!r.role_from.empty() || !r.role_to.empty()) out += " role=" + r.role_from + "|" + r.role_to;
     if (!r.qualifier_from.empty() || !r.qualifier_to.empty())
         out += " qualifier=" + r.qualifier_from + "|" + r.qualifier_to;
+    if (r.crow_foot_from || r.crow_foot_to) {
+        auto foot = [](const std::optional<std::uint8_t>& f) { return f ? std::to_string(*f) : std::string("-"); };
+        out += " feet=" + foot(r.crow_foot_from) + "|" + foot(r.crow_foot_to);
+    }
     if (!r.label.empty()) out += " label=" + r.label;
     if (!r.link_style.color.empty()) out += " colour=" + r.link_style.color;
     if (!r.link_style.third_text.empty()) out += " stereotype=" + r.link_style.third_text;
@@ -92,6 +96,10 @@ TEST(ClassGrammarRelations, RelationStatements) {
         {"A --> B : a [b] c", "r_0 A->B 3/4 label=a [b] c"},
         {"A --o", "r_0 A->o 4/4"},
         {"\"x y\" --> B", "r_0 x y->B 3/4"},
+        // Crow's feet: one or many at A, zero or many at B.
+        {"A }|..o{ B", "r_0 A->B 4/4 dashed feet=3|2"},
+        {"A ||--|| B", "r_0 A->B 4/4 feet=0|0"},
+        {"A --o{ B", "r_0 A->B 4/4 feet=-|2"},
     };
     for (const Case& c : cases) {
         const ClassParseResult result = parse_class_diagram(with_frame(c.statement));
