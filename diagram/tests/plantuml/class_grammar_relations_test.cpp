@@ -262,7 +262,8 @@ TEST(ClassGrammarRelations, AssociationClasses) {
 
 TEST(ClassGrammarRelations, AssociationClassesNameExistingClasses) {
     const ClassParseResult result =
-        parse_class_diagram(with_frame("package p {\nclass Student\nclass Course\n(Student, Course) .. Enrollment\n(Student, Course) .. Enrollment\n}"));
+        parse_class_diagram(with_frame("package p {\nclass Student\nclass Course\n"
+                                       "(Student, Course) .. Enrollment\n(Student, Course) .. Enrollment\n}"));
     ASSERT_EQ(result.model.assoc_bindings.size(), 2u);
     EXPECT_EQ(result.model.assoc_bindings[0].class_a, "p.Student");
     EXPECT_EQ(result.model.assoc_bindings[0].class_b, "p.Course");
