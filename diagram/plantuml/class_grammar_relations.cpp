@@ -117,7 +117,8 @@ bool read_relation(std::string_view text, std::int32_t line, ClassGrammarState& 
     std::optional<StatementScanner> target_scanner;
     RelationEnd target;
     auto read_target = [&] {
-        target_scanner.emplace(util::trim_ascii(m.text.substr(m.end)), class_keywords(), TokenClass::QualifiedIdentifier, false);
+        target_scanner.emplace(util::trim_ascii(m.text.substr(m.end)), class_keywords(),
+                               TokenClass::QualifiedIdentifier, false);
         target = read_relation_end(target_scanner->cursor(), RelationSide::target);
     };
     read_target();

@@ -96,7 +96,8 @@ std::string_view strip_bracket_groups(std::string_view text, std::string& out, L
         if (close == std::string_view::npos || close >= limit) break;
         out.append(text.substr(kept_from, i - kept_from));
         const std::string_view inner = util::trim_ascii(text.substr(i + 1, close - i - 1));
-        const bool attached = (i > 0 && !is_blank(text[i - 1])) || (close + 1 < text.size() && !is_blank(text[close + 1]));
+        const bool attached =
+            (i > 0 && !is_blank(text[i - 1])) || (close + 1 < text.size() && !is_blank(text[close + 1]));
         if (attached) {
             if (!groups.style_seen) groups.style_not_fully_read = !apply_arrow_style(inner, style);
             groups.style_seen = true;

@@ -317,7 +317,8 @@ TEST(ClassArrows, OtherEndHeadForPlantuml) {
         r.co_head = c.other;
         r.mirrored = c.mirrored;
         r.bidirectional = c.both;
-        const std::string arrow = orient_arrow_text(c.both ? plantuml_arrow_both_ends(c.kind) : plantuml_arrow(c.kind), r);
+        const std::string_view canonical = c.both ? plantuml_arrow_both_ends(c.kind) : plantuml_arrow(c.kind);
+        const std::string arrow = orient_arrow_text(canonical, r);
         EXPECT_EQ(add_other_end_head(arrow, r), c.written) << kKindNames[static_cast<int>(c.kind)] << c.mirrored;
     }
 }

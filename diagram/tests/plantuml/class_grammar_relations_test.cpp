@@ -28,6 +28,10 @@ std::string describe(const ClassRelation& r) {
     if (!r.role_from.empty() || !r.role_to.empty()) out += " role=" + r.role_from + "|" + r.role_to;
     if (!r.qualifier_from.empty() || !r.qualifier_to.empty())
         out += " qualifier=" + r.qualifier_from + "|" + r.qualifier_to;
+    if (r.crow_foot_from || r.crow_foot_to) {
+        auto foot = [](const std::optional<std::uint8_t>& f) { return f ? std::to_string(*f) : std::string("-"); };
+        out += " feet=" + foot(r.crow_foot_from) + "|" + foot(r.crow_foot_to);
+    }
     if (!r.label.empty()) out += " label=" + r.label;
     if (!r.link_style.color.empty()) out += " colour=" + r.link_style.color;
     if (!r.link_style.third_text.empty()) out += " stereotype=" + r.link_style.third_text;
@@ -92,6 +96,10 @@ TEST(ClassGrammarRelations, RelationStatements) {
         {"A --> B : a [b] c", "r_0 A->B 3/4 label=a [b] c"},
         {"A --o", "r_0 A->o 4/4"},
         {"\"x y\" --> B", "r_0 x y->B 3/4"},
+        // Crow's feet: one or many at A, zero or many at B.
+        {"A }|..o{ B", "r_0 A->B 4/4 dashed feet=3|2"},
+        {"A ||--|| B", "r_0 A->B 4/4 feet=0|0"},
+        {"A --o{ B", "r_0 A->B 4/4 feet=-|2"},
     };
     for (const Case& c : cases) {
         const ClassParseResult result = parse_class_diagram(with_frame(c.statement));
@@ -124,6 +132,18 @@ TEST(ClassGrammarRelations, SpansClassesAndLastRelation) {
     EXPECT_TRUE(read_relation("E --> F", 0, state));
     EXPECT_EQ(state.result.relation_at_line.at(0), "C->D");
     EXPECT_EQ(state.result.model.relations[1].import_name, "r_1");
+}
+
+TEST(ClassGrammarRelations, EndsResolveInTheOpenPackage) {
+    const ClassParseResult result = parse_class_diagram(with_frame("package p {\nclass A\nA --> B\n}\nA --> p.A"));
+    ASSERT_EQ(result.model.relations.size(), 2u) << warnings(result);
+    EXPECT_EQ(describe(result.model.relations[0]), "r_0 p.A->p.B 3/4");
+    // Outside the package a simple name that one class carries finds it.
+    EXPECT_EQ(describe(result.model.relations[1]), "r_1 p.A->p.A 3/4");
+    std::string scopes;
+    for (const text::StatementSpan& s : result.statements)
+        if (s.key.starts_with("@relation:")) scopes += s.key + " in '" + s.parent_key + "' ";
+    EXPECT_EQ(scopes, "@relation:0 in 'p' @relation:1 in '' ");
 }
 
 TEST(ClassGrammarRelations, LollipopEnds) {
@@ -242,7 +262,8 @@ TEST(ClassGrammarRelations, AssociationClasses) {
 
 TEST(ClassGrammarRelations, AssociationClassesNameExistingClasses) {
     const ClassParseResult result =
-        parse_class_diagram(with_frame("package p {\nclass Student\nclass Course\n(Student, Course) .. Enrollment\n(Student, Course) .. Enrollment\n}"));
+        parse_class_diagram(with_frame("package p {\nclass Student\nclass Course\n"
+                                       "(Student, Course) .. Enrollment\n(Student, Course) .. Enrollment\n}"));
     ASSERT_EQ(result.model.assoc_bindings.size(), 2u);
     EXPECT_EQ(result.model.assoc_bindings[0].class_a, "p.Student");
     EXPECT_EQ(result.model.assoc_bindings[0].class_b, "p.Course");

@@ -73,7 +73,8 @@ TEST(ClassRelationText, DirectionWords) {
     using D = EdgeDirectionHint;
     const Case cases[] = {
         {"A -LEFT-> B", "A --> B", D::Left},  {"A -l-> B", "A --> B", D::Left}, {"A -le-> B", "A --> B", D::Left},
-        {"A -up.> B", "A ..> B", D::Up},      {"A --> B", "A --> B", D::None},  {"A --> B : -up-", "A --> B : -up-", D::None},
+        {"A -up.> B", "A ..> B", D::Up},      {"A --> B", "A --> B", D::None},
+        {"A --> B : -up-", "A --> B : -up-", D::None},
         {"\"-up-\" --> B", "\"-up-\" --> B", D::None},
     };
     for (const Case& c : cases) {
