@@ -134,6 +134,33 @@ void read_definition(Tables& t, std::string_view processed, int n) {
     }
 }
 
+// Whether the line names a variable or macro defined after line n. Every
+// identifier run is looked up once: a "$" run among the variables, any other
+// run among the macros, as mentions_variable and mentions_word match them.
+bool uses_a_later_name(const Tables& t, std::string_view line, int n) {
+    const auto later = [n](const std::unordered_map<std::string_view, int>& names, std::string_view name) {
+        const auto found = names.find(name);
+        return found != names.end() && found->second > n;
+    };
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (!is_identifier_char(line[i])) {
+            if (line[i] == '$') {
+                const std::string_view name = identifier_run(line.substr(i + 1));
+                if (!name.empty() && later(t.variables, name)) return true;
+                i += 1 + name.size();
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        const std::string_view name = identifier_run(line.substr(i));
+        if (later(t.macros, name)) return true;
+        i += name.size();
+    }
+    return false;
+}
+
 }  // namespace
 
 bool mentions_variable(std::string_view line, std::string_view name) noexcept {
@@ -170,18 +197,7 @@ std::vector<diagram::parser::ParseError> collect_preprocessor_warnings(std::stri
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const int n = static_cast<int>(i) + 1;
             if (t.findings.count(n) != 0) continue;
-            bool used = false;
-            for (const auto& [name, line] : t.variables) {
-                if (line > n && mentions_variable(lines[i], name)) {
-                    used = true;
-                    break;
-                }
-            }
-            for (const auto& [name, line] : t.macros) {
-                if (used) break;
-                if (line > n && mentions_word(lines[i], name)) used = true;
-            }
-            if (used) record(t, n, Finding::name_used_before_definition);
+            if (uses_a_later_name(t, lines[i], n)) record(t, n, Finding::name_used_before_definition);
         }
     }
     std::vector<diagram::parser::ParseError> out;

@@ -383,10 +383,12 @@ StateTextPlan make_state_text_plan(const StateDiagramModel& model, const StateDe
 std::vector<text::Statement> insert_composite_descriptions(std::vector<text::Statement> statements,
                                                            const StateDiagramModel& model,
                                                            const StateDescription& describe) {
+    std::unordered_map<std::string_view, const StateInfo*> by_id;
+    for (const StateInfo& s : model.states) by_id.try_emplace(s.id, &s);
     std::unordered_map<std::string, const StateInfo*> index;
     for (const CompositeInfo& c : model.composites)
-        for (const StateInfo& s : model.states)
-            if (s.id == c.id) index.try_emplace(text::escape_leading_marker(c.id), &s);
+        if (const auto found = by_id.find(c.id); found != by_id.end())
+            index.try_emplace(text::escape_leading_marker(c.id), found->second);
     auto walk = [&](auto&& self, std::vector<text::Statement> list) -> std::vector<text::Statement> {
         std::vector<text::Statement> out;
         out.reserve(list.size());
