@@ -52,8 +52,8 @@ struct TreeBuilder {
 
     NodeIndex current() const noexcept { return open.back(); }
     const std::string& name_of(NodeIndex i) const noexcept { return nodes[i].name; }
-    bool is_open(NodeIndex i) const noexcept { return open_flag[i] != 0; }
-    bool is_formatting(NodeIndex i) const noexcept { return formatting_flag[i] != 0; }
+    bool is_open(NodeIndex i) const noexcept { return i < open_flag.size() && open_flag[i] != 0; }
+    bool is_formatting(NodeIndex i) const noexcept { return i < formatting_flag.size() && formatting_flag[i] != 0; }
 
     NodeIndex clone_node(NodeIndex i);
     NodeIndex insert_element(std::string name, std::vector<Attribute> attributes);
