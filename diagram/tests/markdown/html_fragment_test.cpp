@@ -166,6 +166,12 @@ TEST(SanitizeFragment, SanitisedOutputIsStable) {
         const std::string once = sanitize_fragment(in);
         EXPECT_EQ(sanitize_fragment(once), once) << in;
     }
+    // A heading the first pass leaves inside another is regrouped by the
+    // second; the text stays.
+    const std::string once = sanitize_fragment("<h2><a><table><h2><a>x");
+    EXPECT_EQ(once, "<h2><a><h2><a>x</a></h2><table></table></a></h2>");
+    const std::string twice = sanitize_fragment(once);
+    EXPECT_EQ(diagram::html::to_plain_text(twice), "x");
 }
 
 // The tree primitives on a builder set up by hand.
