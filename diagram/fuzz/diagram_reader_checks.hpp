@@ -14,6 +14,7 @@
 #include "diagram/classdiag/class_writer.hpp"
 #include "diagram/classdiag/member_html.hpp"
 #include "diagram/mermaid/markdown_label_canonical.hpp"
+#include "diagram/markdown/html_fragment.hpp"
 #include "diagram/markdown/label_markdown.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/flow_lexer.hpp"
@@ -52,6 +53,8 @@
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/front_matter_read.hpp"
+#include "diagram/text/html_conversions.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 #include "diagram/text/writer_core.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "util/text.hpp"
@@ -258,6 +261,61 @@ inline Findings check_label_markdown(std::string_view text) {
         f.expect((style & ~(markdown::kStrongStyle | markdown::kEmphasisStyle)) == 0, "byte style out of range");
     }
     f.expect(!is_valid_utf8(text) || is_valid_utf8(r.html), "HTML of UTF-8 text is not UTF-8");
+    return f;
+}
+
+// A URL value a browser would run as script once it drops the control
+// characters and spaces it ignores.
+inline bool is_script_url(std::string_view value) {
+    std::string copy;
+    for (char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20) continue;
+        copy.push_back(u >= 'A' && u <= 'Z' ? static_cast<char>(u - 'A' + 'a') : c);
+    }
+    return copy.rfind("javascript:", 0) == 0 || copy.rfind("vbscript:", 0) == 0;
+}
+
+// Sanitised HTML: tags balanced, no script-like element, event attribute or
+// script URL.
+inline void check_sanitised_html(Findings& f, std::string_view out) {
+    std::vector<std::string> open;
+    const std::vector<html::Token> tokens = html::tokenize(out);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const html::Token& t = tokens[k];
+        if (t.kind == html::TokenKind::start_tag) {
+            for (std::string_view bad : {"script", "iframe", "style", "object", "embed", "noscript", "title"})
+                f.expect(t.name != bad, "script-like element kept");
+            for (const html::Attribute& a : html::parse_attributes(t.attributes)) {
+                f.expect(!(a.name.size() > 1 && a.name.compare(0, 2, "on") == 0), "event attribute kept");
+                f.expect(!is_script_url(a.value), "script URL kept");
+            }
+            if (!html::is_void_element(t.name)) open.push_back(t.name);
+        } else if (t.kind == html::TokenKind::end_tag) {
+            f.expect(!open.empty() && open.back() == t.name, "end tag does not close the open element");
+            if (!open.empty()) open.pop_back();
+        } else if (t.kind == html::TokenKind::raw) {
+            f.expect(k > 0 && tokens[k - 1].kind == html::TokenKind::start_tag && tokens[k - 1].name == "textarea",
+                     "markup other than elements and text");
+        } else if (t.kind == html::TokenKind::unlisted_ref) {
+            f.expect(false, "unescaped ampersand");
+        }
+    }
+    f.expect(open.empty(), "element left unclosed");
+}
+
+inline Findings check_html_sanitiser(std::string_view text) {
+    Findings f;
+    const std::string once = html::sanitize_fragment(text);
+    check_sanitised_html(f, once);
+    f.expect(!is_valid_utf8(text) || is_valid_utf8(once), "sanitised HTML of UTF-8 text is not UTF-8");
+    // A second pass may regroup elements (a heading inside a heading, an
+    // element inside a table) but shows the same text and stays sanitised.
+    const std::string twice = html::sanitize_fragment(once);
+    check_sanitised_html(f, twice);
+    f.expect(html::to_plain_text(twice) == html::to_plain_text(once), "sanitising again changes the text");
+    f.expect(html::sanitize_if_markup(text) == (text.find('<') == std::string_view::npos ? std::string(text) : once),
+             "text without markup is not returned unchanged");
     return f;
 }
 
@@ -1240,7 +1298,7 @@ inline Findings check_plantuml_state_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 33> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 34> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1274,6 +1332,7 @@ inline constexpr std::array<ReaderCheck, 33> kReaderChecks{{
     {"plantuml_class", &check_plantuml_class},
     {"plantuml_state_round_trip", &check_plantuml_state_round_trip},
     {"plantuml_detect", &check_plantuml_detect},
+    {"html_sanitiser", &check_html_sanitiser},
 }};
 
 }  // namespace diagram::fuzz

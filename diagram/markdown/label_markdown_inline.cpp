@@ -16,6 +16,7 @@ namespace {
 
 // Deeper emphasis is read as plain text, so that no label can exhaust the stack.
 constexpr int kMaxEmphasisDepth = 64;
+constexpr int kMaxDestinationParens = 32;
 
 constexpr bool tag_name_char(char32_t c) noexcept { return md_ascii_alnum(c) || c == '-' || c == '_'; }
 constexpr bool attribute_name_char(char32_t c) noexcept {
@@ -715,7 +716,9 @@ Match LabelMarkdownParser::match_inline_link(std::size_t start, std::size_t end)
                 continue;
             }
             if (c == '(') {
-                ++depth;
+                // Deeper nesting is no destination; this bounds the scans
+                // that restart at every "[" of a crafted label.
+                if (++depth > kMaxDestinationParens) return {};
             } else if (c == ')') {
                 if (depth == 0) break;
                 --depth;
@@ -727,13 +730,26 @@ Match LabelMarkdownParser::match_inline_link(std::size_t start, std::size_t end)
     }
     if (k < end && (cp_[k] == '"' || cp_[k] == '\'' || cp_[k] == '(')) {
         const char32_t close = cp_[k] == '(' ? U')' : cp_[k];
-        ++k;
-        while (k < end && cp_[k] != close) k += cp_[k] == '\\' ? 2 : 1;
+        k = find_unescaped(k + 1, end, close);
         if (k >= end) return {};
         k = skip_space(k + 1);
     }
     if (k < end && cp_[k] == ')') return {k + 1, true};
     return {};
+}
+
+std::size_t LabelMarkdownParser::find_unescaped(std::size_t from, std::size_t end, char32_t close) const noexcept {
+    NextCache& cache = close == ')' ? next_paren_ : close == '"' ? next_double_quote_ : next_single_quote_;
+    for (std::size_t k = from;;) {
+        const std::size_t p = next_position(cache, k, [close](char32_t c) { return c == close; });
+        if (p >= end) return end;
+        // A backslash escapes the next character; in a run of them from k
+        // on, the last one escapes `close` when the run is odd.
+        std::size_t run = 0;
+        while (p - run > k && cp_[p - run - 1] == '\\') ++run;
+        if (run % 2 == 0) return p;
+        k = p + 1;
+    }
 }
 
 Match LabelMarkdownParser::match_angle_autolink(std::size_t start, std::size_t end) const {
@@ -775,13 +791,13 @@ Match LabelMarkdownParser::match_extended_autolink(std::size_t start, std::size_
         while (d < end && (md_ascii_alnum(cp_[d]) || cp_[d] == '-' || cp_[d] == '.')) ++d;
         if (d == domain) return {};
         std::size_t link_end = d;
-        while (link_end < end && !md_space(cp_[link_end]) && cp_[link_end] != '<') ++link_end;
+        link_end = std::min(end, next_position(next_link_stop_, d, [](char32_t c) { return md_space(c) || c == '<'; }));
         constexpr std::u32string_view kTrail = U"!\"')*,.:;?_~";
         for (std::size_t k = start; k < link_end;) {
             const char32_t c = cp_[k];
             if (c == '(') {
-                const std::size_t close = text.substr(0, link_end).find(U')', k + 1);
-                if (close == std::u32string_view::npos) {
+                const std::size_t close = next_position(next_paren_, k + 1, [](char32_t c) { return c == ')'; });
+                if (close >= link_end) {
                     link_end = k;
                     break;
                 }

@@ -83,12 +83,37 @@ private:
     Match match_extended_autolink(std::size_t start, std::size_t end) const;
     std::size_t find_text(std::size_t from, std::u32string_view needle) const noexcept;
 
+    // The first position at or after `from` whose character passes a test,
+    // or the text size. The last answer is kept, so that look-ups from later
+    // starts before it (a crafted label restarts them at every opener) do
+    // not walk the same text again.
+    struct NextCache {
+        std::size_t from = static_cast<std::size_t>(-1);
+        std::size_t found = 0;
+    };
+    template <typename Test>
+    std::size_t next_position(NextCache& cache, std::size_t from, Test test) const noexcept {
+        if (from >= cache.from && from <= cache.found) return cache.found;
+        std::size_t i = from;
+        while (i < cp_.size() && !test(cp_[i])) ++i;
+        cache.from = from;
+        cache.found = i;
+        return i;
+    }
+    // The first `close` from `from` before `end` that no backslash escapes
+    // (backslashes counted from `from`), or `end`.
+    std::size_t find_unescaped(std::size_t from, std::size_t end, char32_t close) const noexcept;
+
     std::string_view input_;
     std::u32string cp_;
     // The last run of e-mail name characters an autolink look-up walked, kept
     // so that look-ups from later starts inside it do not walk it again.
     mutable std::size_t email_name_from_ = static_cast<std::size_t>(-1);
     mutable std::size_t email_name_end_ = 0;
+    mutable NextCache next_paren_;
+    mutable NextCache next_double_quote_;
+    mutable NextCache next_single_quote_;
+    mutable NextCache next_link_stop_;
     std::vector<std::uint64_t> offsets_;
     std::vector<std::uint8_t> kinds_;
     std::vector<std::int16_t> styles_;

@@ -253,12 +253,12 @@ AnalysedLabel analyse_label(std::string_view source, LabelMode mode) {
     const LabelVariant variant = mode.variant;
     std::string t = protect_entity_codes(source, a.codes);
     if ((variant == LabelVariant::plain || variant == LabelVariant::kept_codes) && has_lt(t))
-        t = markdown::normalise_html_fragment(t);
+        t = html::sanitize_fragment(t);
     if (keeps_entity_placeholders(variant)) {
         a.keeps_placeholders = true;
     } else {
         t = expand_entity_placeholders(t, a.codes.html);
-        if (has_lt(t)) t = markdown::normalise_html_fragment(t);
+        if (has_lt(t)) t = html::sanitize_fragment(t);
     }
     a.text = std::move(t);
     markdown::LabelMarkdown reading = markdown::parse_label_markdown(a.text);
@@ -274,7 +274,7 @@ std::string normalise_label_html(std::string_view source) {
     if (!has_lt(source)) return std::string(source);
     EntityCodeTable codes;
     const std::string protected_text = protect_entity_codes(source, codes);
-    return expand_entity_placeholders(markdown::normalise_html_fragment(protected_text), codes.source);
+    return expand_entity_placeholders(html::sanitize_fragment(protected_text), codes.source);
 }
 
 MarkdownLabelTokenList label_tokens(const AnalysedLabel& a, bool class_mode, const std::vector<bool>* marker_bits) {

@@ -238,7 +238,8 @@ CanonicalLabel canonical_markdown_label(std::string_view text, LabelMode mode) {
 AnalysedLabel analyse_class_label(std::string_view text, std::vector<bool>* markers) {
     AnalysedLabel a;
     std::string t = protect_entity_codes(text, a.codes);
-    if (t.find('<') != std::string::npos) t = markdown::normalise_html_fragment(t);
+    // Members reach here unsanitised: the class reader sanitises them itself and
+    // compares the two readings.
     t = expand_entity_placeholders(t, a.codes.html);
     a.text = class_label_to_markdown_html(t, false, nullptr, markers);
     markdown::LabelMarkdown reading = markdown::parse_label_markdown(a.text);

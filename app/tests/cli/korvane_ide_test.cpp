@@ -371,6 +371,36 @@ TEST_F(KorvaneIde, IconNamesInLabelsAreIconsOrLeftOutWithAWarning) {
     EXPECT_NE(written.find("fab:fa-github Open an issue"), std::string::npos) << written;
 }
 
+// Label HTML is drawn as its sanitised text: scripts, frames, event
+// attributes and script URLs never reach the drawing, and labels drawn
+// as plain text add no markup to it.
+TEST_F(KorvaneIde, HtmlInLabelsIsSanitisedInTheDrawing) {
+    const std::string text =
+        "flowchart TD\n"
+        "  A[\"`<b>Bold</b> <script>alert(1)</script>after **md**`\"] --> "
+        "B[\"`<a href='JaVa&#1;script:alert(2)' onclick='steal()'>link</a> <iframe src='x'>framed</iframe>kept`\"]\n"
+        "  B --> C[\"<img src='javascript:alert(3)' onerror='x()'>plain\"]\n";
+    write("html.mmd", text);
+    const ProgramRun exported = run({"export", "html.mmd", "--format", "svg", "-o", "out.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    const std::string svg = read("out.svg");
+    expect_svg_document(svg, {"Bold", "after", "md", "link", "kept"});
+    for (const char* unsafe : {"<script", "alert(1)", "alert(2)", "onclick", "steal", "iframe", "framed"})
+        EXPECT_EQ(svg.find(unsafe), std::string::npos) << unsafe;
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(svg.data(), svg.size()));
+    for (const pugi::xpath_node& node : document.select_nodes("//*")) {
+        const std::string name = node.node().name();
+        EXPECT_TRUE(name != "script" && name != "iframe" && name != "foreignObject") << name;
+        for (const pugi::xml_attribute& a : node.node().attributes()) {
+            const std::string attribute = a.name();
+            EXPECT_NE(attribute.rfind("on", 0), 0u) << attribute;
+            EXPECT_EQ(std::string(a.value()).find("javascript:"), std::string::npos) << attribute;
+        }
+    }
+}
+
 TEST_F(KorvaneIde, GraphDumpBesideTheDrawing) {
     write("a.mmd", kFlowchart);
     write("g.mmd", kGantt);

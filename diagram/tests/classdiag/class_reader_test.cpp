@@ -127,7 +127,8 @@ TEST(MermaidClassReader, Diagnostics) {
         {"\"~T~\" --> B", {"2:error:syntax:Unexpected token '~T~'"}},
         {"accDescr {\n  never closed\nA --> B", {}},
         {"class Duck {\n  <<entity>>\n}", {}},
-        {"note \"*<a**\"", {"2:warning:unrewritable:mermaid.js draws this markdown otherwise once the canonical text spells it"}},
+        // The unfinished tag is read as the renderer's sanitiser reads it.
+        {"note \"*<a**\"", {}},
         {"A --> B\nclass A\n+x", {"4:error:syntax:Unexpected token '+'"}},
     };
     for (const Case& c : cases) EXPECT_EQ(diagnostics_of(read(c.body)), c.diagnostics) << c.body;

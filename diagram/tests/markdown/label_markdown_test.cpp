@@ -136,6 +136,12 @@ TEST(LabelMarkdown, Recognisers) {
         {"x www.a.io/(b) y", nullptr, "0044444444444400"},
         {"me@a.io-", "<p>me@a.io-</p>", "00000000"},
         {"me@a.io x", "<p>me@a.io x</p>", "444444400"},
+        {"[a](b (t\\)))", nullptr, "444444444444"},
+        {"[a](b (t\\\\))", nullptr, "444444444444"},
+        {"[a](b (t\\))", nullptr, "00000000100"},
+        {"[a](b 't\\'')", nullptr, "444444444444"},
+        {"www.a(b www.c", nullptr, "4444400044444"},
+        {"www.a(b) www.c(", nullptr, "444444440444440"},
     };
     for (const Case& c : cases) {
         const auto r = parse_label_markdown(c.text);
@@ -145,6 +151,15 @@ TEST(LabelMarkdown, Recognisers) {
         if (c.kinds) {
             EXPECT_EQ(kinds(r), c.kinds) << c.text;
         }
+    }
+}
+
+// Destinations nest parentheses at most 32 deep.
+TEST(LabelMarkdown, DestinationParenthesesNestAtMost32Deep) {
+    for (const std::size_t depth : {1u, 32u, 33u}) {
+        const std::string text = "[a](" + std::string(depth, '(') + std::string(depth, ')') + ")";
+        const auto r = parse_label_markdown(text);
+        EXPECT_EQ(kinds(r), std::string(text.size(), depth <= 32 ? '4' : '0')) << depth;
     }
 }
 

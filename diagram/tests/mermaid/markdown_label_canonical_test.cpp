@@ -38,18 +38,6 @@ std::string joined(const MarkdownLabelTokenList& list) {
     return out;
 }
 
-TEST(HtmlFragment, ClosesAndDrops) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a & b", "a & b"},
-        {"<b>x", "<b>x</b>"},
-        {"<b><i>x</b>y", "<b><i>x</i></b>y"},
-        {"x</i>y", "xy"},
-        {"a<br>b<img src=\"p\">", "a<br>b<img src=\"p\">"},
-        {"<span/>z", "<span/>z"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(diagram::markdown::normalise_html_fragment(in), out) << in;
-}
-
 TEST(AnalysedLabel, EntityCodesByVariant) {
     const AnalysedLabel plain = analyse_label("#quot;x", kPlain);
     EXPECT_EQ(plain.text, "&quot;x");

@@ -75,9 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "mermaid.js draws nothing of a class, style or click on a state no statement names: class A,X "
                        "hot",
                        Severity::Warning, ParseErrorKind::PartiallyRead, 3},
-        DiagnosticCase{"DescriptionMarkdown", "A : *<a**\n",
-                       "mermaid.js draws this markdown otherwise once the canonical text spells it", Severity::Warning,
-                       ParseErrorKind::Unrewritable, 2},
         DiagnosticCase{"InsideItself", "state A {\n  state B {\n    A\n  }\n}\n",
                        "state 'A' cannot stand inside itself", Severity::Warning, ParseErrorKind::PartiallyRead, 4},
         DiagnosticCase{"Hide", "hide empty description\n", "unrecognised statement: hide empty description",

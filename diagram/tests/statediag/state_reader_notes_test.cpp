@@ -89,12 +89,14 @@ TEST(StateNoteForms, NoteOnAStateDeclaresItWhereTheNoteStands) {
     EXPECT_EQ(model.state_line_ids.at(2), "Inner");
 }
 
-TEST(StateNoteForms, MarkdownThatWouldChangeIsReported) {
-    const StateDiagramModel model = read_body("note right of A : *<a**\n");
-    const auto warnings = diagnostics_with(model, "mermaid.js draws this markdown otherwise");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0]->line, 2);
-    ASSERT_EQ(model.notes.size(), 1u);
+// An unfinished tag is dropped as the renderer's sanitiser drops it, so the
+// canonical text draws the same and nothing is reported.
+TEST(StateNoteForms, UnfinishedTagInMarkdownIsReadSanitised) {
+    for (const char* body : {"note right of A : *<a**\n", "A : *<a**\n"}) {
+        const StateDiagramModel model = read_body(body);
+        EXPECT_TRUE(diagnostics_with(model, "mermaid.js draws this markdown otherwise").empty()) << body;
+    }
+    EXPECT_EQ(read_body("note right of A : *<a**\n").notes.size(), 1u);
 }
 
 TEST(StateClickStatements, Forms) {
