@@ -1,0 +1,52 @@
+// Every PlantUML kind is named by the program: the kinds without a grammar
+// yet say so at the text's first line, and the state kind, read, says that
+// it is not laid out.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/program_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
+    const fs::path dir = fs::temp_directory_path() / ("korvane-puml-kinds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const struct {
+        const char* file;
+        const char* text;
+        const char* err;
+    } cases[] = {
+        {"talk.puml", "@startuml\nAlice -> Bob : hello\n== Phase 2 ==\n@enduml\n",
+         "talk.puml:1: error: diagram type 'plantuml-sequence' is not supported [unsupported]\n"},
+        {"flow.puml", "@startuml\nstart\nif (x) then\n#red:Check;\nendif\nstop\n@enduml\n",
+         "flow.puml:1: error: diagram type 'plantuml-activity' is not supported [unsupported]\n"},
+        {"plan.puml", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
+         "plan.puml:1: error: diagram type 'plantuml-gantt' is not supported [unsupported]\n"},
+        // The directive comment decides over the statements.
+        {"named.puml", "@startuml\n'!korx_diagram state\nAlice -> Bob\n@enduml\n",
+         "named.puml:1: error: PlantUML State diagrams are read but not laid out yet [unsupported]\n"},
+        {"door.puml", "@startuml\n[*] --> Idle\nIdle --> Run\n@enduml\n",
+         "door.puml:1: error: PlantUML State diagrams are read but not laid out yet [unsupported]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir / c.file, std::ios::binary) << c.text;
+        const app::testing::ProgramRun run = app::testing::run_program(
+            {"export", c.file, "-o", "out.svg"}, dir.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(fs::exists(dir / "out.svg"));
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
