@@ -34,20 +34,6 @@ bool ends_with_folded(std::string_view text, std::string_view suffix) noexcept {
     return true;
 }
 
-std::optional<diagram::parser::IncludeDirective> match_comment_include(std::string_view line) {
-    std::string_view rest = skip_blanks(line);
-    if (!starts_with(rest, "%%")) return std::nullopt;
-    rest = skip_blanks(rest.substr(2));
-    if (!starts_with(rest, "@include")) return std::nullopt;
-    rest.remove_prefix(8);
-    if (rest.empty() || (rest.front() != ' ' && rest.front() != '\t')) return std::nullopt;
-    const std::string_view target = diagram::parser::strip_double_quotes(util::trim_ascii(rest));
-    if (target.empty()) return std::nullopt;
-    return diagram::parser::IncludeDirective{target, false};
-}
-
-bool has_comment_include(std::string_view line) { return match_comment_include(line).has_value(); }
-
 constexpr std::array<std::pair<std::string_view, DiagramType>, 17> kMermaidKeywords{{
     {"graph", DiagramType::Flowchart},         {"flowchart", DiagramType::Flowchart},
     {"sequenceDiagram", DiagramType::Sequence}, {"classDiagram", DiagramType::Class},
@@ -95,11 +81,6 @@ bool has_plantuml_extension(std::string_view path) noexcept {
 
 diagram::text::Dialect dialect_for_path(std::string_view path) noexcept {
     return has_plantuml_extension(path) ? diagram::text::Dialect::plantuml : diagram::text::Dialect::mermaid;
-}
-
-const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept {
-    static const diagram::parser::IncludeSyntax syntax{&match_comment_include, nullptr, &has_comment_include};
-    return syntax;
 }
 
 }  // namespace app

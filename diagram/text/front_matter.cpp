@@ -190,6 +190,15 @@ std::string add_front_matter_value(std::string_view text, std::string_view key_p
 
 namespace diagram::parser {
 
+namespace {
+
+// Deeper nesting is kept as unparsed lines (reading), as JSON text (merging)
+// or as one key holding the rest of a dotted key, so that hostile input
+// cannot exhaust the stack.
+constexpr int kMaxNesting = 200;
+
+}  // namespace
+
 std::string_view trim_yaml_blank(std::string_view text) noexcept { return diagram::text::trim_blanks(text); }
 
 namespace {
@@ -367,10 +376,6 @@ std::string quote_yaml_scalar(std::string_view text) {
 
 namespace {
 
-// Deeper nesting is kept as unparsed lines (reading) or as JSON text
-// (merging), so that hostile input cannot exhaust the stack.
-constexpr int kMaxNesting = 200;
-
 std::size_t yaml_indentation(std::string_view line) {
     std::size_t n = 0;
     while (n < line.size() && line[n] == ' ') ++n;
@@ -409,6 +414,7 @@ public:
 
     std::vector<std::string> take_pending() { return std::move(pending_comments_); }
     std::vector<std::size_t> take_open_quote_lines() { return std::move(open_quote_lines_); }
+    std::vector<std::size_t> take_deep_lines() { return std::move(deep_lines_); }
 
 private:
     void read_node(std::string_view t, std::size_t indent, FrontMatterNode& node, int depth) {
@@ -490,9 +496,10 @@ private:
             }
             if (j < lines_.size() && trim_yaml_blank(lines_[j]).front() == '-' && yaml_indentation(lines_[j]) >= indent)
                 node.lines = collect_block(indent, true);
-            else if (depth + 1 >= kMaxNesting)
+            else if (depth + 1 >= kMaxNesting) {
+                if (deep_lines_.empty()) deep_lines_.push_back(next_ - 1);
                 node.lines = collect_block(indent, false);
-            else
+            } else
                 parse_block(indent, node.children, depth + 1);
         }
     }
@@ -533,6 +540,7 @@ private:
     std::size_t next_ = 0;
     std::vector<std::string> pending_comments_;
     std::vector<std::size_t> open_quote_lines_;
+    std::vector<std::size_t> deep_lines_;
 };
 
 void write_yaml_comments(std::string& out, std::string_view indent, const std::vector<std::string>& comments) {
@@ -692,6 +700,7 @@ FrontMatterDocument parse_front_matter(std::string_view text) {
     parser.parse_block(std::nullopt, doc.entries, 0);
     doc.trailing_comments = parser.take_pending();
     doc.open_quote_lines = parser.take_open_quote_lines();
+    doc.too_deep_lines = parser.take_deep_lines();
     return doc;
 }
 
@@ -729,7 +738,7 @@ FrontMatterNode& FrontMatterDocument::ensure_config_path(std::string_view dotted
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start < dotted_key.size();) {
         std::size_t dot = dotted_key.find('.', start);
-        if (dot == std::string_view::npos) {
+        if (dot == std::string_view::npos || pieces.size() + 2 >= static_cast<std::size_t>(kMaxNesting)) {
             pieces.push_back(dotted_key.substr(start));
             break;
         }
