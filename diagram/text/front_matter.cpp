@@ -5,12 +5,14 @@
 #include "diagram/text/writer_lines.hpp"
 
 #include "util/json.hpp"
+#include "util/text.hpp"
 
 #include "util/json_text.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace diagram::text {
@@ -57,10 +59,13 @@ std::vector<std::string> front_matter_key_paths(std::span<const std::string_view
 std::vector<StatementSpan> collect_front_matter_spans(const parser::LineIndex& lines) {
     std::vector<StatementSpan> spans;
     const std::size_t count = lines.line_count();
-    if (count < 2 || trim_blanks(lines.line(1)) != "---") return spans;
+    // Blank lines may come before the opening marker, as the reader allows.
+    std::size_t open = 0;  // 0-based index of the opening marker
+    while (open < count && util::trim_ascii(lines.line(open + 1)).empty()) ++open;
+    if (open + 1 >= count || trim_blanks(lines.line(open + 1)) != "---") return spans;
     std::vector<std::string_view> body;  // the lines between the markers
     std::size_t close = 0;               // 0-based index of the closing marker
-    for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t i = open + 1; i < count; ++i) {
         const std::string_view line = lines.line(i + 1);
         if (trim_blanks(line) == "---") {
             close = i;
@@ -70,10 +75,11 @@ std::vector<StatementSpan> collect_front_matter_spans(const parser::LineIndex& l
     }
     if (close == 0) return spans;
     std::vector<std::string> paths = front_matter_key_paths(body);
-    spans.push_back({1, 1, "@prologue", "@prologue", "", false});
+    const auto first = static_cast<std::int32_t>(open + 1);
+    spans.push_back({first, first, "@prologue", "@prologue", "", false});
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i].empty()) continue;
-        auto line = static_cast<std::int32_t>(i + 2);
+        auto line = static_cast<std::int32_t>(open + i + 2);
         std::string key = config_key(paths[i]);
         spans.push_back({line, line, key, key, "@prologue", false});
     }
@@ -196,6 +202,19 @@ namespace {
 // or as one key holding the rest of a dotted key, so that hostile input
 // cannot exhaust the stack.
 constexpr int kMaxNesting = 200;
+
+// A repeated key: the later scalar wins, mappings merge key by key, and
+// every comment is carried along.
+void merge_into_earlier(FrontMatterNode& earlier, FrontMatterNode node) {
+    for (std::string& c : node.comments) earlier.comments.push_back(std::move(c));
+    if (node.children.empty() || earlier.children.empty()) {
+        earlier.value = std::move(node.value);
+        earlier.lines = std::move(node.lines);
+        earlier.children = std::move(node.children);
+        return;
+    }
+    for (FrontMatterNode& child : node.children) merge_front_matter_node(earlier.children, std::move(child));
+}
 
 }  // namespace
 
@@ -389,6 +408,12 @@ public:
     explicit FrontMatterParser(std::string_view text) : lines_(split_lines(text)) {}
 
     void parse_block(std::optional<std::size_t> parent_indent, std::vector<FrontMatterNode>& nodes, int depth) {
+        // Where each key of this block stands first, so that a block of many
+        // keys is read in linear time; only looked up, never walked.
+        std::unordered_map<std::string, std::size_t> first_of;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i].key.empty()) first_of.emplace(nodes[i].key, i);
+        }
         while (next_ < lines_.size()) {
             std::string_view line = lines_[next_];
             std::string_view t = trim_yaml_blank(line);
@@ -408,7 +433,14 @@ public:
             node.comments = std::move(pending_comments_);
             pending_comments_.clear();
             read_node(t, indent, node, depth);
-            merge_front_matter_node(nodes, std::move(node));
+            if (!node.key.empty()) {
+                const auto [at, fresh] = first_of.emplace(node.key, nodes.size());
+                if (!fresh) {
+                    merge_into_earlier(nodes[at->second], std::move(node));
+                    continue;
+                }
+            }
+            nodes.push_back(std::move(node));
         }
     }
 
@@ -717,14 +749,7 @@ void merge_front_matter_node(std::vector<FrontMatterNode>& nodes, FrontMatterNod
         nodes.push_back(std::move(node));
         return;
     }
-    for (std::string& c : node.comments) earlier->comments.push_back(std::move(c));
-    if (node.children.empty() || earlier->children.empty()) {
-        earlier->value = std::move(node.value);
-        earlier->lines = std::move(node.lines);
-        earlier->children = std::move(node.children);
-        return;
-    }
-    for (FrontMatterNode& child : node.children) merge_front_matter_node(earlier->children, std::move(child));
+    merge_into_earlier(*earlier, std::move(node));
 }
 
 FrontMatterNode& FrontMatterDocument::ensure_config_path(std::string_view dotted_key) {
