@@ -281,6 +281,7 @@ std::string unquote_yaml_scalar(std::string_view text) {
         char next = inner[i + 1];
         switch (next) {
             case 'n': out.push_back('\n'); ++i; break;
+            case 'r': out.push_back('\r'); ++i; break;
             case 't': out.push_back('\t'); ++i; break;
             case '"':
             case '/':
@@ -384,6 +385,8 @@ std::string quote_yaml_scalar(std::string_view text) {
         switch (c) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
+            // A CR written as it is would end the line when the Mermaid text is read.
+            case '\r': out += "\\r"; break;
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             default: out.push_back(c);

@@ -94,6 +94,7 @@ TEST(FrontMatterTree, NormalizedForm) {
         {"displayMode: compact\nconfig:\n  theme: dark", "config:\n  gantt:\n    displayMode: compact\n  theme: dark\n"},
         {"# c\nkey: v # d", "# c\n# d\nkey: v\n"},
         {"k:   |\n      a\n        b", "k: |\n  a\n    b\n"},
+        {"k: \"a\\rb\"\nj: \"x\\ty\"", "j: \"x\\ty\"\nk: \"a\\rb\"\n"},
         // A quote that never closes is written last, where it takes in no other line.
         {"t:\nA: '", "t:\nA: '\n"},
         {"z: 1\nconfig:\n  b:\n  a: \"", "z: 1\nconfig:\n  b:\n  a: \"\n"},

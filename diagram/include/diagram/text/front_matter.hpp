@@ -47,7 +47,8 @@ std::optional<std::size_t> quoted_scalar_end(std::string_view text) noexcept;
 std::string unquote_yaml_scalar(std::string_view text);
 
 // The text as YAML writes it so that it reads back as the same string:
-// plain where that is safe, else between apostrophes or double quotes.
+// plain where that is safe, else between apostrophes or double quotes (tab,
+// line feed and CR then escaped).
 std::string quote_yaml_scalar(std::string_view text);
 
 // Front matter YAML as a small document tree: block mappings by indentation,
