@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -406,17 +407,89 @@ std::size_t yaml_indentation(std::string_view line) {
 
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
+// The keys of one block as they are read. A repeated key is found through
+// an index, and the children of a mapping key given again are merged at the
+// end of the block through one index of the earlier children, so that a
+// block of many keys, or a key repeated many times, is read in linear time.
+// The result is that of adding each node in turn with
+// merge_front_matter_node.
+class BlockNodes {
+public:
+    explicit BlockNodes(std::vector<FrontMatterNode>& nodes) : nodes_(nodes) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!nodes_[i].key.empty()) first_of_.emplace(nodes_[i].key, i);
+        }
+    }
+
+    void add(FrontMatterNode node) {
+        if (node.key.empty()) {
+            nodes_.push_back(std::move(node));
+            return;
+        }
+        const auto [at, fresh] = first_of_.emplace(node.key, nodes_.size());
+        if (fresh) {
+            nodes_.push_back(std::move(node));
+            return;
+        }
+        FrontMatterNode& earlier = nodes_[at->second];
+        for (std::string& c : node.comments) earlier.comments.push_back(std::move(c));
+        const auto waiting = later_children_.find(at->second);
+        const bool earlier_has_children =
+            !earlier.children.empty() || (waiting != later_children_.end() && !waiting->second.empty());
+        if (node.children.empty() || !earlier_has_children) {
+            earlier.value = std::move(node.value);
+            earlier.lines = std::move(node.lines);
+            earlier.children = std::move(node.children);
+            if (waiting != later_children_.end()) waiting->second.clear();
+            return;
+        }
+        std::vector<FrontMatterNode>& later = later_children_[at->second];
+        for (FrontMatterNode& child : node.children) later.push_back(std::move(child));
+    }
+
+    void finish() {
+        for (auto& [index, later] : later_children_) {
+            std::vector<FrontMatterNode>& children = nodes_[index].children;
+            std::unordered_map<std::string, std::size_t> child_of;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (!children[i].key.empty()) child_of.emplace(children[i].key, i);
+            }
+            for (FrontMatterNode& child : later) {
+                if (!child.key.empty()) {
+                    const auto [at, fresh] = child_of.emplace(child.key, children.size());
+                    if (!fresh) {
+                        merge_into_earlier(children[at->second], std::move(child));
+                        continue;
+                    }
+                }
+                children.push_back(std::move(child));
+            }
+        }
+        later_children_.clear();
+    }
+
+private:
+    std::vector<FrontMatterNode>& nodes_;
+    std::unordered_map<std::string, std::size_t> first_of_;  // looked up only
+    std::map<std::size_t, std::vector<FrontMatterNode>> later_children_;
+};
+
 class FrontMatterParser {
 public:
     explicit FrontMatterParser(std::string_view text) : lines_(split_lines(text)) {}
 
     void parse_block(std::optional<std::size_t> parent_indent, std::vector<FrontMatterNode>& nodes, int depth) {
-        // Where each key of this block stands first, so that a block of many
-        // keys is read in linear time; only looked up, never walked.
-        std::unordered_map<std::string, std::size_t> first_of;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (!nodes[i].key.empty()) first_of.emplace(nodes[i].key, i);
-        }
+        BlockNodes block(nodes);
+        read_block(parent_indent, block, depth);
+        block.finish();
+    }
+
+    std::vector<std::string> take_pending() { return std::move(pending_comments_); }
+    std::vector<std::size_t> take_open_quote_lines() { return std::move(open_quote_lines_); }
+    std::vector<std::size_t> take_deep_lines() { return std::move(deep_lines_); }
+
+private:
+    void read_block(std::optional<std::size_t> parent_indent, BlockNodes& block, int depth) {
         while (next_ < lines_.size()) {
             std::string_view line = lines_[next_];
             std::string_view t = trim_yaml_blank(line);
@@ -436,22 +509,10 @@ public:
             node.comments = std::move(pending_comments_);
             pending_comments_.clear();
             read_node(t, indent, node, depth);
-            if (!node.key.empty()) {
-                const auto [at, fresh] = first_of.emplace(node.key, nodes.size());
-                if (!fresh) {
-                    merge_into_earlier(nodes[at->second], std::move(node));
-                    continue;
-                }
-            }
-            nodes.push_back(std::move(node));
+            block.add(std::move(node));
         }
     }
 
-    std::vector<std::string> take_pending() { return std::move(pending_comments_); }
-    std::vector<std::size_t> take_open_quote_lines() { return std::move(open_quote_lines_); }
-    std::vector<std::size_t> take_deep_lines() { return std::move(deep_lines_); }
-
-private:
     void read_node(std::string_view t, std::size_t indent, FrontMatterNode& node, int depth) {
         std::size_t colon = std::string_view::npos;
         if (is_quote(t.front())) {

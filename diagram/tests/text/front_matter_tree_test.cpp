@@ -137,6 +137,33 @@ TEST(FrontMatterTree, NormalizingAgainChangesNothing) {
     }
 }
 
+// A key given again: the later scalar wins, mappings merge key by key, and
+// the order in which scalars and mappings alternate decides.
+TEST(FrontMatterTree, RepeatedKeysMergeInReadingOrder) {
+    struct Case {
+        std::string_view text, expected;
+    };
+    const Case cases[] = {
+        {"a:\n  x: 1\na: 3\na:\n  w: 2", "a:\n  w: 2\n"},
+        {"a:\n  x: 1\na:\n  w: 2\na: 3", "a: 3\n"},
+        {"a: 3\na:\n  w: 2\na:\n  z: 1", "a:\n  w: 2\n  z: 1\n"},
+        {"a:\n  x: 1\na:\n  x: 5\n  w: 2\na:\n  x:\n    z: 1", "a:\n  w: 2\n  x:\n    z: 1\n"},
+        {"# c1\na:\n  x: 1\n# c2\na:\n  w: 2 # c3", "# c1\n# c2\na:\n  # c3\n  w: 2\n  x: 1\n"},
+        {"a:\n  k:v\na:\n  k:v\n  j: 1", "a:\n  k:v\n  k:v\n  j: 1\n"},
+        {"a:\n  x:\n    p: 1\nb: 0\na:\n  x:\n    q: 2", "a:\n  x:\n    p: 1\n    q: 2\nb: 0\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(normalize_front_matter(c.text), c.expected) << c.text;
+
+    std::string many;
+    std::string expected = "config:\n";
+    for (int i = 0; i < 3000; ++i) {
+        many += "config:\n  g" + std::to_string(10000 + i) + ": 1\n  last: " + std::to_string(i) + "\n";
+        expected += "  g" + std::to_string(10000 + i) + ": 1\n";
+    }
+    expected += "  last: 2999\n";
+    EXPECT_EQ(normalize_front_matter(many), expected);
+}
+
 TEST(FrontMatterTree, DeepNestingIsKeptAsLines) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += std::string(static_cast<std::size_t>(i), ' ') + "k:\n";
