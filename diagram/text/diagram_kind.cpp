@@ -5,7 +5,6 @@
 
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/text/front_matter_read.hpp"
-#include "util/text.hpp"
 
 namespace app {
 
