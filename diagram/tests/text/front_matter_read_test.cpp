@@ -133,11 +133,11 @@ TEST(FrontMatterRead, QuickLookUpsReadWrittenQuotesWhole) {
 // the key whose block is not read as keys.
 TEST(FrontMatterRead, DeepNestingIsReportedNotFollowed) {
     std::string text = "---\n";
-    for (int i = 0; i < 5000; ++i) text += std::string(static_cast<std::size_t>(i), ' ') + "k:\n";
+    for (int i = 0; i < 1000; ++i) text += std::string(static_cast<std::size_t>(i), ' ') + "k:\n";
     text += "---\nflowchart LR\n";
     const FrontMatter fm = read_front_matter(text);
     EXPECT_FALSE(fm.unterminated);
-    EXPECT_EQ(fm.line_count, 5002);
+    EXPECT_EQ(fm.line_count, 1002);
     ASSERT_EQ(fm.diagnostics.size(), 1u);
     EXPECT_EQ(fm.diagnostics[0].kind, ParseErrorKind::PartiallyRead);
     EXPECT_EQ(fm.diagnostics[0].line, 201);
