@@ -6,6 +6,7 @@
 #include "diagram/text/diagram_kind.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
 #include "diagram/plantuml/include_syntax.hpp"
+#include "diagram/parser/mermaid_include.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/statement_keys.hpp"
@@ -136,7 +137,7 @@ std::string line_text_without_indent(const diagram::parser::LineIndex& lines, in
 std::vector<int> unclaimed_include_lines(const ReadingSource& source) {
     const diagram::parser::IncludeSyntax& syntax = source.dialect == diagram::text::Dialect::plantuml
                                                        ? diagram::parser::plantuml::include_handlers()
-                                                       : comment_include_syntax();
+                                                       : diagram::parser::mermaid::include_handlers();
     const std::string include_key = diagram::text::setting_key("include");
     std::optional<diagram::parser::LineIndex> own_lines;
     std::vector<int> out;

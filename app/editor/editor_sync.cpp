@@ -63,7 +63,7 @@ void copy_spans_to_editor(AppState& app, ui2::UIContext& ui) {
 }
 
 void refresh_active_highlight(AppState& app, std::string_view text) {
-    editor::refresh_highlight(app.highlighters, editor::language_for_path(app.active_path), text);
+    editor::refresh_highlight(app.highlighters, editor::source_language_for_path(app.active_path), text);
 }
 
 void rebuild_after_source_change(AppState& app, ui2::UIContext& ui, RebuildMode mode) {

@@ -4,6 +4,8 @@
 #include "app/pipeline/status_line.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "diagram/parser/line_index.hpp"
+#include "diagram/parser/mermaid_include.hpp"
+#include "diagram/plantuml/include_syntax.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 
 namespace app {
@@ -22,20 +24,6 @@ bool ends_with_nocase(std::string_view path, std::string_view suffix) {
         if (c != suffix[i]) return false;
     }
     return true;
-}
-
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-std::string_view trim_start(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view() : line.substr(start);
-}
-
-bool is_include_line(std::string_view line, bool plantuml) {
-    line = trim_start(line);
-    if (plantuml) return starts_with(line, "!include");  // "!include_once" too
-    if (!starts_with(line, "%%")) return false;
-    return starts_with(trim_start(line.substr(2)), "@include");
 }
 
 // The view the status describes: the active canonical view, or null.
@@ -90,10 +78,12 @@ DocumentStatusInputs status_inputs_for(std::span<const ParseError> diagnostics, 
     inputs.diagnostics = diagnostics;
     inputs.unrecognised_tolerated = unrecognised_tolerated(info);
     if (inputs.unrecognised_tolerated || info.source == DocumentFormat::Markdown) return inputs;
-    const bool plantuml = info.dialect == diagram::text::Dialect::plantuml;
+    const diagram::parser::IncludeSyntax& syntax = info.dialect == diagram::text::Dialect::plantuml
+                                                       ? diagram::parser::plantuml::include_handlers()
+                                                       : diagram::parser::mermaid::include_handlers();
     const diagram::parser::LineIndex lines(text);
     for (std::size_t n = 1; n <= lines.start_count(); ++n) {
-        if (is_include_line(lines.line(n), plantuml)) {
+        if (syntax.has_directive(lines.line(n))) {
             inputs.include_line = static_cast<std::int32_t>(n);
             inputs.has_include = true;
             break;

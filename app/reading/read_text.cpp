@@ -2,6 +2,7 @@
 
 #include "diagram/text/diagram_kind.hpp"
 #include "diagram/plantuml/include_syntax.hpp"
+#include "diagram/parser/mermaid_include.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/parser/included_content.hpp"
@@ -110,7 +111,7 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
     PreparedSource source;
     source.dialect = dialect_for_path(path);
     const diagram::parser::IncludeSyntax& syntax =
-        source.dialect == diagram::text::Dialect::plantuml ? diagram::parser::plantuml::include_handlers() : comment_include_syntax();
+        source.dialect == diagram::text::Dialect::plantuml ? diagram::parser::plantuml::include_handlers() : diagram::parser::mermaid::include_handlers();
     diagram::parser::LineIndex document_lines(text);
     if (reader && diagram::parser::has_include_directive(document_lines, syntax)) {
         diagram::parser::IncludeExpansion expansion =

@@ -22,6 +22,7 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
+#include "diagram/parser/mermaid_include.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/detection_rules.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
@@ -248,6 +249,66 @@ inline Findings check_front_matter(std::string_view text) {
     }
     // Normal YAML stays as it is when normalised again.
     f.expect(parser::normalize_front_matter(fm.body) == fm.body, "normalising twice changes the front matter");
+    for (const parser::ParseError& d : fm.diagnostics) {
+        f.expect(d.line >= 1 && d.line <= fm.line_count, [&] { return at_line("front matter diagnostic outside the block", d.line); });
+    }
+    // Every later line read as a directive: an init directive moves into the
+    // front matter, any other one becomes the next record, never both.
+    const parser::LineIndex index(text);
+    std::string body = fm.body;
+    std::vector<parser::DirectiveRecord> records;
+    for (std::size_t n = static_cast<std::size_t>(fm.line_offset()) + 1; n <= index.line_count(); ++n) {
+        const std::string_view line = util::trim_ascii(index.line(n));
+        if (line.substr(0, 3) != "%%{") continue;
+        const std::string before = body;
+        const std::size_t kept = records.size();
+        const std::string key = parser::absorb_directive(line, body, records);
+        if (key == "@header") {
+            f.expect(records.size() == kept, [&] { return at_line("a merged directive was also kept", static_cast<std::int32_t>(n)); });
+            f.expect(parser::normalize_front_matter(body) == body,
+                     [&] { return at_line("a merged directive left the front matter unnormalised", static_cast<std::int32_t>(n)); });
+        } else {
+            f.expect(records.size() == kept + 1 && body == before,
+                     [&] { return at_line("a kept directive changed the front matter", static_cast<std::int32_t>(n)); });
+            f.expect(key == "@directive:d" + std::to_string(kept + 1),
+                     [&] { return at_line("a kept directive's key is not its record's", static_cast<std::int32_t>(n)); });
+        }
+    }
+    return f;
+}
+
+// Per line: a directive only on an include line, its path a non-empty piece
+// of the line; and the expander's scan finds exactly these lines. Lines are
+// given as the expander gives them: without the LF, with a CR kept.
+inline Findings check_include_line(std::string_view text) {
+    Findings f;
+    const parser::IncludeSyntax& table = parser::mermaid::include_handlers();
+    const parser::LineIndex index(text);
+    bool any = false;
+    std::vector<std::int32_t> found;
+    for (std::size_t n = 1; n <= index.line_count(); ++n) {
+        std::string_view line = index.line_with_end(n);
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        const auto at = static_cast<std::int32_t>(n);
+        const bool include_line = parser::mermaid::is_include_line(line);
+        const std::optional<parser::IncludeDirective> directive = parser::mermaid::parse_include_line(line);
+        f.expect(include_line == table.has_directive(line), [&] { return at_line("the table tests another line", at); });
+        f.expect(!include_line || util::trim_ascii_left(line).substr(0, 2) == "%%",
+                 [&] { return at_line("an include line without its comment mark", at); });
+        if (include_line) {
+            any = true;
+            found.push_back(at);
+        }
+        if (!directive) continue;
+        f.expect(include_line, [&] { return at_line("a directive on a line that is no include line", at); });
+        f.expect(!directive->target.empty(), [&] { return at_line("an empty include path", at); });
+        f.expect(directive->target.data() >= line.data() &&
+                     directive->target.data() + directive->target.size() <= line.data() + line.size(),
+                 [&] { return at_line("an include path outside its line", at); });
+        f.expect(!directive->once, [&] { return at_line("a Mermaid include read as include-once", at); });
+    }
+    f.expect(parser::has_include_directive(index, table) == any, "the quick scan disagrees with the lines");
+    f.expect(parser::include_directive_lines(index, table) == found, "the include line numbers disagree with the lines");
     return f;
 }
 
@@ -1298,7 +1359,7 @@ inline Findings check_plantuml_state_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 34> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 35> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1333,6 +1394,7 @@ inline constexpr std::array<ReaderCheck, 34> kReaderChecks{{
     {"plantuml_state_round_trip", &check_plantuml_state_round_trip},
     {"plantuml_detect", &check_plantuml_detect},
     {"html_sanitiser", &check_html_sanitiser},
+    {"include_line", &check_include_line},
 }};
 
 }  // namespace diagram::fuzz

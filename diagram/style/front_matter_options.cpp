@@ -73,7 +73,7 @@ std::vector<std::string_view> directive_texts(std::span<const text::MermaidDirec
 }
 
 std::optional<std::string> directive_option(std::string_view directive, std::string_view key) {
-    const auto merged = parser::merge_init_directive({}, directive);
+    const auto merged = parser::apply_init_directive({}, directive);
     if (!merged) return std::nullopt;
     return parser::front_matter_config_value(*merged, key);
 }

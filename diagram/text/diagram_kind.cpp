@@ -6,7 +6,6 @@
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
 #include "diagram/text/front_matter_read.hpp"
-#include "util/text.hpp"
 
 namespace app {
 
@@ -23,20 +22,6 @@ std::string_view skip_blanks(std::string_view text) noexcept {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     return text.substr(i);
 }
-
-std::optional<diagram::parser::IncludeDirective> match_comment_include(std::string_view line) {
-    std::string_view rest = skip_blanks(line);
-    if (!starts_with(rest, "%%")) return std::nullopt;
-    rest = skip_blanks(rest.substr(2));
-    if (!starts_with(rest, "@include")) return std::nullopt;
-    rest.remove_prefix(8);
-    if (rest.empty() || (rest.front() != ' ' && rest.front() != '\t')) return std::nullopt;
-    const std::string_view target = diagram::parser::strip_double_quotes(util::trim_ascii(rest));
-    if (target.empty()) return std::nullopt;
-    return diagram::parser::IncludeDirective{target, false};
-}
-
-bool has_comment_include(std::string_view line) { return match_comment_include(line).has_value(); }
 
 constexpr std::array<std::pair<std::string_view, DiagramType>, 17> kMermaidKeywords{{
     {"graph", DiagramType::Flowchart},         {"flowchart", DiagramType::Flowchart},
@@ -80,11 +65,6 @@ diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines
 
 diagram::text::Dialect dialect_for_path(std::string_view path) noexcept {
     return diagram::parser::plantuml::has_plantuml_extension(path) ? diagram::text::Dialect::plantuml : diagram::text::Dialect::mermaid;
-}
-
-const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept {
-    static const diagram::parser::IncludeSyntax syntax{&match_comment_include, nullptr, &has_comment_include};
-    return syntax;
 }
 
 }  // namespace app

@@ -5,12 +5,15 @@
 #include "diagram/text/writer_lines.hpp"
 
 #include "util/json.hpp"
+#include "util/text.hpp"
 
 #include "util/json_text.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace diagram::text {
@@ -57,10 +60,13 @@ std::vector<std::string> front_matter_key_paths(std::span<const std::string_view
 std::vector<StatementSpan> collect_front_matter_spans(const parser::LineIndex& lines) {
     std::vector<StatementSpan> spans;
     const std::size_t count = lines.line_count();
-    if (count < 2 || trim_blanks(lines.line(1)) != "---") return spans;
+    // Blank lines may come before the opening marker, as the reader allows.
+    std::size_t open = 0;  // 0-based index of the opening marker
+    while (open < count && util::trim_ascii(lines.line(open + 1)).empty()) ++open;
+    if (open + 1 >= count || trim_blanks(lines.line(open + 1)) != "---") return spans;
     std::vector<std::string_view> body;  // the lines between the markers
     std::size_t close = 0;               // 0-based index of the closing marker
-    for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t i = open + 1; i < count; ++i) {
         const std::string_view line = lines.line(i + 1);
         if (trim_blanks(line) == "---") {
             close = i;
@@ -70,10 +76,11 @@ std::vector<StatementSpan> collect_front_matter_spans(const parser::LineIndex& l
     }
     if (close == 0) return spans;
     std::vector<std::string> paths = front_matter_key_paths(body);
-    spans.push_back({1, 1, "@prologue", "@prologue", "", false});
+    const auto first = static_cast<std::int32_t>(open + 1);
+    spans.push_back({first, first, "@prologue", "@prologue", "", false});
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i].empty()) continue;
-        auto line = static_cast<std::int32_t>(i + 2);
+        auto line = static_cast<std::int32_t>(open + i + 2);
         std::string key = config_key(paths[i]);
         spans.push_back({line, line, key, key, "@prologue", false});
     }
@@ -190,6 +197,28 @@ std::string add_front_matter_value(std::string_view text, std::string_view key_p
 
 namespace diagram::parser {
 
+namespace {
+
+// Deeper nesting is kept as unparsed lines (reading), as JSON text (merging)
+// or as one key holding the rest of a dotted key, so that hostile input
+// cannot exhaust the stack.
+constexpr int kMaxNesting = 200;
+
+// A repeated key: the later scalar wins, mappings merge key by key, and
+// every comment is carried along.
+void merge_into_earlier(FrontMatterNode& earlier, FrontMatterNode node) {
+    for (std::string& c : node.comments) earlier.comments.push_back(std::move(c));
+    if (node.children.empty() || earlier.children.empty()) {
+        earlier.value = std::move(node.value);
+        earlier.lines = std::move(node.lines);
+        earlier.children = std::move(node.children);
+        return;
+    }
+    for (FrontMatterNode& child : node.children) merge_front_matter_node(earlier.children, std::move(child));
+}
+
+}  // namespace
+
 std::string_view trim_yaml_blank(std::string_view text) noexcept { return diagram::text::trim_blanks(text); }
 
 namespace {
@@ -253,6 +282,7 @@ std::string unquote_yaml_scalar(std::string_view text) {
         char next = inner[i + 1];
         switch (next) {
             case 'n': out.push_back('\n'); ++i; break;
+            case 'r': out.push_back('\r'); ++i; break;
             case 't': out.push_back('\t'); ++i; break;
             case '"':
             case '/':
@@ -356,6 +386,8 @@ std::string quote_yaml_scalar(std::string_view text) {
         switch (c) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
+            // A CR written as it is would end the line when the Mermaid text is read.
+            case '\r': out += "\\r"; break;
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             default: out.push_back(c);
@@ -367,10 +399,6 @@ std::string quote_yaml_scalar(std::string_view text) {
 
 namespace {
 
-// Deeper nesting is kept as unparsed lines (reading) or as JSON text
-// (merging), so that hostile input cannot exhaust the stack.
-constexpr int kMaxNesting = 200;
-
 std::size_t yaml_indentation(std::string_view line) {
     std::size_t n = 0;
     while (n < line.size() && line[n] == ' ') ++n;
@@ -379,11 +407,89 @@ std::size_t yaml_indentation(std::string_view line) {
 
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
+// The keys of one block as they are read. A repeated key is found through
+// an index, and the children of a mapping key given again are merged at the
+// end of the block through one index of the earlier children, so that a
+// block of many keys, or a key repeated many times, is read in linear time.
+// The result is that of adding each node in turn with
+// merge_front_matter_node.
+class BlockNodes {
+public:
+    explicit BlockNodes(std::vector<FrontMatterNode>& nodes) : nodes_(nodes) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!nodes_[i].key.empty()) first_of_.emplace(nodes_[i].key, i);
+        }
+    }
+
+    void add(FrontMatterNode node) {
+        if (node.key.empty()) {
+            nodes_.push_back(std::move(node));
+            return;
+        }
+        const auto [at, fresh] = first_of_.emplace(node.key, nodes_.size());
+        if (fresh) {
+            nodes_.push_back(std::move(node));
+            return;
+        }
+        FrontMatterNode& earlier = nodes_[at->second];
+        for (std::string& c : node.comments) earlier.comments.push_back(std::move(c));
+        const auto waiting = later_children_.find(at->second);
+        const bool earlier_has_children =
+            !earlier.children.empty() || (waiting != later_children_.end() && !waiting->second.empty());
+        if (node.children.empty() || !earlier_has_children) {
+            earlier.value = std::move(node.value);
+            earlier.lines = std::move(node.lines);
+            earlier.children = std::move(node.children);
+            if (waiting != later_children_.end()) waiting->second.clear();
+            return;
+        }
+        std::vector<FrontMatterNode>& later = later_children_[at->second];
+        for (FrontMatterNode& child : node.children) later.push_back(std::move(child));
+    }
+
+    void finish() {
+        for (auto& [index, later] : later_children_) {
+            std::vector<FrontMatterNode>& children = nodes_[index].children;
+            std::unordered_map<std::string, std::size_t> child_of;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (!children[i].key.empty()) child_of.emplace(children[i].key, i);
+            }
+            for (FrontMatterNode& child : later) {
+                if (!child.key.empty()) {
+                    const auto [at, fresh] = child_of.emplace(child.key, children.size());
+                    if (!fresh) {
+                        merge_into_earlier(children[at->second], std::move(child));
+                        continue;
+                    }
+                }
+                children.push_back(std::move(child));
+            }
+        }
+        later_children_.clear();
+    }
+
+private:
+    std::vector<FrontMatterNode>& nodes_;
+    std::unordered_map<std::string, std::size_t> first_of_;  // looked up only
+    std::map<std::size_t, std::vector<FrontMatterNode>> later_children_;
+};
+
 class FrontMatterParser {
 public:
     explicit FrontMatterParser(std::string_view text) : lines_(split_lines(text)) {}
 
     void parse_block(std::optional<std::size_t> parent_indent, std::vector<FrontMatterNode>& nodes, int depth) {
+        BlockNodes block(nodes);
+        read_block(parent_indent, block, depth);
+        block.finish();
+    }
+
+    std::vector<std::string> take_pending() { return std::move(pending_comments_); }
+    std::vector<std::size_t> take_open_quote_lines() { return std::move(open_quote_lines_); }
+    std::vector<std::size_t> take_deep_lines() { return std::move(deep_lines_); }
+
+private:
+    void read_block(std::optional<std::size_t> parent_indent, BlockNodes& block, int depth) {
         while (next_ < lines_.size()) {
             std::string_view line = lines_[next_];
             std::string_view t = trim_yaml_blank(line);
@@ -403,14 +509,10 @@ public:
             node.comments = std::move(pending_comments_);
             pending_comments_.clear();
             read_node(t, indent, node, depth);
-            merge_front_matter_node(nodes, std::move(node));
+            block.add(std::move(node));
         }
     }
 
-    std::vector<std::string> take_pending() { return std::move(pending_comments_); }
-    std::vector<std::size_t> take_open_quote_lines() { return std::move(open_quote_lines_); }
-
-private:
     void read_node(std::string_view t, std::size_t indent, FrontMatterNode& node, int depth) {
         std::size_t colon = std::string_view::npos;
         if (is_quote(t.front())) {
@@ -490,9 +592,10 @@ private:
             }
             if (j < lines_.size() && trim_yaml_blank(lines_[j]).front() == '-' && yaml_indentation(lines_[j]) >= indent)
                 node.lines = collect_block(indent, true);
-            else if (depth + 1 >= kMaxNesting)
+            else if (depth + 1 >= kMaxNesting) {
+                if (deep_lines_.empty()) deep_lines_.push_back(next_ - 1);
                 node.lines = collect_block(indent, false);
-            else
+            } else
                 parse_block(indent, node.children, depth + 1);
         }
     }
@@ -533,6 +636,7 @@ private:
     std::size_t next_ = 0;
     std::vector<std::string> pending_comments_;
     std::vector<std::size_t> open_quote_lines_;
+    std::vector<std::size_t> deep_lines_;
 };
 
 void write_yaml_comments(std::string& out, std::string_view indent, const std::vector<std::string>& comments) {
@@ -692,6 +796,7 @@ FrontMatterDocument parse_front_matter(std::string_view text) {
     parser.parse_block(std::nullopt, doc.entries, 0);
     doc.trailing_comments = parser.take_pending();
     doc.open_quote_lines = parser.take_open_quote_lines();
+    doc.too_deep_lines = parser.take_deep_lines();
     return doc;
 }
 
@@ -708,14 +813,7 @@ void merge_front_matter_node(std::vector<FrontMatterNode>& nodes, FrontMatterNod
         nodes.push_back(std::move(node));
         return;
     }
-    for (std::string& c : node.comments) earlier->comments.push_back(std::move(c));
-    if (node.children.empty() || earlier->children.empty()) {
-        earlier->value = std::move(node.value);
-        earlier->lines = std::move(node.lines);
-        earlier->children = std::move(node.children);
-        return;
-    }
-    for (FrontMatterNode& child : node.children) merge_front_matter_node(earlier->children, std::move(child));
+    merge_into_earlier(*earlier, std::move(node));
 }
 
 FrontMatterNode& FrontMatterDocument::ensure_config_path(std::string_view dotted_key) {
@@ -729,7 +827,7 @@ FrontMatterNode& FrontMatterDocument::ensure_config_path(std::string_view dotted
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start < dotted_key.size();) {
         std::size_t dot = dotted_key.find('.', start);
-        if (dot == std::string_view::npos) {
+        if (dot == std::string_view::npos || pieces.size() + 2 >= static_cast<std::size_t>(kMaxNesting)) {
             pieces.push_back(dotted_key.substr(start));
             break;
         }

@@ -27,6 +27,13 @@ FrontMatter read_front_matter(const LineIndex& index) {
                 e.message = message_with_excerpt("quoted value not closed, read as plain text", line(at));
                 fm.diagnostics.push_back(std::move(e));
             }
+            for (const std::size_t deep : document.too_deep_lines) {
+                const std::size_t at = k + 1 + deep;
+                ParseError e = make_partially_read_warning(static_cast<std::int32_t>(at + 1), 0, line(at));
+                e.message = message_with_excerpt("front matter nested too deep, the deeper lines are kept as written",
+                                                 line(at));
+                fm.diagnostics.push_back(std::move(e));
+            }
             fm.body = write_front_matter(document);
             fm.title = front_matter_title(fm.body);
             fm.line_count = static_cast<std::int32_t>(i + 1);
@@ -53,15 +60,26 @@ YamlKeyValue split_yaml_key_value(std::string_view line) noexcept {
     return kv;
 }
 
-std::string_view yaml_scalar_text(std::string_view value) noexcept {
-    if (value.empty()) return value;
+std::string yaml_scalar_text(std::string_view value) {
+    if (value.empty()) return {};
     if (value[0] == '\'' || value[0] == '"') {
-        if (value.size() == 1) return value;
-        std::size_t close = value.find(value[0], 1);
-        if (close != std::string_view::npos) return value.substr(1, close - 1);
+        if (value.size() == 1) return std::string(value);
+        // The quote ends where the writer's quoting ends it: a doubled
+        // apostrophe or a backslash-escaped double quote does not end it.
+        if (std::optional<std::size_t> end = quoted_scalar_end(value)) {
+            const std::string_view inner = value.substr(1, *end - 2);
+            if (value[0] == '"') return std::string(inner);
+            std::string out;
+            out.reserve(inner.size());
+            for (std::size_t i = 0; i < inner.size(); ++i) {
+                out.push_back(inner[i]);
+                if (inner[i] == '\'' && i + 1 < inner.size() && inner[i + 1] == '\'') ++i;
+            }
+            return out;
+        }
     }
     if (std::size_t hash = value.find(" #"); hash != std::string_view::npos) value = value.substr(0, hash);
-    return util::trim_ascii(value);
+    return std::string(util::trim_ascii(value));
 }
 
 namespace {
@@ -84,7 +102,7 @@ std::string front_matter_title(std::string_view front_matter) {
         if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;
         YamlKeyValue kv = split_yaml_key_value(line);
         if (!kv.found || kv.key != "title") continue;
-        std::string_view v = yaml_scalar_text(kv.value);
+        const std::string v = yaml_scalar_text(kv.value);
         std::string out;
         for (std::size_t i = 0; i < v.size();) {
             if (std::size_t n = break_tag_length(v, i)) {
@@ -126,7 +144,7 @@ std::optional<std::string> front_matter_config_value(std::string_view front_matt
             skip_indent = indent;
             continue;
         }
-        std::string_view value = yaml_scalar_text(kv.value);
+        std::string value = yaml_scalar_text(kv.value);
         ++depth;
         if (depth < path.size()) {
             if (!value.empty()) return std::nullopt;
@@ -135,7 +153,7 @@ std::optional<std::string> front_matter_config_value(std::string_view front_matt
             skipping = false;
         } else {
             if (value.empty()) return std::nullopt;
-            return std::string(value);
+            return value;
         }
     }
     return std::nullopt;

@@ -99,7 +99,7 @@ std::vector<Statement> mermaid_header_statements(const MermaidHeader& header) {
     std::vector<Statement> directives;
     for (const MermaidDirective& d : header.directives) {
         if (d.suppressed) continue;
-        if (std::optional<std::string> merged = parser::merge_init_directive(front, d.text)) {
+        if (std::optional<std::string> merged = parser::apply_init_directive(front, d.text)) {
             front = std::move(*merged);
             continue;
         }

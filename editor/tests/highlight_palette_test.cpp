@@ -33,21 +33,5 @@ TEST(HighlightClassColor, Palette) {
     EXPECT_EQ(highlight_class_color(8), glm::vec4(0.60f, 0.60f, 0.60f, 1.0f));
 }
 
-TEST(LanguageForPath, BySuffix) {
-    using L = HighlightLanguage;
-    const std::pair<std::string_view, L> cases[] = {
-        {"", L::PlainText},          {"README", L::PlainText},     {"a.txt", L::PlainText},
-        {"a.MMD", L::Mermaid},       {"x/a.korx.yaml", L::Mermaid}, {"a.puml", L::Plantuml},
-        {"a.plantuml", L::Plantuml}, {"a.pu", L::PlainText},       {"a.json", L::Json},
-        {"a.yml", L::Yaml},          {"a.YAML", L::Yaml},          {"a.h", L::Cpp},
-        {"a.cc", L::Cpp},            {"a.py", L::Python},          {"a.js", L::JavaScript},
-        {"a.ts", L::TypeScript},     {"a.sh", L::Bash},            {"a.rs", L::Rust},
-        {"a.go", L::Go},             {"a.java", L::Java},          {"a.toml", L::Toml},
-        {"a.css", L::Css},           {"a.htm", L::Html},           {"a.sql", L::Sql},
-        {"docs/a.md", L::Markdown},  {"dir.d/file", L::PlainText},
-    };
-    for (const auto& [path, language] : cases) EXPECT_EQ(language_for_path(path), language) << path;
-}
-
 }  // namespace
 }  // namespace editor

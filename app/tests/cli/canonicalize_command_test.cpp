@@ -287,6 +287,44 @@ TEST_F(Canonicalize, StateNoteAfterATransitionKeepsItsComment) {
     EXPECT_EQ(run({"canonicalize", "--check", "s.mmd"}).exit_code, 0);
 }
 
+// Front matter out of order, oddly indented, commented and quoted, with an
+// init directive after it: one rewrite settles it, and the title and the
+// directive's setting come through whole.
+TEST_F(Canonicalize, MessyFrontMatterSettlesInOneRewrite) {
+    const std::string messy =
+        "\n---\n"
+        "# chart settings\n"
+        "zeta: 'it''s'\n"
+        "config:\n"
+        "    theme: dark   # colours\n"
+        "    flowchart:\n"
+        "         curve: basis\n"
+        "displayMode: compact\n"
+        "title: 'Team: \"Bob''s\" view'\n"
+        "zeta: \"later\"\n"
+        "---\n"
+        "%%{init: {'themeVariables': {'primaryColor': '#fff'}}}%%\n"
+        "flowchart TD\n"
+        "  A --> B\n";
+    write("f.mmd", messy);
+    const ProgramRun rewrite = run({"canonicalize", "f.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    EXPECT_EQ(rewrite.err, "f.mmd: rewritten\n");
+    const std::string canonical = read("f.mmd");
+    EXPECT_NE(canonical.find("title: 'Team: \"Bob''s\" view'\n"), std::string::npos) << canonical;
+    EXPECT_NE(canonical.find("#fff"), std::string::npos) << canonical;
+    EXPECT_NE(canonical.find("curve: basis"), std::string::npos) << canonical;
+    EXPECT_NE(canonical.find("# colours"), std::string::npos) << canonical;
+    EXPECT_NE(canonical.find("displayMode: compact"), std::string::npos) << canonical;
+    EXPECT_NE(canonical.find("A --> B"), std::string::npos) << canonical;
+
+    const ProgramRun again = run({"canonicalize", "f.mmd"});
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(read("f.mmd"), canonical);
+    EXPECT_EQ(run({"canonicalize", "--check", "f.mmd"}).exit_code, 0);
+}
+
 TEST_F(Canonicalize, RefusalsAndErrors) {
     write("notes.txt", "hello\n");
     const ProgramRun refused = run({"canonicalize", "notes.txt"});

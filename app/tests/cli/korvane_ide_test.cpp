@@ -223,6 +223,15 @@ TEST_F(KorvaneIde, InputsThatCannotBeReadAreReportLines) {
     EXPECT_EQ(read("inc.mmd"), "flowchart TD\n  %% @include \"docs\"\n  A --> B\n");
 }
 
+// The front matter's title is drawn whole, its quotes and apostrophe too.
+TEST_F(KorvaneIde, ExportDrawsTheFrontMatterTitle) {
+    write("t.mmd", "---\nconfig:\n  theme: dark\ntitle: 'Team: \"Bob''s\" view'\n---\nflowchart TD\n  A --> B\n");
+    const ProgramRun exported = run({"export", "t.mmd", "-o", "t.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    expect_svg_document(read("t.svg"), {"Team: \"Bob's\" view", "A", "B"});
+}
+
 TEST_F(KorvaneIde, AGanttChartWithoutTasksIsAnEmptyChart) {
     write("g.mmd", "gantt\n  title Nothing planned\n  dateFormat YYYY-MM-DD\n");
     const ProgramRun exported = run({"export", "g.mmd", "-o", "g.svg"});

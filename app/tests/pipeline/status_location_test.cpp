@@ -97,6 +97,8 @@ TEST(StatusLocation, IncludeLinesAreLookedForInStrictViewsOnly) {
         {"PlantUML ER view is strict", model::ViewType::ERDiagram, 1, "@startuml\n!include a.puml\n", 2},
         {"Mermaid ER view tolerates", model::ViewType::ERDiagram, 0, "%% @include a.mmd\n", 0},
         {"no final line feed", model::ViewType::Mixed, 0, "x\n%% @include a", 2},
+        {"longer words are comments", model::ViewType::Custom, 0, "%% @includes a\n%% @INCLUDE b\n%% @include c\n", 3},
+        {"PlantUML longer words", model::ViewType::Custom, 1, "@startuml\n!includeurl a\n!include b\n", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

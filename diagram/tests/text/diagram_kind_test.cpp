@@ -59,30 +59,5 @@ TEST(NotationOfPath, ExtensionIgnoresCase) {
     }
 }
 
-TEST(IncludeSyntax, RecognisesMermaidCommentIncludes) {
-    struct Case {
-        const char* line;
-        const char* target;  // null: not an include line
-    };
-    const Case cases[] = {
-        {"%% @include parts/a.mmd", "parts/a.mmd"},
-        {"  %%@include \"b.mmd\"", "b.mmd"},
-        {"%% include a.mmd", nullptr},
-        {"!include a.puml", nullptr},
-    };
-    for (const Case& c : cases) {
-        const auto& syntax = comment_include_syntax();
-        const auto directive = syntax.match_directive(c.line);
-        EXPECT_EQ(syntax.has_directive(c.line), c.target != nullptr) << c.line;
-        if (c.target == nullptr) {
-            EXPECT_FALSE(directive) << c.line;
-            continue;
-        }
-        ASSERT_TRUE(directive) << c.line;
-        EXPECT_EQ(directive->target, c.target);
-        EXPECT_FALSE(directive->once);
-    }
-}
-
 }  // namespace
 }  // namespace app

@@ -111,6 +111,48 @@ TEST(FrontMatterRead, QuickLookUps) {
     EXPECT_FALSE(split_yaml_key_value(":x").found);
 }
 
+// What the writer quotes, the quick look-ups read back whole.
+TEST(FrontMatterRead, QuickLookUpsReadWrittenQuotesWhole) {
+    const std::string_view titles[] = {"Team: \"Bob's\" view", "it's: 'odd'", "a: b", "\"", "''", "x #y"};
+    for (std::string_view title : titles) {
+        const std::string body = set_front_matter_title("", title);
+        EXPECT_EQ(front_matter_title(body), title) << body;
+        EXPECT_EQ(read_front_matter("---\n" + body + "---\n").title, title) << body;
+        // A second header write from the title read keeps it.
+        EXPECT_EQ(set_front_matter_title(body, front_matter_title(body)), body) << body;
+    }
+    const std::string config = set_front_matter_config_value("", "theme", "Bob's \"dark\": v");
+    EXPECT_EQ(front_matter_config_value(config, "theme"), std::optional<std::string>("Bob's \"dark\": v"));
+    EXPECT_EQ(yaml_scalar_text("'a''b' # c"), "a'b");
+    EXPECT_EQ(yaml_scalar_text("\"a\\\"b\" c"), "a\\\"b");
+    EXPECT_EQ(yaml_scalar_text("'"), "'");
+    EXPECT_EQ(yaml_scalar_text("'ab # c"), "'ab");
+}
+
+// Nesting past the reader's depth is kept as written and reported once, at
+// the key whose block is not read as keys.
+TEST(FrontMatterRead, DeepNestingIsReportedNotFollowed) {
+    std::string text = "---\n";
+    for (int i = 0; i < 1000; ++i) text += std::string(static_cast<std::size_t>(i), ' ') + "k:\n";
+    text += "---\nflowchart LR\n";
+    const FrontMatter fm = read_front_matter(text);
+    EXPECT_FALSE(fm.unterminated);
+    EXPECT_EQ(fm.line_count, 1002);
+    ASSERT_EQ(fm.diagnostics.size(), 1u);
+    EXPECT_EQ(fm.diagnostics[0].kind, ParseErrorKind::PartiallyRead);
+    EXPECT_EQ(fm.diagnostics[0].line, 201);
+    EXPECT_EQ(normalize_front_matter(fm.body), fm.body);
+    EXPECT_TRUE(read_front_matter("---\na:\n  b:\n    c: 1\n---\n").diagnostics.empty());
+
+    // A dotted key deeper than that keeps its remaining pieces as one key.
+    std::string dotted;
+    for (int i = 0; i < 100000; ++i) dotted += "a.";
+    dotted += "z";
+    const std::string body = set_front_matter_config_value("", dotted, "v");
+    EXPECT_EQ(normalize_front_matter(body), body);
+    EXPECT_NE(body.find(": v\n"), std::string::npos);
+}
+
 TEST(FrontMatterRead, AbsorbDirective) {
     std::string fm = "title: T\n";
     std::vector<DirectiveRecord> records;

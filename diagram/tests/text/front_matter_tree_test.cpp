@@ -94,6 +94,7 @@ TEST(FrontMatterTree, NormalizedForm) {
         {"displayMode: compact\nconfig:\n  theme: dark", "config:\n  gantt:\n    displayMode: compact\n  theme: dark\n"},
         {"# c\nkey: v # d", "# c\n# d\nkey: v\n"},
         {"k:   |\n      a\n        b", "k: |\n  a\n    b\n"},
+        {"k: \"a\\rb\"\nj: \"x\\ty\"", "j: \"x\\ty\"\nk: \"a\\rb\"\n"},
         // A quote that never closes is written last, where it takes in no other line.
         {"t:\nA: '", "t:\nA: '\n"},
         {"z: 1\nconfig:\n  b:\n  a: \"", "z: 1\nconfig:\n  b:\n  a: \"\n"},
@@ -134,6 +135,33 @@ TEST(FrontMatterTree, NormalizingAgainChangesNothing) {
         EXPECT_EQ(once, c.expected) << c.text;
         EXPECT_EQ(normalize_front_matter(once), once) << c.text;
     }
+}
+
+// A key given again: the later scalar wins, mappings merge key by key, and
+// the order in which scalars and mappings alternate decides.
+TEST(FrontMatterTree, RepeatedKeysMergeInReadingOrder) {
+    struct Case {
+        std::string_view text, expected;
+    };
+    const Case cases[] = {
+        {"a:\n  x: 1\na: 3\na:\n  w: 2", "a:\n  w: 2\n"},
+        {"a:\n  x: 1\na:\n  w: 2\na: 3", "a: 3\n"},
+        {"a: 3\na:\n  w: 2\na:\n  z: 1", "a:\n  w: 2\n  z: 1\n"},
+        {"a:\n  x: 1\na:\n  x: 5\n  w: 2\na:\n  x:\n    z: 1", "a:\n  w: 2\n  x:\n    z: 1\n"},
+        {"# c1\na:\n  x: 1\n# c2\na:\n  w: 2 # c3", "# c1\n# c2\na:\n  # c3\n  w: 2\n  x: 1\n"},
+        {"a:\n  k:v\na:\n  k:v\n  j: 1", "a:\n  k:v\n  k:v\n  j: 1\n"},
+        {"a:\n  x:\n    p: 1\nb: 0\na:\n  x:\n    q: 2", "a:\n  x:\n    p: 1\n    q: 2\nb: 0\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(normalize_front_matter(c.text), c.expected) << c.text;
+
+    std::string many;
+    std::string expected = "config:\n";
+    for (int i = 0; i < 3000; ++i) {
+        many += "config:\n  g" + std::to_string(10000 + i) + ": 1\n  last: " + std::to_string(i) + "\n";
+        expected += "  g" + std::to_string(10000 + i) + ": 1\n";
+    }
+    expected += "  last: 2999\n";
+    EXPECT_EQ(normalize_front_matter(many), expected);
 }
 
 TEST(FrontMatterTree, DeepNestingIsKeptAsLines) {

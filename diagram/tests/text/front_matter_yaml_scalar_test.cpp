@@ -25,6 +25,9 @@ TEST(YamlScalar, PlainOrQuoted) {
     EXPECT_EQ(quote_yaml_scalar("'it's \\ x"), "'''it''s \\ x'");
     EXPECT_EQ(quote_yaml_scalar("\"hi\""), "'\"hi\"'");
     EXPECT_EQ(quote_yaml_scalar("q\"\n"), "\"q\\\"\\n\"");
+    // A CR inside the quotes would end the line once the text is read again.
+    EXPECT_EQ(quote_yaml_scalar("d\rk"), "\"d\\rk\"");
+    EXPECT_EQ(quote_yaml_scalar("x\x01y"), "\"x\x01y\"");
 }
 
 TEST(YamlScalar, QuotedTextsReadBack) {

@@ -89,7 +89,10 @@ TEST(FrontMatter, SpansOfTheLeadingBlock) {
         {"---\n---", {{1, "@prologue"}, {2, "@prologue"}}},
         {"---", {}},
         {"---\ntitle: x\n", {}},
-        {"\n---\ntitle: x\n---", {}},
+        // Blank lines before the block, as the front matter reader allows.
+        {"\n \t\n---\ntitle: x\n---", {{3, "@prologue"}, {4, "@config:title"}, {5, "@prologue"}}},
+        {"\n\n---", {}},
+        {"\nx\n---\ntitle: x\n---", {}},
         {"----\na: 1\n---", {}},
     };
     for (const SpanCase& c : cases) {

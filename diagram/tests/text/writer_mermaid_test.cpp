@@ -164,7 +164,7 @@ TEST(FrontMatterTitle, SetReplaceAndRemove) {
 }
 
 // The title comes back through the front matter's quick title lookup, which
-// reads no escapes.
+// undoes doubled apostrophes but reads no backslash escapes.
 TEST(FrontMatterTitle, GivenBackByTheFrontMatter) {
     struct Case {
         std::string_view front_matter, title;
@@ -176,9 +176,10 @@ TEST(FrontMatterTitle, GivenBackByTheFrontMatter) {
         {"config:\n  theme: dark", "Two\nlines", true},
         {"", "it's \"quoted\"", true},
         {"", "'a' b", true},
-        {"", "\"a\" 'b'", false},
+        {"", "\"a\" 'b'", true},
+        {"", "Team: \"Bob's\" view", true},
         {"", "a\tb", false},
-        {"", "'x' \\", false},
+        {"", "'x' \\", true},
         {"title:x\n", "", false},
         {"title: x\n", "", true},
     };

@@ -1,8 +1,10 @@
 #pragma once
 
-// The editor's language numbers and the language of a document path.
+// The editor's language numbers, and the language of a document path or of
+// a fenced block's info word.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace editor {
@@ -41,6 +43,9 @@ constexpr bool is_handwritten_language(HighlightLanguage language) noexcept {
 
 // By the path's suffix (ASCII case ignored); ".korx.yaml" is Mermaid,
 // unknown suffixes and paths without one are plain text.
-HighlightLanguage language_for_path(std::string_view path);
+HighlightLanguage source_language_for_path(std::string_view path);
+// The bare info word (ASCII case ignored, nothing trimmed); no value for an
+// empty or unknown word. PlantUML words have no entry.
+std::optional<HighlightLanguage> source_language_for_fence(std::string_view word);
 
 }  // namespace editor

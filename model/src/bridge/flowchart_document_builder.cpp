@@ -266,7 +266,7 @@ FlowchartDocument view_to_flowchart_document(const model::ResolvedView& view) {
         nlohmann::json object;
         object["themeVariables"]["background"] = std::string(background);
         const std::string directive = "{init: " + util::dump_json_replacing(object) + "}%%";
-        if (auto merged = diagram::parser::merge_init_directive(doc.front_matter, directive)) doc.front_matter = *merged;
+        if (auto merged = diagram::parser::apply_init_directive(doc.front_matter, directive)) doc.front_matter = *merged;
     }
     doc.acc_title = std::string(view.property("acc_title"));
     doc.acc_description = std::string(view.property("acc_description"));

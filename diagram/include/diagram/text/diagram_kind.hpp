@@ -1,12 +1,10 @@
 #pragma once
 
-// Telling a Mermaid text's kind and a path's notation, and the Mermaid
-// comment include lines.
+// Telling a Mermaid text's kind and a path's notation.
 
 #include <string_view>
 
 #include "diagram/diagram_type.hpp"
-#include "diagram/parser/include_expansion.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/text/dialect.hpp"
 #include "diagram/text/front_matter_read.hpp"
@@ -26,8 +24,5 @@ diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines
 
 // PlantUML for the PlantUML file extensions, Mermaid otherwise.
 diagram::text::Dialect dialect_for_path(std::string_view path) noexcept;
-
-// "%%" then "@include" and the target.
-const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept;
 
 }  // namespace app

@@ -47,7 +47,8 @@ std::optional<std::size_t> quoted_scalar_end(std::string_view text) noexcept;
 std::string unquote_yaml_scalar(std::string_view text);
 
 // The text as YAML writes it so that it reads back as the same string:
-// plain where that is safe, else between apostrophes or double quotes.
+// plain where that is safe, else between apostrophes or double quotes (tab,
+// line feed and CR then escaped).
 std::string quote_yaml_scalar(std::string_view text);
 
 // Front matter YAML as a small document tree: block mappings by indentation,
@@ -67,6 +68,9 @@ struct FrontMatterDocument {
     // 0-based lines of the keys whose quoted value never closes: the value
     // is kept as written, quote and all.
     std::vector<std::size_t> open_quote_lines;
+    // 0-based line of the first key whose block nests too deep to read as
+    // keys: its lines are kept as written.
+    std::vector<std::size_t> too_deep_lines;
 
     // The node of a dotted key under the top-level "config", created as needed.
     FrontMatterNode& ensure_config_path(std::string_view dotted_key);
@@ -100,8 +104,5 @@ std::string set_front_matter_config_value(std::string_view front_matter, std::st
 // directive merged under "config"; nothing when the directive is not a
 // usable init directive (the caller then keeps it as its own line).
 std::optional<std::string> apply_init_directive(std::string_view front_matter, std::string_view directive);
-inline std::optional<std::string> merge_init_directive(std::string_view front_matter, std::string_view directive) {
-    return apply_init_directive(front_matter, directive);
-}
 
 }  // namespace diagram::parser

@@ -18,8 +18,8 @@ struct FrontMatter {
     std::string body;  // normalized YAML between the markers
     std::int32_t line_count = 0;
     bool unterminated = false;
-    // Lines of the block read only in part (a quote that never closes),
-    // for the reader's diagnostics.
+    // Lines of the block read only in part (a quote that never closes, a
+    // nesting too deep), for the reader's diagnostics.
     std::vector<ParseError> diagnostics;
 
     std::int32_t line_offset() const noexcept { return unterminated ? 0 : line_count; }
@@ -38,7 +38,9 @@ FrontMatter read_front_matter(std::string_view text);
 // The same over the text's lines when they are found already.
 FrontMatter read_front_matter(const LineIndex& lines);
 YamlKeyValue split_yaml_key_value(std::string_view line) noexcept;
-std::string_view yaml_scalar_text(std::string_view value) noexcept;
+// A quoted value's text (doubled apostrophes undone, backslash escapes kept as
+// written) or a plain value cut before " #"; no document tree is built.
+std::string yaml_scalar_text(std::string_view value);
 std::string front_matter_title(std::string_view front_matter);
 std::optional<std::string> front_matter_config_value(std::string_view front_matter, std::string_view dotted_key);
 
