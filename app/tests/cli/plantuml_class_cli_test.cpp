@@ -43,16 +43,11 @@ protected:
 TEST_F(PlantumlClassCli, ExportReportsTheReadingThenTheMissingLayout) {
     const app::testing::ProgramRun exported = run({"export", "shop.puml", "-o", "shop.svg"});
     EXPECT_EQ(exported.exit_code, 1);
-    EXPECT_NE(exported.err.find("shop.puml:3:21: warning: statement not fully read: note left of Order junk "
-                                "[partially-read]\n"),
-              std::string::npos)
-        << exported.err;
-    EXPECT_NE(exported.err.find("shop.puml:6: warning: no 'end legend' closes the block: legend"), std::string::npos)
-        << exported.err;
-    EXPECT_NE(exported.err.find("shop.puml:1: error: PlantUML Class diagrams are read but not laid out yet "
-                                "[unsupported]\n"),
-              std::string::npos)
-        << exported.err;
+    EXPECT_EQ(exported.err,
+              "shop.puml:3:20: warning: statement not fully read: note left of Order junk [partially-read]\n"
+              "shop.puml:6: warning: no 'end legend' closes the block: legend [unrecognised]\n"
+              "shop.puml:1: error: PlantUML Class diagrams are read but not laid out yet [unsupported]\n"
+              "shop.puml: 2 lines not read\n");
     EXPECT_FALSE(fs::exists(dir_ / "shop.svg"));
 }
 
