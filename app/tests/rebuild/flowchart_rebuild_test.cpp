@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "app/pipeline/view_navigation.hpp"
@@ -84,6 +86,30 @@ TEST(FlowchartRebuild, TheViewsSpacingLaysItOut) {
     EXPECT_FLOAT_EQ(tall - rank_gap, 100.0f);
     EXPECT_EQ(gaps(with_front_matter("    nodeSpacing: 12px\n    rankSpacing: -1\n")),
               (std::pair{node_gap, rank_gap}));
+}
+
+// An activity view shows defined names replaced, each label with the defines
+// before its statement; the document keeps the names as written.
+TEST(FlowchartRebuild, ActivityLabelsShowSimpleDefines) {
+    auto app = make_app_state();
+    testing::read_flowchart(*app, "flowchart TD\n  A[X] --> B[X and Y]\n");
+    model::View& stored = app->canonical.document->mutable_views().front();
+    model::insert_or_assign_property(stored.properties, "puml_subtype", "activity");
+    model::insert_or_assign_property(stored.properties, "plantuml_activity_definition_scopes", R"({"A":1})");
+    stored.raw_directives = {{"d1", "!define X first", diagram::text::Dialect::plantuml},
+                             {"d2", "!define Y why", diagram::text::Dialect::plantuml},
+                             {"d3", "!define X second", diagram::text::Dialect::plantuml}};
+    const pipeline::BuildContext context = testing::context_for(*app, LayoutEngineKind::dagre);
+    const DiagramState state = rebuild_view_state(*app->canonical.document, active_view_id(*app),
+                                                  pipeline::layout_config_for(context), ViewRebuildMode::full,
+                                                  context, nullptr, nullptr, {});
+    const diagram::DiagramGraph& graph = std::get<FlowchartFamilyState>(state).flowchart.graph;
+    EXPECT_EQ(graph.find_node_by_name("A")->label, "first");
+    EXPECT_EQ(graph.find_node_by_name("B")->label, "second and why");
+    std::vector<std::string> labels;
+    for (const auto& element : app->canonical.document->elements()) labels.push_back(element.name);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"X", "X and Y"}));
 }
 
 }  // namespace
