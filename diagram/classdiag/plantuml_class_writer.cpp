@@ -43,19 +43,6 @@ constexpr std::uint8_t kStyleComment = 10;
 
 using ClassLookup = std::unordered_map<std::string, const ClassInfo*>;
 
-// PENDING-MERGE: stand-ins until the shared label and marker helpers land.
-std::string quoted_cardinality(std::string_view text) { return "\"" + plantuml::escape_line_text(text) + "\""; }
-std::string with_end_markers(std::string_view arrow, std::optional<std::uint8_t> left,
-                             std::optional<std::uint8_t> right) {
-    static constexpr std::string_view kLeft[] = {"||", "|o", "}o", "}|", "}"};
-    static constexpr std::string_view kRight[] = {"||", "o|", "o{", "|{", "{"};
-    std::string out;
-    if (left && *left < 5) out += kLeft[*left];
-    out += arrow;
-    if (right && *right < 5) out += kRight[*right];
-    return out;
-}
-
 bool is_name_start(char c) noexcept {
     return util::is_ascii_letter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
@@ -314,6 +301,11 @@ void append_end_role(std::string& out, std::string_view role) {
     else out += escaped;
 }
 
+std::optional<CrowFoot> crow_foot(const std::optional<std::uint8_t>& code) {
+    if (!code) return std::nullopt;
+    return static_cast<CrowFoot>(*code);
+}
+
 std::string relation_arrow(const ClassRelation& r, const WrittenEnds& ends, const ClassLookup& classes) {
     std::string arrow(r.bidirectional ? plantuml_arrow_both_ends(r.kind) : plantuml_arrow(r.kind));
     arrow = orient_arrow_text(arrow, r);
@@ -323,7 +315,7 @@ std::string relation_arrow(const ClassRelation& r, const WrittenEnds& ends, cons
     arrow = add_other_end_head(arrow, r);
     const std::optional<std::uint8_t>& left = ends.swapped ? r.crow_foot_to : r.crow_foot_from;
     const std::optional<std::uint8_t>& right = ends.swapped ? r.crow_foot_from : r.crow_foot_to;
-    arrow = with_end_markers(arrow, left, right);
+    arrow = parser::plantuml::arrow_with_end_markers(arrow, parser::plantuml::EndMarkers{crow_foot(left), crow_foot(right)});
     if (find_lollipop_interface(classes, *ends.first)) arrow.insert(0, "()");
     if (find_lollipop_interface(classes, *ends.second)) arrow += "()";
     const EdgeDirectionHint direction = ends.swapped ? opposite_direction(r.direction_hint) : r.direction_hint;
@@ -349,12 +341,12 @@ Statement relation_statement(WriterContext& context, const text::BodyStep& step)
     if (!left_member.empty()) line += "::" + quote_unless_simple(left_member);
     if (!left_qualifier.empty()) line += " [" + plantuml::escape_line_text(left_qualifier) + "]";
     if (!left_cardinality.empty() || !left_role.empty()) line += ' ';
-    if (!left_cardinality.empty()) line += quoted_cardinality(left_cardinality);
+    if (!left_cardinality.empty()) line += plantuml::quoted_label(left_cardinality);
     append_end_role(line, left_role);
     line += ' ';
     line += relation_arrow(r, ends, context.speller->classes_by_id);
     line += ' ';
-    if (!right_cardinality.empty()) line += quoted_cardinality(right_cardinality);
+    if (!right_cardinality.empty()) line += plantuml::quoted_label(right_cardinality);
     append_end_role(line, right_role);
     if (!right_cardinality.empty() || !right_role.empty()) line += ' ';
     if (!right_qualifier.empty()) line += "[" + plantuml::escape_line_text(right_qualifier) + "] ";
