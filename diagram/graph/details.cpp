@@ -3,6 +3,7 @@
 #include "diagram/graph.hpp"
 #include "diagram/plantuml/stereotypes.hpp"
 #include "diagram/plantuml/keyword_tables.hpp"
+#include "diagram/plantuml/note_position.hpp"
 
 namespace diagram {
 
@@ -44,15 +45,7 @@ std::unique_ptr<EdgeActivityInfo> make_edge_activity_info(EdgeActivityInfo&& inf
     return std::make_unique<EdgeActivityInfo>(std::move(info));
 }
 
-std::string_view note_side_name(NoteSide side) noexcept {
-    switch (side) {
-        case NoteSide::Left: return "left";
-        case NoteSide::Right: return "right";
-        case NoteSide::Top: return "top";
-        case NoteSide::Bottom: return "bottom";
-        default: return "floating";
-    }
-}
+std::string_view note_side_name(NoteSide side) noexcept { return plantuml::note_position_keyword(side); }
 
 SubgraphFrame container_frame_kind(std::string_view container_kind) noexcept {
     if (const auto* element = plantuml::element_kind_of_keyword(container_kind)) {

@@ -8,6 +8,8 @@
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/preprocess.hpp"
 #include "diagram/plantuml/settings.hpp"
+#include "diagram/plantuml/class_markers.hpp"
+#include "diagram/text/statement_keys.hpp"
 #include "diagram/text/trivia.hpp"
 #include "util/text.hpp"
 
@@ -203,6 +205,16 @@ void record_statement_span(ClassGrammarState& state, std::int32_t first_line, st
         text::statement_span(first_line, last_line, key, current_scope_name(state), closing));
 }
 
+void record_block_spans(ClassGrammarState& state, std::int32_t first_line, std::int32_t last_line,
+                        const std::string& key) {
+    if (first_line < last_line) {
+        record_statement_span(state, first_line, last_line - 1, key, false);
+        record_statement_span(state, last_line, last_line, key, true);
+        return;
+    }
+    record_statement_span(state, first_line, first_line, key, false);
+}
+
 void close_innermost_block(ClassGrammarState& state) {
     const std::int32_t line = state.statement_line;
     if (state.block_stack.empty()) {
@@ -252,8 +264,43 @@ void read_block_comment(const Token& token, ClassGrammarState& state) {
     }
 }
 
+namespace {
+
+constexpr std::string_view kClassDefPrefix = "!korx_classdef ";
+constexpr std::string_view kClassPrefix = "!korx_class ";
+
+// A style class definition or assignment carried by a comment; true when
+// the comment was one (even one that changes nothing).
+bool read_style_directive(const Token& token, std::string_view text, ClassGrammarState& state) {
+    if (text.size() > kClassDefPrefix.size() - 1 && text.starts_with(kClassDefPrefix)) {
+        classdiag::ClassStyleDef def;
+        if (parse_classdef_marker(text.substr(kClassDefPrefix.size()), def)) {
+            record_statement_span(state, token.line, token.line, text::class_def_key(def.name), false);
+            def.line = token.line;
+            state.result.model.class_defs.push_back(std::move(def));
+        }
+        return true;
+    }
+    if (text.size() > kClassPrefix.size() - 1 && text.starts_with(kClassPrefix)) {
+        std::string id;
+        std::string style_class;
+        if (parse_class_marker(text.substr(kClassPrefix.size()), id, style_class)) {
+            const auto found = state.class_index.find(id);
+            if (found != state.class_index.end()) {
+                state.result.model.classes[found->second].css_classes.push_back(style_class);
+                record_statement_span(state, token.line, token.line, text::css_class_key(style_class, id), false);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void read_line_comment(const Token& token, ClassGrammarState& state) {
     if (parse_diagram_directive(token.text)) return;
+    if (read_style_directive(token, util::trim_ascii_right(token.text), state)) return;
     const CommentPosition position = block_comment_at_column(state.scanner.line_text(token.line), token.column);
     if (!position.may_start) state.result.diagnostics.push_back(make_trailing_comment_note(token.line));
     text::TriviaLine line;
@@ -267,10 +314,5 @@ void read_comment(const Token& token, ClassGrammarState& state) {
     if (is_block_comment(state.scanner, token)) read_block_comment(token, state);
     else read_line_comment(token, state);
 }
-
-// Document statements and notes are read by their own readers once those land.
-bool handle_document_statement(const Token&, ClassGrammarState&) { return false; }
-
-bool handle_note_statement(const Token&, ClassGrammarState&) { return false; }
 
 }  // namespace diagram::parser::plantuml

@@ -4,18 +4,6 @@
 
 #include <array>
 
-namespace diagram::parser::plantuml {
-
-NoteSide parse_note_position(std::string_view text) noexcept {
-    if (text == "left") return NoteSide::Left;
-    if (text == "right") return NoteSide::Right;
-    if (text == "top") return NoteSide::Top;
-    if (text == "bottom") return NoteSide::Bottom;
-    return NoteSide::Floating;
-}
-
-}  // namespace diagram::parser::plantuml
-
 namespace diagram::plantuml {
 
 std::string_view direction_hint_word(EdgeDirectionHint hint) noexcept { return diagram::direction_word(hint); }

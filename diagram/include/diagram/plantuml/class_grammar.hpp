@@ -47,7 +47,7 @@ enum class BlockKind : std::uint8_t { package = 0, together = 1 };
 
 struct LastNote {
     std::size_t index = 0;
-    std::size_t notes_when_set = 0;  // number of notes when it was set
+    std::size_t classes_when_set = 0;  // number of classes when it was set
 };
 
 // Per-document state of one reading; every statement reader gets it. The
@@ -145,6 +145,10 @@ void report_unclosed_body(ClassGrammarState& state);
 // when first_line is not positive or already claimed.
 void record_statement_span(ClassGrammarState& state, std::int32_t first_line, std::int32_t last_line,
                            const std::string& key, bool closing);
+// A statement over several lines: its body, then its closing line; one
+// line when last_line is not past first_line.
+void record_block_spans(ClassGrammarState& state, std::int32_t first_line, std::int32_t last_line,
+                        const std::string& key);
 // Closes the innermost package or together block at the statement line, or
 // warns "unmatched block delimiter" when none is open.
 void close_innermost_block(ClassGrammarState& state);
@@ -154,6 +158,9 @@ void rewind_to(const ScanMark& mark, ClassGrammarState& state);
 std::string_view statement_text_at(const Token& token, const ClassGrammarState& state);
 // "together" and the rest of the token's line, trailing blanks dropped.
 std::string together_line_text(const Token& token, const ClassGrammarState& state);
+// The keyword as the list writes it, then the rest of its line with
+// trailing blanks dropped; the line is consumed.
+std::string keyword_and_rest(const Token& token, ClassGrammarState& state);
 void read_block_comment(const Token& token, ClassGrammarState& state);
 void read_line_comment(const Token& token, ClassGrammarState& state);
 // Either of the two, by the comment's opener.

@@ -4,16 +4,10 @@
 // store them in properties.
 
 #include "diagram/graph_codes.hpp"
+#include "diagram/plantuml/note_position.hpp"
 
 #include <cstdint>
 #include <string_view>
-
-namespace diagram::parser::plantuml {
-
-// "left", "right", "top", "bottom", exact; anything else floating.
-NoteSide parse_note_position(std::string_view text) noexcept;
-
-}  // namespace diagram::parser::plantuml
 
 namespace diagram::plantuml {
 
