@@ -4,11 +4,12 @@
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_text_plan.hpp"
 #include "diagram/classdiag/declaration_keywords.hpp"
-#include "diagram/details.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/plantuml/cardinality_marker.hpp"
+#include "diagram/plantuml/class_markers.hpp"
 #include "diagram/plantuml/link_style_text.hpp"
+#include "diagram/plantuml/note_position.hpp"
 #include "diagram/plantuml/plantuml_statements.hpp"
 #include "diagram/plantuml/settings.hpp"
 #include "diagram/text/body_plan.hpp"
@@ -478,7 +479,7 @@ std::vector<Statement> note_statements(const ClassNote& note, std::size_t index,
     std::vector<Statement> out;
     if (!is_floating(note)) {
         std::string head = "note ";
-        head += note_side_name(note.position);
+        head += plantuml::note_position_keyword(note.position);
         head += " of " + speller.spell(note.target);
         if (!note.member.empty()) head += "::" + quote_unless_simple(note.member);
         if (!note.fill.empty()) head += " " + note.fill;
@@ -512,13 +513,6 @@ text::EntityOf entity_of_hide_show(const ClassDiagramModel& model) {
         if (!target || !names->contains(*target)) return std::nullopt;
         return text::escape_leading_marker(*target);
     };
-}
-
-std::string class_def_comment(const ClassStyleDef& def) {
-    std::string line = "'!korx_classdef " + def.name;
-    const std::string declarations = format_style_declarations(def.style);
-    if (!declarations.empty()) line += " " + declarations;
-    return line;
 }
 
 }  // namespace
@@ -590,10 +584,10 @@ text::TextDocument write_plantuml_class_text(const ClassDiagramModel& model, con
 
     std::vector<Statement>& styles = part(text::document_part::styles);
     for (const ClassStyleDef& def : model.class_defs)
-        if (!def.included) styles.emplace_back(kStyleComment, text::class_def_key(def.name), class_def_comment(def));
+        if (!def.included) styles.emplace_back(kStyleComment, text::class_def_key(def.name), plantuml::classdef_marker(def));
     for (const ClassInfo& c : model.classes)
         for (const std::string& name : c.css_classes)
-            styles.emplace_back(kStyleComment, text::css_class_key(name, c.id), "'!korx_class " + c.id + " " + name);
+            styles.emplace_back(kStyleComment, text::css_class_key(name, c.id), plantuml::class_marker(c.id, name));
 
     const DiagramChrome& chrome = model.chrome;
     part(text::document_part::decorations) = plantuml::decoration_statements(

@@ -513,6 +513,26 @@ TEST(PlantumlClassWriter, RoundTrip) {
         "A::x -- \"k\" B::y\n"
         "A --> B #text:FF0000 <<uses>> : calls\n"
         "@enduml\n",
+        "@startuml\n"
+        "'!korx_diagram class\n"
+        "title Shop\n"
+        "\n"
+        "class Order\n"
+        "Order --> Item\n"
+        "note on link : many\n"
+        "\n"
+        "note right of Order\n"
+        "    paid\n"
+        "end note\n"
+        "' free one\n"
+        "note \"free\" as N1\n"
+        "N1 .. Item\n"
+        "\n"
+        "'!korx_classdef warn fill=#ff8888\n"
+        "'!korx_class Order warn\n"
+        "\n"
+        "header top\n"
+        "@enduml\n",
     };
     for (const char* text : texts) EXPECT_EQ(rewrite(text), text);
 }
