@@ -473,9 +473,29 @@ std::vector<std::string> note_aliases(const std::vector<ClassNote>& notes) {
     return aliases;
 }
 
-std::vector<Statement> note_statements(const ClassNote& note, std::size_t index, const std::vector<ClassNote>& notes,
-                                       const std::string& alias, const ReferenceSpeller& speller) {
-    std::string key = text::escape_leading_marker(note_key(note, index, notes));
+// note_key of every note, counting in one pass what each key counts.
+std::vector<std::string> note_keys(const std::vector<ClassNote>& notes) {
+    std::unordered_map<std::string, std::size_t> same_anchor;
+    std::vector<std::string> keys;
+    keys.reserve(notes.size());
+    std::size_t links = 0;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const ClassNote& note = notes[i];
+        std::string anchor = note.target;
+        anchor += '\x1f';
+        anchor += static_cast<char>(note.position);
+        anchor += note.member;
+        std::size_t& before = same_anchor[std::move(anchor)];
+        keys.push_back(note_key_from_counts(note, i, before, links));
+        ++before;
+        if (!note.link.empty()) ++links;
+    }
+    return keys;
+}
+
+std::vector<Statement> note_statements(const ClassNote& note, const std::string& note_key, const std::string& alias,
+                                       const ReferenceSpeller& speller) {
+    std::string key = text::escape_leading_marker(note_key);
     std::vector<Statement> out;
     if (!is_floating(note)) {
         std::string head = "note ";
@@ -576,9 +596,10 @@ text::TextDocument write_plantuml_class_text(const ClassDiagramModel& model, con
 
     std::vector<Statement>& note_part = part(text::document_part::notes);
     const std::vector<std::string> aliases = note_aliases(model.notes);
+    const std::vector<std::string> keys = note_keys(model.notes);
     for (std::size_t i = 0; i < model.notes.size(); ++i) {
         if (!model.notes[i].link.empty()) continue;
-        for (Statement& s : note_statements(model.notes[i], i, model.notes, aliases[i], speller))
+        for (Statement& s : note_statements(model.notes[i], keys[i], aliases[i], speller))
             note_part.push_back(std::move(s));
     }
 

@@ -412,6 +412,25 @@ TEST(PlantumlClassWriter, AttachedNotes) {
               (std::vector<std::string>{"note right of Order::\"grand total\" #yellow"}));
 }
 
+TEST(PlantumlClassWriter, NoteKeysCountEarlierNotesOnOneAnchor) {
+    ClassDiagramModel m;
+    add_class(m, "A");
+    m.notes.push_back(note_of("one", "A", NoteSide::Left));
+    m.notes.push_back(note_of("free", ""));
+    m.notes.push_back(note_of("two", "A", NoteSide::Left));
+    m.notes.push_back(note_of("right", "A", NoteSide::Right));
+    m.notes.back().member = "x";
+    m.notes.push_back(note_of("three", "A", NoteSide::Left));
+    const text::TextDocument document = write_plantuml_class_text(m, {});
+    std::vector<std::string> keys;
+    for (const Statement& s : document.parts[text::document_part::notes])
+        if (!s.key.empty()) keys.push_back(s.key);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < m.notes.size(); ++i)
+        expected.push_back(text::escape_leading_marker(note_key(m.notes[i], i, m.notes)));
+    EXPECT_EQ(keys, expected);
+}
+
 TEST(PlantumlClassWriter, FloatingNotesAndLinks) {
     ClassDiagramModel m;
     add_class(m, "Order");
