@@ -355,6 +355,39 @@ TEST(PlantumlClassWriter, ReferencesByUniqueLabel) {
     EXPECT_NE(body_of(m).find("pkg.A -- pkg.B"), std::string::npos);
 }
 
+TEST(PlantumlClassWriter, ReferenceSpelling) {
+    struct Case {
+        const char* name;
+        const char* label;
+        const char* written;
+    };
+    // Each class is related to Z; Y and Dup2 make the labels "Y" and "Dup"
+    // ambiguous.
+    const Case cases[] = {
+        {"C1", "Customer", "Customer"},  // unique label
+        {"X", "Y", "X"},                 // label is another class's id
+        {"Dup1", "Dup", "Dup1"},         // label shared with Dup2
+        {"C2", "Big Customer", "C2"},    // a quoted label would not be read as this class
+        {"C3", "a.b", "C3"},             // a label with the separator reads as an id
+        {"Plain", "", "Plain"},
+    };
+    ClassDiagramModel m;
+    add_class(m, "Z");
+    add_class(m, "Y");
+    add_class(m, "Dup2").label = "Dup";
+    for (const Case& c : cases) {
+        add_class(m, c.name).label = c.label;
+        add_relation(m, c.name, K::Link, "Z");
+    }
+    const text::TextDocument document = write_plantuml_class_text(m, {});
+    std::vector<std::string> relations;
+    for (const Statement& s : document.parts[text::document_part::body])
+        if (s.kind == 3) relations.push_back(s.text);
+    ASSERT_EQ(relations.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(relations[i], std::string(cases[i].written) + " -- Z") << cases[i].name;
+}
+
 TEST(PlantumlClassWriter, NameQuoting) {
     struct Case {
         const char* name;
