@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "app/reading/unsupported_type.hpp"
+#include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
+#include "model/bridge/class_bridge.hpp"
 #include "model/bridge/state_import.hpp"
 #include "util/text.hpp"
 
@@ -11,7 +13,7 @@ namespace app {
 
 namespace {
 
-// The state grammar's kept directives become the view's raw directives under
+// The kept directives of the state and class grammars become the view's raw directives under
 // their statement names ("d1", ...); includes are read again from the text.
 void adopt_plantuml_state_directives(model::CanonicalDocument& document, const std::vector<std::string>& directives) {
     if (document.views().empty()) return;
@@ -66,6 +68,43 @@ void read_plantuml_state_into(TextReading& reading, const std::string& text, con
     reading.relationship_lines = LineMap(parsed.transition_line_keys.begin(), parsed.transition_line_keys.end());
 }
 
+// PlantUML class text: the class grammar, the class bridge and adoption as
+// PlantUML. No document when the reading has an error.
+void read_plantuml_class_into(TextReading& reading, const std::string& text, const ReadingOptions& options,
+                              std::mt19937& random, std::span<const int> line_origins,
+                              const diagram::parser::LineIndex* lines) {
+    diagram::parser::plantuml::ClassParseResult parsed = diagram::parser::plantuml::parse_class_diagram(text);
+    reading.diagnostics.insert(reading.diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
+    if (diagram::parser::has_error_diagnostic(parsed.diagnostics)) return;
+
+    const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
+    std::vector<std::string> relationship_ids;
+    model::CanonicalDocument document =
+        model_bridge::class_diagram_to_document(parsed.model, context, random, &relationship_ids);
+    adopt_plantuml_state_directives(document, parsed.raw_lines);
+
+    diagram::text::StatementKeyMap keys;
+    keys.spans = std::move(parsed.statements);
+    keys.repeated_lines.assign(parsed.line_claims.begin(), parsed.line_claims.end());
+    reading.document = std::move(document);
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    reading.lines = source_lines(table);
+    AdoptionInput input;
+    input.lines = &table;
+    input.statement_keys = &keys;
+    input.trivia_lines = parsed.trivia;
+    input.line_origins = line_origins;
+    input.relationship_ids = relationship_ids;
+    input.diagram_kind = reading.kind;
+    input.format = TargetTextFormat::PlantUml;
+    input.document_path = options.document_path;
+    adopt_reading(*reading.document, input, text, reading.diagnostics);
+    reading.statement_keys = std::move(keys);
+    reading.element_lines = LineMap(parsed.class_at_line.begin(), parsed.class_at_line.end());
+    reading.relationship_lines = LineMap(parsed.relation_at_line.begin(), parsed.relation_at_line.end());
+}
+
 }  // namespace
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
@@ -81,6 +120,8 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
         reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
     } else if (type == diagram::DiagramType::PlantumlState) {
         read_plantuml_state_into(reading, text, options, random, line_origins, lines);
+    } else if (type == diagram::DiagramType::PlantumlClass) {
+        read_plantuml_class_into(reading, text, options, random, line_origins, lines);
     } else if (diagram::is_plantuml_grammar_kind(type)) {
         std::optional<diagram::parser::LineIndex> own_lines;
         reading.diagnostics.push_back(

@@ -12,6 +12,7 @@
 #include "app/rebuild/seeding.hpp"
 #include "app/rebuild/stored_geometry.hpp"
 #include "diagram/plantuml/arrow_separation.hpp"
+#include "diagram/plantuml/simple_defines.hpp"
 #include "layout/flowchart/flowchart_layout.hpp"
 #include "layout/pipeline/label_measure.hpp"
 #include "layout/routing/subgraph_fit.hpp"
@@ -25,6 +26,14 @@ namespace {
 
 const FlowchartFamilyState* previous_flowchart(const ViewRebuild& rebuild) {
     return rebuild.previous != nullptr ? std::get_if<FlowchartFamilyState>(rebuild.previous) : nullptr;
+}
+
+std::vector<std::string> directive_texts(const model::ResolvedView& view) {
+    std::vector<std::string> lines;
+    if (view.raw_directives != nullptr) {
+        for (const model::RawDirective& directive : *view.raw_directives) lines.push_back(directive.text);
+    }
+    return lines;
 }
 
 FlowchartSubtype subtype_of(std::string_view property) {
@@ -155,16 +164,17 @@ model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild
     }
     // The reading reported the unknown icons already.
     resolve_label_icons(build.graph, {}, nullptr);
+    // Defined names are shown replaced; the view's labels stay as written.
+    if (rebuild.view->property("puml_subtype") == "activity") {
+        diagram::parser::plantuml::apply_simple_defines(build.graph, directive_texts(*rebuild.view),
+                                                        rebuild.view->property("plantuml_activity_definition_scopes"));
+    }
     return build;
 }
 
 void apply_flowchart_view_settings(FlowchartFamilyState& state, const ViewRebuild& rebuild) {
     state.subtype = subtype_of(rebuild.view->property("puml_subtype"));
-    std::vector<std::string> lines;
-    if (rebuild.view->raw_directives != nullptr) {
-        for (const model::RawDirective& directive : *rebuild.view->raw_directives) lines.push_back(directive.text);
-    }
-    state.arrow_separation = diagram::plantuml::color_arrow_separation_space(lines);
+    state.arrow_separation = diagram::plantuml::color_arrow_separation_space(directive_texts(*rebuild.view));
 }
 
 void seed_new_flowchart_nodes(const diagram::DiagramGraph& graph, const ViewRebuild& rebuild,

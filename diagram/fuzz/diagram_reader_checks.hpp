@@ -32,6 +32,9 @@
 #include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/scanner.hpp"
+#include "diagram/plantuml/simple_defines.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include <nlohmann/json.hpp>
 #include "diagram/plantuml/titles.hpp"
 #include "diagram/plantuml/token_stream.hpp"
 #include "diagram/plantuml/sprites.hpp"
@@ -1165,6 +1168,114 @@ inline Findings check_plantuml_class(std::string_view text) {
     for (const classdiag::ClassNamespace& p : r.model.namespaces) {
         for (const std::string& id : p.class_ids) f.expect(classes.contains(id), [&] { return "a package names no class: " + id; });
     }
+    std::unordered_set<std::string_view> relations;
+    for (const classdiag::ClassRelation& rel : r.model.relations) relations.insert(rel.import_name);
+    for (const classdiag::ClassNote& n : r.model.notes) {
+        f.expect(n.link.empty() || relations.contains(n.link), [&] { return "a note on no relation: " + n.link; });
+        f.expect(n.link.empty() || n.target.empty(), "a note on a relation and a class");
+    }
+    for (const classdiag::ClassStyleDef& d : r.model.class_defs) {
+        f.expect(!d.name.empty(), "a style class without a name");
+        f.expect(d.line >= 1 && d.line <= facts.lines, "a style class outside the text");
+    }
+    for (const classdiag::ClassInfo& c : r.model.classes) {
+        for (const std::string& s : c.css_classes) f.expect(!s.empty(), [&] { return "an empty style class on " + c.id; });
+    }
+    return f;
+}
+
+// Constant "!if" blocks keep every line end and each line as written or
+// empty; simple defines point into their line; the scope record of any
+// statement list is valid JSON.
+inline Findings check_plantuml_defines(std::string_view text) {
+    namespace pp = parser::plantuml;
+    Findings f;
+    if (const std::optional<pp::ConditionalBlocksResult> r = pp::resolve_conditional_blocks(text)) {
+        f.expect(std::count(r->text.begin(), r->text.end(), '\n') == std::count(text.begin(), text.end(), '\n'),
+                 "the resolved text has another number of lines");
+        std::vector<std::string_view> in;
+        std::vector<std::string_view> out;
+        for (std::string_view rest = text; ; ) {
+            const std::size_t lf = rest.find('\n');
+            in.push_back(rest.substr(0, lf));
+            if (lf == std::string_view::npos) break;
+            rest.remove_prefix(lf + 1);
+        }
+        for (std::string_view rest = r->text; ; ) {
+            const std::size_t lf = rest.find('\n');
+            out.push_back(rest.substr(0, lf));
+            if (lf == std::string_view::npos) break;
+            rest.remove_prefix(lf + 1);
+        }
+        for (std::size_t i = 0; i < out.size() && i < in.size(); ++i) {
+            f.expect(out[i].empty() || out[i] == in[i], [&] { return at_line("a resolved line changed", static_cast<int>(i + 1)); });
+        }
+        std::int32_t previous = 0;
+        for (const text::TriviaLine& k : r->kept_lines) {
+            f.expect(k.line > previous && k.line <= static_cast<std::int32_t>(in.size()), "kept lines out of order");
+            previous = k.line;
+            if (k.line >= 1 && k.line <= static_cast<std::int32_t>(in.size())) {
+                f.expect(k.text == in[static_cast<std::size_t>(k.line - 1)], "a kept line differs from its source");
+            }
+        }
+    }
+    std::vector<std::string> directives;
+    text::StatementKeyMap keys;
+    int line = 0;
+    for (std::string_view rest = text; !rest.empty(); ) {
+        const std::size_t lf = std::min(rest.find('\n'), rest.size());
+        const std::string_view l = rest.substr(0, lf);
+        rest.remove_prefix(std::min(lf + 1, rest.size()));
+        ++line;
+        text::StatementSpan span;
+        span.first_line = line;
+        span.last_line = line;
+        if (const std::optional<pp::SimpleDefine> d = pp::parse_simple_define(l)) {
+            f.expect(!d->name.empty() && !d->value.empty(), "a simple define without a name or a value");
+            f.expect(d->name.data() >= l.data() && d->value.data() + d->value.size() <= l.data() + l.size(),
+                     "a simple define outside its line");
+            directives.emplace_back(l);
+            span.key = text::directive_key("d" + std::to_string(directives.size()));
+        } else {
+            span.key = std::string(util::trim_ascii(l));
+        }
+        keys.spans.push_back(std::move(span));
+    }
+    const std::string scopes = pp::build_definition_scopes(keys, directives);
+    f.expect(scopes.empty() || !nlohmann::json::parse(scopes, nullptr, false).is_discarded(),
+             "the scope record is no JSON");
+    return f;
+}
+
+// Any stored scope text: substitution never fails, and a label without
+// defined names stays as it is.
+inline Findings check_plantuml_define_scopes(std::string_view text) {
+    Findings f;
+    DiagramGraph graph;
+    const std::array<std::string_view, 4> names{"A", "@t", "\\x", "B"};
+    std::uint32_t id = 1;
+    for (std::string_view name : names) {
+        DiagramNode node;
+        node.id = id++;
+        node.name = std::string(name);
+        node.label = "A and B, C";
+        graph.nodes.push_back(std::move(node));
+    }
+    DiagramEdge edge;
+    edge.from = 1;
+    edge.to = 2;
+    edge.label = "B";
+    graph.edges.push_back(std::move(edge));
+    graph.title = "C only";
+    graph.rebuild_indexes();
+    parser::plantuml::apply_simple_defines(graph, {"!define A x", "skinparam a b", "!define B y z", "!define A w"}, text);
+    const std::array<std::string_view, 6> labels{"A and B, C", "x and B, C", "x and y z, C", "w and y z, C",
+                                                 "w and B, C", "A and y z, C"};
+    for (const DiagramNode& node : graph.nodes) {
+        f.expect(std::find(labels.begin(), labels.end(), node.label) != labels.end(),
+                 [&] { return "an unexpected label: " + node.label; });
+    }
+    f.expect(graph.title == "C only", "a label without defined names changed");
     return f;
 }
 
@@ -1240,7 +1351,7 @@ inline Findings check_plantuml_state_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 33> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 35> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1274,6 +1385,8 @@ inline constexpr std::array<ReaderCheck, 33> kReaderChecks{{
     {"plantuml_class", &check_plantuml_class},
     {"plantuml_state_round_trip", &check_plantuml_state_round_trip},
     {"plantuml_detect", &check_plantuml_detect},
+    {"plantuml_defines", &check_plantuml_defines},
+    {"plantuml_define_scopes", &check_plantuml_define_scopes},
 }};
 
 }  // namespace diagram::fuzz

@@ -60,7 +60,7 @@ SharedStatementResult read_shared_statement(StatementScanner& scanner, const Tok
     }
     if (first.kind != TokenKind::keyword && first.kind != TokenKind::word) return SharedStatementResult::not_shared;
     if (is_one_byte_word(first, '<')) {
-        if (auto block = read_style_block(scanner)) {
+        if (auto block = capture_style_block(scanner, sink.diagnostics)) {
             sink.kept_statements.push_back(std::move(*block));
             return SharedStatementResult::read;
         }
@@ -131,8 +131,10 @@ std::string read_brace_block(StatementScanner& scanner, std::string_view first_l
     return std::move(block.text);
 }
 
-std::optional<std::string> read_style_block(StatementScanner& scanner) {
+std::optional<std::string> capture_style_block(StatementScanner& scanner,
+                                               std::vector<diagram::parser::ParseError>* diagnostics) {
     const ScanMark back = scanner.mark();
+    const int opener_line = scanner.line();
     const Token word = scanner.next_token();
     if ((word.kind != TokenKind::word && word.kind != TokenKind::keyword) || word.text != "style") {
         scanner.reset_to(back);
@@ -151,18 +153,28 @@ std::optional<std::string> read_style_block(StatementScanner& scanner) {
         move_to(scanner, next_line);
         return out;
     }
-    const BlockLines block = collect_lines_until(text.size(), text, next_line, "</style>");
-    if (!block.found) {
-        scanner.reset_to(back);
-        return std::nullopt;
-    }
-    for (std::string_view line : block.lines) {
+    // The block never runs past "@enduml" or the next "@start": those lines
+    // stay for the reader.
+    std::size_t pos = next_line;
+    while (pos < text.size()) {
+        const std::size_t lf = text.find('\n', pos);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        const std::string_view line = text.substr(pos, end - pos);
+        const std::string_view trimmed = util::trim_ascii(line);
+        if (trimmed.starts_with("@end") || trimmed.starts_with("@start")) break;
         out.push_back('\n');
         out.append(util::trim_ascii_right(line));
+        pos = lf == std::string_view::npos ? text.size() : lf + 1;
+        if (trimmed == "</style>") {
+            move_to(scanner, pos);
+            return out;
+        }
     }
-    out.push_back('\n');
-    out.append(block.closer);
-    move_to(scanner, block.next);
+    if (diagnostics != nullptr) {
+        diagnostics->push_back(
+            make_missing_closer_warning(opener_line, "</style>", scanner.line_text(opener_line)));
+    }
+    move_to(scanner, pos);
     return out;
 }
 

@@ -96,6 +96,21 @@ TEST(ReadAndAdoptText, ErDiagramBecomesDocument) {
     EXPECT_FALSE(reading.graph);
 }
 
+TEST(ReadAndAdoptText, PlantumlClassBecomesDocument) {
+    const TextReading reading = read("@startuml\nclass A\nclass B\nA --> B\nnote left of A : n\n@enduml\n", "a.puml");
+    EXPECT_EQ(reading.kind, DiagramType::PlantumlClass);
+    ASSERT_TRUE(reading.document);
+    const std::vector<std::string> names = element_names(*reading.document);
+    EXPECT_TRUE(std::find(names.begin(), names.end(), "A") != names.end()) << ::testing::PrintToString(names);
+    EXPECT_FALSE(diagram::parser::has_error_diagnostic(reading.diagnostics));
+
+    // A reading with an error gives its diagnostics and no document.
+    const TextReading broken = read("@startuml\nclass A\n", "b.puml");
+    EXPECT_EQ(broken.kind, DiagramType::PlantumlClass);
+    EXPECT_FALSE(broken.document);
+    EXPECT_TRUE(has_message(broken.diagnostics, "missing @enduml"));
+}
+
 TEST(ReadAndAdoptText, KindsWithoutReaderSayWhy) {
     struct Case {
         const char* path;
@@ -106,8 +121,6 @@ TEST(ReadAndAdoptText, KindsWithoutReaderSayWhy) {
     const Case cases[] = {
         {"a.mmd", "%% c\npie title Pets\n", DiagramType::Pie, "diagram type 'pie' is not supported"},
         {"a.mmd", "gitGraph\n", DiagramType::GitGraph, "diagram type 'gitGraph' is not supported"},
-        {"a.puml", "@startuml\nclass A\n@enduml\n", DiagramType::PlantumlClass,
-         "diagram type 'plantuml-class' is not supported"},
         {"a.PUML", "@startmindmap\n* a\n@endmindmap\n", DiagramType::PlantumlUnknown,
          "PlantUML diagram type 'mindmap' is not supported"},
         {"a.puml", "@startgantt\n[T] lasts 2 days\n@endgantt\n", DiagramType::PlantumlGantt,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,6 +163,39 @@ TEST(ClassDecorations, UnclosedBlockWarnsAndReadsTheLinesOn) {
     ASSERT_EQ(r.model.classes.size(), 1u);
     EXPECT_EQ(r.model.classes[0].id, "A");
     EXPECT_EQ(spans_of(r), (std::vector<std::string>{"3-3 A"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClassStyleBlocks, UnclosedBlockStopsBeforeTheEnd) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::string> kept;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"@startuml\n<style>\nclass { x }\n</style>\nclass A\n@enduml\n", {"<style>\nclass { x }\n</style>"}, false},
+        {"@startuml\n<style> a </style>\nclass A\n@enduml\n", {"<style> a </style>"}, false},
+        {"@startuml\n<style>\nclass { x }\n@enduml\nclass B\n", {"<style>\nclass { x }"}, true},
+        {"@startuml\n<style>\nclass { x }\n@startuml\n", {"<style>\nclass { x }"}, true},
+    };
+    for (const Case& c : cases) {
+        const auto r = pu::parse_class_diagram(c.text);
+        EXPECT_EQ(r.raw_lines, c.kept) << c.text;
+        std::vector<std::string> messages;
+        for (const ParseError& e : r.diagnostics) messages.push_back(e.message);
+        const bool warned = std::find(messages.begin(), messages.end(),
+                                      "no '</style>' closes the block: <style>") != messages.end();
+        EXPECT_EQ(warned, c.warned) << c.text << ::testing::PrintToString(messages);
+        EXPECT_EQ(std::find(messages.begin(), messages.end(), "missing @enduml") != messages.end(),
+                  std::string_view(c.text).find("@enduml") == std::string_view::npos)
+            << c.text;
+    }
+    // Nothing after "@enduml" is read.
+    const auto r = pu::parse_class_diagram(cases[2].text);
+    EXPECT_TRUE(r.model.classes.empty());
 }
 
 }  // namespace

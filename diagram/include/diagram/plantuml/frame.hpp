@@ -46,8 +46,10 @@ std::optional<std::string> read_directive_line(StatementScanner& scanner);
 std::string read_brace_block(StatementScanner& scanner, std::string_view first_line,
                              std::vector<diagram::parser::ParseError>* diagnostics = nullptr);
 // After a one-byte "<": "<style" with the rest of its line and the lines up to
-// "</style>"; otherwise the scanner stays where it was.
-std::optional<std::string> read_style_block(StatementScanner& scanner);
+// "</style>"; otherwise the scanner stays where it was. Without a closing
+// line the block stops before "@enduml" or the next "@start", with a warning.
+std::optional<std::string> capture_style_block(StatementScanner& scanner,
+                                               std::vector<diagram::parser::ParseError>* diagnostics = nullptr);
 
 void append_frame_diagnostics(std::vector<diagram::parser::ParseError>& diagnostics, const StatementScanner& scanner,
                               bool saw_start, bool saw_end, bool check_frame);
