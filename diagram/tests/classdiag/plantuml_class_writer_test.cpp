@@ -189,6 +189,16 @@ const DeclarationCase kDeclarationCases[] = {
          add_class(m, "X");
      },
      "package \"My Pkg\" as mp {\n    class X\n}\n"},
+    {"together block keeps the package scope",
+     [](ClassDiagramModel& m) {
+         add_package(m, "pkg").class_ids = {"pkg.A", "pkg.B"};
+         add_class(m, "pkg.A").label = "A";
+         add_class(m, "pkg.B").label = "B";
+         TogetherBlock& t = m.togethers.emplace_back();
+         t.class_ids = {"pkg.A", "pkg.B"};
+         t.owner_id = "pkg";
+     },
+     "package pkg {\n    together {\n        class A\n        class B\n    }\n}\n"},
     {"nested namespace",
      [](ClassDiagramModel& m) {
          add_package(m, "a", "namespace");
