@@ -11,6 +11,7 @@
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
+#include "diagram/classdiag/plantuml_class_writer.hpp"
 #include "diagram/statediag/plantuml_state_writer.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "app/bridge/placements.hpp"
@@ -170,6 +171,11 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         plan = write_c4_view(resolved, *c4_view, trivia, dialect);
     else if (view->type == model::ViewType::StateDiagram)
         plan = diagram::statediag::build_state_text(model_bridge::view_to_state_diagram(resolved), trivia, dialect);
+    else if (view->type == model::ViewType::ClassDiagram && dialect == Dialect::plantuml) {
+        const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
+        plan = diagram::classdiag::write_plantuml_class_text(model_bridge::class_diagram_of_view(resolved), trivia,
+                                                             places.data(), places.size());
+    }
     else if (dialect == Dialect::mermaid)
         plan = write_mermaid_view(*view, resolved, trivia);
     if (!plan) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "diagram/classdiag/class_member_text.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_text_plan.hpp"
+#include "diagram/classdiag/plantuml_class_writer.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
@@ -212,7 +213,7 @@ text::TextDocument write_mermaid_class_text(const ClassDiagramModel& model, cons
 
 std::optional<text::TextDocument> write_class_text(const ClassDiagramModel& model, const text::Trivia& trivia,
                                                    text::Dialect dialect) {
-    if (dialect == text::Dialect::plantuml) return std::nullopt;
+    if (dialect == text::Dialect::plantuml) return write_plantuml_class_text(model, trivia);
     return write_mermaid_class_text(model, trivia);
 }
 

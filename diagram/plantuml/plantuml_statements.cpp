@@ -57,7 +57,7 @@ void decoration_statement(std::vector<text::Statement>& out, std::string key, st
                           std::string_view closer, std::string_view text) {
     if (text.empty()) return;
     text::Statement s(kDecorationKind, std::move(key), std::string(opener));
-    const bool block = !closer.empty() && needs_block_form(text, false) && make_block(s, text, closer, closer);
+    const bool block = !closer.empty() && prefers_block_form(text, false) && make_block(s, text, closer, closer);
     if (!block) set_one_line(s, opener, text);
     out.push_back(std::move(s));
 }
@@ -83,11 +83,13 @@ std::string_view direction_phrase(Direction direction) noexcept {
 
 text::Statement append_enduml() { return text::Statement(kHeaderKind, "@epilogue", "@enduml"); }
 
-bool needs_block_form(std::string_view text, bool force) {
+bool prefers_block_form(std::string_view text, bool prefer_block) {
     if (!line_text_round_trips(text)) return true;
     if (!tab_escape_round_trips(text)) return false;
-    return force || text.find('\n') != std::string_view::npos;
+    return prefer_block || text.find('\n') != std::string_view::npos;
 }
+
+std::string quoted_label(std::string_view text) { return quote_text(escape_line_text(text), '"'); }
 
 std::vector<std::string> block_lines(std::string_view text) {
     const std::string escaped = escape_tabs(text);
@@ -107,7 +109,7 @@ std::vector<std::string> block_lines(std::string_view text) {
 
 text::Statement title_statement(std::string_view text) {
     text::Statement s(kDecorationKind, "@title", "title");
-    const bool block = needs_block_form(text, false) && make_block(s, text, "end title", "endtitle");
+    const bool block = prefers_block_form(text, false) && make_block(s, text, "end title", "endtitle");
     if (!block) set_one_line(s, "title", text);
     return s;
 }
@@ -136,7 +138,7 @@ std::vector<text::Statement> decoration_statements(std::string_view header, std:
     text::Statement s(kDecorationKind, "@legend", "legend");
     const std::string words = legend_position_text(legend_placement);
     if (!words.empty()) s.text = text::concat_views("legend ", words);
-    const bool block = (!words.empty() || needs_block_form(legend, false)) &&
+    const bool block = (!words.empty() || prefers_block_form(legend, false)) &&
                        make_block(s, legend, "endlegend", "end legend");
     if (!block) set_one_line(s, s.text, legend);
     out.push_back(std::move(s));
@@ -150,7 +152,7 @@ std::vector<text::Statement> decoration_statements(const DiagramDecorations& dec
 
 text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force) {
     text::Statement s(kNoteKind, std::move(key), std::move(head));
-    const bool block = needs_block_form(text, force) && make_block(s, text, "end note", "endnote");
+    const bool block = prefers_block_form(text, force) && make_block(s, text, "end note", "endnote");
     if (!block) {
         s.text += " : ";
         s.text += escape_line_text(text);
@@ -166,12 +168,12 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
         tail += suffix;
     }
     const bool quoted = text.find('"') != std::string_view::npos;
-    if (!text.empty() && (quoted || needs_block_form(text, false))) {
+    if (!text.empty() && (quoted || prefers_block_form(text, false))) {
         text::Statement s(kNoteKind, std::move(key), "note as " + tail);
         // A line that would close the block early keeps the text on one
         // line, unless a double quote rules that out.
         if (make_block(s, text, "end note", "endnote") || !quoted) {
-            if (!s.opens_block) s.text = "note " + quote_text(escape_line_text(text), '"') + " as " + tail;
+            if (!s.opens_block) s.text = "note " + quoted_label(text) + " as " + tail;
             return s;
         }
         s.inner_lines = block_lines(text);
@@ -179,7 +181,7 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
         s.opens_block = true;
         return s;
     }
-    return text::Statement(kNoteKind, std::move(key), "note " + quote_text(escape_line_text(text), '"') + " as " + tail);
+    return text::Statement(kNoteKind, std::move(key), "note " + quoted_label(text) + " as " + tail);
 }
 
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,

@@ -338,7 +338,7 @@ std::string state_declaration_line(const StateInfo& state) {
     if (!state.label.empty() && state.label != state.id) {
         // A name that is no bare word stands first, quoted, with the
         // quoted label after "as".
-        const std::string label = quote_text(plantuml::escape_line_text(state.label), '"');
+        const std::string label = plantuml::quoted_label(state.label);
         line += bare ? label : quote_text(state.id, '"');
         line += " as ";
         line += bare ? state.id : label;

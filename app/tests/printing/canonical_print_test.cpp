@@ -284,3 +284,30 @@ TEST(PrintCanonicalDocument, PlantumlStateInBothDialects) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// A class view prints as PlantUML class text.
+TEST(PrintCanonicalDocument, MermaidClassViewPrintsAsPlantuml) {
+    const model::CanonicalDocument document = read(
+        "classDiagram\n"
+        "    class Order {\n"
+        "        +total() int\n"
+        "    }\n"
+        "    Order --> Item : holds\n");
+    const CanonicalPrint print = print_canonical_document(document, first_view(document), Dialect::plantuml, {});
+    EXPECT_EQ(print.written.text,
+              "@startuml\n"
+              "'!korx_diagram class\n"
+              "class Order {\n"
+              "    +total() : int\n"
+              "}\n"
+              "Order --> Item : holds\n"
+              "@enduml\n");
+    for (const auto& note : print.written.notes)
+        EXPECT_NE(note.code, diagram::text::WriteNoteCode::NotationLoss) << note.subject << " " << note.message;
+}
+
+}  // namespace
+}  // namespace app

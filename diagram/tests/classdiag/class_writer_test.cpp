@@ -308,7 +308,10 @@ TEST(MermaidClassWriter, UnclosedDirectivesAreDropped) {
 TEST(MermaidClassWriter, ClassDispatch) {
     ClassDiagramModel m;
     add_class(m, "A").members = {field("x", "m1")};
-    EXPECT_FALSE(write_class_text(m, {}, text::Dialect::plantuml).has_value());
+    const std::optional<text::TextDocument> plantuml = write_class_text(m, {}, text::Dialect::plantuml);
+    ASSERT_TRUE(plantuml.has_value());
+    EXPECT_EQ(text::render_document_text(*plantuml, text::dialect_profile(text::Dialect::plantuml), {}).text,
+              "@startuml\n'!korx_diagram class\nclass A {\n    +x\n}\n@enduml\n");
     const std::optional<text::TextDocument> mermaid = write_class_text(m, {}, text::Dialect::mermaid);
     ASSERT_TRUE(mermaid.has_value());
     EXPECT_EQ(text::render_document_text(*mermaid, text::dialect_profile(text::Dialect::mermaid), {}).text,

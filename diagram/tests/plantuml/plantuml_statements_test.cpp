@@ -92,6 +92,32 @@ TEST(PlantumlStatements, Notes) {
     }
 }
 
+TEST(PlantumlStatements, LabelForms) {
+    struct Case {
+        std::string_view text;
+        bool prefer_block;
+        bool block;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"", true, true},
+        {"one line", false, false},
+        {"one line", true, true},
+        {"two\nlines", false, true},
+        // Only the line form keeps a literal backslash-t; only the block form
+        // keeps a literal line-break tag.
+        {"a\\tb", true, false},
+        {"a\\tb\nc", false, false},
+        {"a<br>b", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(prefers_block_form(c.text, c.prefer_block), c.block) << c.text << " " << c.prefer_block;
+    }
+    EXPECT_EQ(quoted_label("say \"hi\""), "\"say hi\"");
+    EXPECT_EQ(quoted_label("a\nb"), "\"a\\nb\"");
+    EXPECT_EQ(quoted_label(""), "\"\"");
+}
+
 TEST(PlantumlStatements, IdentifierOrQuoted) {
     struct Case {
         std::string_view name;

@@ -42,8 +42,7 @@ inline constexpr std::string_view kCssClassIdLossMessage =
 // Document parts 0 to 6 of the diagram and its write notes.
 text::TextDocument write_mermaid_class_text(const ClassDiagramModel& model, const text::Trivia& trivia);
 
-// The class writer of a dialect; nothing for PlantUML, which has no class
-// writer yet.
+// The class writer of a dialect.
 std::optional<text::TextDocument> write_class_text(const ClassDiagramModel& model, const text::Trivia& trivia,
                                                    text::Dialect dialect);
 

@@ -29,8 +29,12 @@ text::Statement append_enduml();
 
 // True when the text is written as a block: its one-line escaping does not
 // read back, or it holds a line feed and its block escaping reads back.
-// With `force` a text goes into a block whenever the block escaping reads back.
-bool needs_block_form(std::string_view text, bool force);
+// With `prefer_block` a text goes into a block whenever the block escaping
+// reads back.
+bool prefers_block_form(std::string_view text, bool prefer_block);
+// The text in its one-line escaping inside double quotes; double quotes and
+// line breaks left by the escaping are dropped.
+std::string quoted_label(std::string_view text);
 // The block-escaped text cut at line feeds; a trailing line feed adds no line.
 std::vector<std::string> block_lines(std::string_view text);
 
