@@ -202,18 +202,29 @@ text::Statement link_note_statement(std::string key, NoteSide position, std::str
     return note_statement(std::move(key), std::move(head), text, false);
 }
 
-bool is_plantuml_identifier(std::string_view name) noexcept {
-    if (name.empty()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool start = util::is_ascii_letter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-        if (!start && !(i > 0 && util::is_ascii_digit(c))) return false;
+bool is_bare_token(std::string_view text) noexcept {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        switch (c) {
+            case '\t': case '\n': case '\r': case ' ': case '"': case '(': case ')': case '/': case '[': case '\\':
+            case ']':
+                return false;
+            default: break;
+        }
     }
     return true;
 }
 
-std::string identifier_or_quoted(std::string_view name) {
-    return is_plantuml_identifier(name) ? std::string(name) : quote_text(name, '"');
+bool is_plain_name(std::string_view name) noexcept {
+    if (name.empty() || !is_name_start_char(name.front())) return false;
+    for (const char c : name.substr(1)) {
+        if (!is_name_char(c)) return false;
+    }
+    return true;
 }
+
+std::string quoted(std::string_view text) { return quote_text(text, '"'); }
+
+std::string name_or_quoted(std::string_view name) { return is_plain_name(name) ? std::string(name) : quoted(name); }
 
 }  // namespace diagram::plantuml

@@ -128,7 +128,17 @@ TEST(PlantumlStatements, IdentifierOrQuoted) {
         {"", "\"\""},           {"a\"b", "\"ab\""},     {"a\nb", "\"ab\""},       {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
         {"@x", "\"@x\""},       {"a-b", "\"a-b\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(identifier_or_quoted(c.name), c.written) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(name_or_quoted(c.name), c.written) << c.name;
+    EXPECT_FALSE(is_plain_name("1st"));
+    EXPECT_TRUE(is_plain_name("Order_1"));
+    EXPECT_EQ(quoted("two\nlines"), "\"twolines\"");
+}
+
+TEST(PlantumlStatements, BareTokens) {
+    for (std::string_view text : {"", "a b", "a(b)", "a/b", "C:\\x", "a\"b", "[x]", "a\tb"}) {
+        EXPECT_FALSE(is_bare_token(text)) << text;
+    }
+    for (std::string_view text : {"a-b.c", "a:b", "#1", "\xc3\xa9"}) EXPECT_TRUE(is_bare_token(text)) << text;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "diagram/diagram_type.hpp"
 #include "diagram/graph_codes.hpp"
+#include "diagram/parser/cursor.hpp"
 #include "diagram/text/keyword_tables.hpp"
 #include "diagram/text/statement.hpp"
 
@@ -65,10 +66,18 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
                                     std::string_view text);
 
-// A bare identifier (ASCII letter, "_" or a byte from 0x80 first, then also
-// digits) as it stands; anything else in double quotes, with double quotes
-// and line breaks dropped from the inside.
-bool is_plantuml_identifier(std::string_view name) noexcept;
-std::string identifier_or_quoted(std::string_view name);
+// Name bytes: ASCII letters, "_" and every byte from 0x80 start a name;
+// digits may follow.
+constexpr bool is_name_start_char(char c) noexcept { return parser::is_ident_start(c); }
+constexpr bool is_name_char(char c) noexcept { return parser::is_word_char(c); }
+// Not empty and free of blanks, line breaks, double quotes, "(", ")", "/",
+// "[", "\\" and "]".
+bool is_bare_token(std::string_view text) noexcept;
+// A name start followed by name characters.
+bool is_plain_name(std::string_view name) noexcept;
+// In double quotes, with double quotes and line breaks dropped from the inside.
+std::string quoted(std::string_view text);
+// A plain name as it stands; anything else quoted.
+std::string name_or_quoted(std::string_view name);
 
 }  // namespace diagram::plantuml
