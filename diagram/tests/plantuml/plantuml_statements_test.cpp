@@ -118,6 +118,29 @@ TEST(PlantumlStatements, LabelForms) {
     EXPECT_EQ(quoted_label(""), "\"\"");
 }
 
+TEST(PlantumlStatements, DirectionPhrases) {
+    using diagram::Direction;
+    EXPECT_EQ(direction_of_first_word("LEFT"), Direction::left_right);
+    EXPECT_EQ(direction_of_first_word("Bottom"), Direction::bottom_top);
+    EXPECT_EQ(direction_of_first_word("up"), std::nullopt);
+    EXPECT_EQ(parse_direction_phrase("Left To Right Direction"), Direction::left_right);
+    for (std::string_view text : {"left  to right direction", " left to right direction",
+                                  "left to right direction ", "left to right direction\n", ""}) {
+        EXPECT_EQ(parse_direction_phrase(text), std::nullopt) << text;
+    }
+    const auto rest = direction_rest_words(Direction::right_left);
+    EXPECT_EQ(std::vector<std::string_view>(rest.begin(), rest.end()),
+              (std::vector<std::string_view>{"to", "left", "direction"}));
+    EXPECT_TRUE(direction_rest_words(static_cast<Direction>(4)).empty());
+    EXPECT_EQ(direction_phrase(Direction::bottom_top), "bottom to top direction");
+    EXPECT_EQ(direction_phrase(static_cast<Direction>(7)), "");
+    EXPECT_EQ(direction_words().size(), 6u);
+    EXPECT_EQ(direction_words().data(), direction_words().data());
+    for (const Direction d : {Direction::top_bottom, Direction::left_right, Direction::bottom_top, Direction::right_left}) {
+        EXPECT_EQ(parse_direction_phrase(direction_phrase(d)), d);
+    }
+}
+
 TEST(PlantumlStatements, IdentifierOrQuoted) {
     struct Case {
         std::string_view name;

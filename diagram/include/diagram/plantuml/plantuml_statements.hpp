@@ -11,6 +11,7 @@
 #include "diagram/text/statement.hpp"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,19 @@ text::Statement startuml_statement(DiagramType type);
 // "top to bottom direction", "left to right direction", ...; empty for a
 // value out of range.
 std::string_view direction_phrase(Direction direction) noexcept;
+// The direction whose phrase starts with the word, ignoring ASCII case.
+std::optional<Direction> direction_of_first_word(std::string_view word) noexcept;
+// The three words after the first of the direction's phrase; empty out of range.
+std::span<const std::string_view> direction_rest_words(Direction direction) noexcept;
+// The direction of a whole phrase, ignoring ASCII case but not spacing.
+std::optional<Direction> parse_direction_phrase(std::string_view text) noexcept;
+// "top", "to", "bottom", "direction", "left", "right".
+std::span<const std::string_view> direction_words() noexcept;
+// The direction the writers leave unwritten.
+constexpr Direction activity_default_direction() noexcept { return Direction::top_bottom; }
+constexpr Direction component_default_direction() noexcept { return Direction::top_bottom; }
+constexpr Direction class_default_direction() noexcept { return Direction::top_bottom; }
+constexpr Direction state_default_direction() noexcept { return Direction::top_bottom; }
 
 // "@enduml" under "@epilogue".
 text::Statement append_enduml();
