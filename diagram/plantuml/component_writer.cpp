@@ -345,17 +345,30 @@ void build_component_text_plan(ComponentTextPlan& plan, const DiagramGraph& grap
     for (const DiagramNode& node : graph.nodes) {
         if (const NoteInfo* note = node.note_info(); note && beside_element(*note)) homes.erase(node.name);
     }
+    for (const DiagramNode& node : graph.nodes) {
+        if (node.expanded_group == 0) plan.entities.try_emplace(node.name, EntityRef{&node, nullptr});
+    }
+    for (const DiagramSubgraph& g : graph.subgraphs) plan.entities[plan.group_keys.at(g.id)].group = &g;
+    // A group comes where its first element does, so that a rewrite keeps
+    // the order the text had; groups without elements come last.
     std::vector<std::string_view> names;
+    std::unordered_set<std::string_view> group_listed;
     for (const DiagramNode& node : graph.nodes) {
         if (node.expanded_group != 0) continue;
+        std::vector<std::string_view> chain;
+        for (auto home = homes.find(node.name); home != homes.end() && chain.size() <= graph.subgraphs.size();
+             home = homes.find(home->second)) {
+            if (group_listed.count(home->second)) break;
+            chain.push_back(home->second);
+        }
+        for (auto g = chain.rbegin(); g != chain.rend(); ++g)
+            if (group_listed.insert(*g).second) names.push_back(*g);
         names.push_back(node.name);
-        plan.entities.try_emplace(node.name, EntityRef{&node, nullptr});
     }
     std::unordered_map<std::string_view, std::size_t> block_index;
     for (const DiagramSubgraph& g : graph.subgraphs) {
         const std::string_view key = plan.group_keys.at(g.id);
-        names.push_back(key);
-        plan.entities[key].group = &g;
+        if (group_listed.insert(key).second) names.push_back(key);
         text::OutlineBlock block;
         block.key = key;
         block.regions.emplace_back();

@@ -1,5 +1,8 @@
 #include "diagram/plantuml/component_writer.hpp"
 
+#include "diagram/plantuml/component_reader.hpp"
+#include "diagram/text/placement.hpp"
+
 #include "diagram/text/dialect.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/writer_core.hpp"
@@ -209,6 +212,44 @@ TEST(ComponentWriter, GroupsAndCopies) {
     const Written w = write(g);
     EXPECT_NE(w.text.find("package \"P\" {\n"), std::string::npos) << w.text;
     EXPECT_TRUE(has_note(w, "@relation:0", "a copy of the arrow has no spelling in this dialect")) << w.text;
+}
+
+// Read, write, read again: the text comes back as the user wrote it,
+// comments and statement order included.
+TEST(ComponentWriter, ReaderRoundTrip) {
+    const std::string_view cases[] = {
+        "@startuml\n"
+        "'!korx_diagram component\n"
+        "' the store first\n"
+        "database Store as S\n"
+        "[Web] --> S : reads\n"
+        "' then the user\n"
+        ":User: as U\n"
+        "U --> [Web]\n"
+        "@enduml\n",
+        "@startuml\n"
+        "'!korx_diagram component\n"
+        "package \"Back end\" as BE {\n"
+        "    [Api] --> [Db]\n"
+        "}\n"
+        "[Ui] \"1\" --> \"many\" [Api]\n"
+        "@enduml\n",
+    };
+    for (const std::string_view source : cases) {
+        const diagram::parser::ParseResult read = diagram::parser::plantuml::read_component_diagram(source);
+        for (const auto& d : read.diagnostics) ADD_FAILURE() << d.message << "\n" << source;
+        diagram::text::TriviaReading kept;
+        kept.text = source;
+        kept.kept_lines = read.trivia_lines;
+        kept.spans = &read.statement_keys.spans;
+        const diagram::text::Trivia trivia = diagram::text::place_trivia(kept);
+        const diagram::text::TextDocument document = pu::write_component_text(read.graph, nullptr, 0, trivia, nullptr, 0);
+        const std::string written =
+            diagram::text::render_document_text(document, diagram::text::dialect_profile(diagram::text::Dialect::plantuml),
+                                                trivia)
+                .text;
+        EXPECT_EQ(written, source);
+    }
 }
 
 }  // namespace
