@@ -233,6 +233,7 @@ TEST(ComponentWriter, ReaderRoundTrip) {
         "    [Api] --> [Db]\n"
         "}\n"
         "[Ui] \"1\" --> \"many\" [Api]\n"
+        "[Ui] ..> [Db]\n"
         "@enduml\n",
     };
     for (const std::string_view source : cases) {
