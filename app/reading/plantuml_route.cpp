@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "app/reading/unsupported_type.hpp"
+#include "diagram/plantuml/component_reader.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
+#include "model/bridge/flow_import.hpp"
 #include "model/bridge/state_import.hpp"
 #include "util/text.hpp"
 
@@ -66,6 +68,45 @@ void read_plantuml_state_into(TextReading& reading, const std::string& text, con
     reading.relationship_lines = LineMap(parsed.transition_line_keys.begin(), parsed.transition_line_keys.end());
 }
 
+// PlantUML use-case and component text: the component reader, the graph
+// import and adoption as PlantUML. No document when the reading has an error.
+void read_plantuml_component_into(TextReading& reading, const std::string& text, const ReadingOptions& options,
+                                  std::mt19937& random, std::span<const int> line_origins,
+                                  const diagram::parser::LineIndex* lines) {
+    diagram::parser::ParseResult parsed = diagram::parser::plantuml::read_component_diagram(text);
+    reading.diagnostics.insert(reading.diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
+    if (diagram::parser::has_error_diagnostic(reading.diagnostics)) return;
+
+    model::CanonicalDocument document = new_reading_document(options, random);
+    const std::string view_id = document.views().front().id;
+    model_bridge::DiagramImportSummary summary =
+        model_bridge::diagram_to_model(parsed.graph, document, view_id, static_cast<std::uint64_t>(options.created_ms),
+                                       random, nullptr, {}, options.ids_in_use);
+    model::View& view = document.mutable_views().front();
+    model::insert_or_assign_property(view.properties, "puml_subtype", "component");
+    view.raw_directives.clear();
+    for (const auto& d : parsed.directives)
+        view.raw_directives.push_back({d.id, d.text, diagram::text::Dialect::plantuml});
+
+    reading.document = std::move(document);
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    reading.lines = source_lines(table);
+    AdoptionInput input;
+    input.lines = &table;
+    input.statement_keys = &parsed.statement_keys;
+    input.trivia_lines = parsed.trivia_lines;
+    input.line_origins = line_origins;
+    input.relationship_ids = summary.relationship_id_by_edge;
+    input.diagram_kind = reading.kind;
+    input.format = TargetTextFormat::PlantUml;
+    input.document_path = options.document_path;
+    adopt_reading(*reading.document, input, text, reading.diagnostics);
+    reading.statement_keys = std::move(parsed.statement_keys);
+    reading.element_lines = LineMap(parsed.element_lines.begin(), parsed.element_lines.end());
+    reading.relationship_lines = LineMap(parsed.relationship_lines.begin(), parsed.relationship_lines.end());
+}
+
 }  // namespace
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
@@ -81,6 +122,8 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
         reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
     } else if (type == diagram::DiagramType::PlantumlState) {
         read_plantuml_state_into(reading, text, options, random, line_origins, lines);
+    } else if (type == diagram::DiagramType::PlantumlComponent) {
+        read_plantuml_component_into(reading, text, options, random, line_origins, lines);
     } else if (diagram::is_plantuml_grammar_kind(type)) {
         std::optional<diagram::parser::LineIndex> own_lines;
         reading.diagnostics.push_back(
