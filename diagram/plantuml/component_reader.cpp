@@ -105,6 +105,19 @@ bool is_position_words(std::string_view text) noexcept {
     }
 }
 
+// Start of the first line at or after start that begins "@start" or "@end"
+// (trimmed), or the text's size: where a block search gives up.
+std::size_t block_search_stop(std::string_view text, std::size_t start) noexcept {
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        const std::string_view t = util::trim_ascii(text.substr(start, end - start));
+        if (t.starts_with("@start") || t.starts_with("@end")) return start;
+        start = end == text.size() ? end : end + 1;
+    }
+    return text.size();
+}
+
 struct ElementRef {
     std::string name;
     std::string display;
@@ -173,6 +186,26 @@ private:
         const std::size_t end = all.find_first_of("\r\n", at);
         return all.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     }
+    // The block after the statement's line up to "end <name>". A search that
+    // failed is remembered, so later openers of the same kind inside the
+    // region it looked at do not scan it again.
+    BlockLines collect_block(int statement_line, std::string_view name) {
+        const std::string_view all = scanner.text();
+        const std::size_t lf = all.find('\n', scanner.offset());
+        const std::size_t start = lf == std::string_view::npos ? all.size() : lf + 1;
+        std::pair<std::size_t, std::size_t>& failed = no_closer[std::string(name)];
+        if (start >= failed.first && start < failed.second) return {};
+        BlockLines block = collect_block_from_next_line(scanner.cursor(), statement_line, name);
+        if (!block.found) failed = {start, block_search_stop(all, start)};
+        return block;
+    }
+    bool block_has_no_closer(std::string_view name) const {
+        const std::string_view all = scanner.text();
+        const std::size_t lf = all.find('\n', scanner.offset());
+        const std::size_t start = lf == std::string_view::npos ? all.size() : lf + 1;
+        const auto failed = no_closer.find(std::string(name));
+        return failed != no_closer.end() && start >= failed->second.first && start < failed->second.second;
+    }
     void note_block_end() {
         if (scanner.line() - 1 > statement_token.line) block_end_line = scanner.line() - 1;
     }
@@ -213,6 +246,8 @@ private:
     std::uint32_t node_for_name(const std::string& name, const std::string& display, std::uint8_t shape,
                                 bool implicit);
     void add_to_open_group(std::uint32_t node_id);
+    // Takes back a node the current statement made before it was refused.
+    void drop_node(std::uint32_t node_id, const std::string& name);
     void declare_element(const std::string& display, const std::string& key, std::uint8_t shape,
                          std::string_view keyword, const DeclTail& tail);
     void apply_node_colors(DiagramNode& node, const DeclTail& tail);
@@ -274,6 +309,8 @@ public:
     // (group, node) pairs already joined, so membership is not searched.
     std::unordered_set<std::uint64_t> group_members;
     std::uint32_t last_edge = 0;
+    // Per block name, the text region a failed search for its closer covered.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> no_closer;
 };
 
 // ---------------------------------------------------------------------------
@@ -455,7 +492,20 @@ bool ComponentPumlParser::read_document_row(const Token& first, bool late) {
     if (late) {
         if (kw == "title") {
             pending_keys.push_back("@title");
+            const std::string_view rest = peek_rest();
+            if (rest.find_first_not_of(" \t") == std::string_view::npos && block_has_no_closer("title")) {
+                diagnostics.push_back(report_unclosed_block(first.line, "title", scanner.line_text(first.line)));
+                return true;
+            }
+            const bool block = rest.find_first_not_of(" \t") == std::string_view::npos;
+            const std::size_t warnings = diagnostics.size();
             read_title(scanner, first.line, graph.title, diagnostics);
+            if (block && diagnostics.size() > warnings) {
+                const std::string_view all = scanner.text();
+                const std::size_t lf = all.find('\n', scanner.offset());
+                const std::size_t start = lf == std::string_view::npos ? all.size() : lf + 1;
+                no_closer["title"] = {start, block_search_stop(all, start)};
+            }
             note_block_end();
             return true;
         }
@@ -492,7 +542,7 @@ void ComponentPumlParser::read_decoration(const Token& first) {
         target = unescape_line_text(rest);
         return;
     }
-    const BlockLines lines = collect_block_from_next_line(scanner.cursor(), first.line, kw);
+    const BlockLines lines = collect_block(first.line, kw);
     if (lines.found) {
         if (legend) graph.legend_placement = diagram::parse_position_words(rest);
         target = join_and_unescape_lines(lines.lines);
@@ -602,7 +652,11 @@ std::uint32_t ComponentPumlParser::create_group(std::string_view keyword, const 
         element_ids.erase(element);
         graph.remove_edges_of_node(node_id);
         graph.remove_node(node_id);
-        for (DiagramSubgraph& s : graph.subgraphs) std::erase(s.members, node_id);
+        implicit_set.erase(node_id);
+        for (DiagramSubgraph& s : graph.subgraphs) {
+            if (std::erase(s.members, node_id) > 0) group_members.erase((std::uint64_t{s.id} << 32) | node_id);
+        }
+        first_name_by_line[statement_token.line - 1] = name;
     }
     return id;
 }
@@ -678,6 +732,20 @@ void ComponentPumlParser::add_to_open_group(std::uint32_t node_id) {
     const std::uint32_t group = group_stack.back();
     if (!group_members.insert((std::uint64_t{group} << 32) | node_id).second) return;
     if (DiagramSubgraph* s = graph.find_subgraph_mut(group)) s->members.push_back(node_id);
+}
+
+void ComponentPumlParser::drop_node(std::uint32_t node_id, const std::string& name) {
+    element_ids.erase(name);
+    implicit_set.erase(node_id);
+    std::erase(implicit_nodes, node_id);
+    keyword_by_id.erase(node_id);
+    for (DiagramSubgraph& s : graph.subgraphs) {
+        if (std::erase(s.members, node_id) > 0) group_members.erase((std::uint64_t{s.id} << 32) | node_id);
+    }
+    const auto line = first_name_by_line.find(statement_token.line - 1);
+    if (line != first_name_by_line.end() && line->second == name) first_name_by_line.erase(line);
+    graph.remove_edges_of_node(node_id);
+    graph.remove_node(node_id);
 }
 
 std::uint32_t ComponentPumlParser::node_for_name(const std::string& name, const std::string& display,
@@ -909,12 +977,7 @@ void ComponentPumlParser::read_shorthand(const Token& first, ElementRef ref) {
         const std::size_t nodes_before = graph.nodes.size();
         const std::uint32_t source = node_of_ref(ref);
         if (!read_link_rest(source, t.text, std::move(source_label))) {
-            if (!known && graph.nodes.size() > nodes_before) {
-                element_ids.erase(ref.name);
-                implicit_set.erase(source);
-                std::erase(implicit_nodes, source);
-                graph.remove_node(source);
-            }
+            if (!known && graph.nodes.size() > nodes_before) drop_node(source, ref.name);
             reject_statement();
         }
         return;
@@ -949,12 +1012,7 @@ void ComponentPumlParser::read_name_statement(const Token& first, const std::str
             const bool known = element_ids.contains(name);
             const std::uint32_t source = node_for_name(name, name, 0, true);
             if (!read_link_rest(source, t.text, {})) {
-                if (!known) {
-                    element_ids.erase(name);
-                    implicit_set.erase(source);
-                    std::erase(implicit_nodes, source);
-                    graph.remove_node(source);
-                }
+                if (!known) drop_node(source, name);
                 reject_statement();
             }
             return;
@@ -1164,7 +1222,7 @@ std::optional<std::string> ComponentPumlParser::read_note_text(const Token& firs
         reject_statement();
         return std::nullopt;
     }
-    const BlockLines lines = collect_block_from_next_line(scanner.cursor(), first.line, "note");
+    const BlockLines lines = collect_block(first.line, "note");
     if (!lines.found) {
         diagnostics.push_back(report_unclosed_block(first.line, "note", scanner.line_text(first.line)));
         return std::nullopt;

@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"3:no 'end note' closes the block", "4:unrecognised statement"}},
         Case{"note_as_over_element", "@startuml\n[N1]\nnote as N1\nhi\nend note\n@enduml\n", 1, 0,
              {"3:'N1' is already defined"}},
+        Case{"openers_of_one_kind_without_closer", "@startuml\n[A]\nnote left of A\nnote right of A\n@enduml\n", 1, 0,
+             {"3:no 'end note' closes the block", "4:no 'end note' closes the block"}},
+        Case{"title_blocks_without_closer", "@startuml\ntitle\ntitle\n@enduml\n", 0, 0,
+             {"2:no 'end title' closes the block", "3:no 'end title' closes the block"}},
+        Case{"refused_link_in_group_leaves_no_source", "@startuml\npackage P {\nA -->\n}\n@enduml\n", 0, 0,
+             {"3:unrecognised statement"}},
         Case{"usecase_actor_shorthand", "@startuml\n:User: --> (Log in)\n@enduml\n", 2, 1, {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
