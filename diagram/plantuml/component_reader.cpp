@@ -176,9 +176,16 @@ private:
     }
     std::string current_scope_name() const {
         if (group_stack.empty()) return {};
-        const DiagramSubgraph* s = graph.find_subgraph(group_stack.back());
+        const DiagramSubgraph* s = group(group_stack.back());
         return s != nullptr ? text::escape_leading_marker(s->name) : std::string{};
     }
+    // Groups are only added, so their places are kept by id.
+    DiagramSubgraph* group(std::uint32_t id) {
+        const auto found = group_at.find(id);
+        return found == group_at.end() || found->second >= graph.subgraphs.size() ? nullptr
+                                                                                 : &graph.subgraphs[found->second];
+    }
+    const DiagramSubgraph* group(std::uint32_t id) const { return const_cast<ComponentPumlParser*>(this)->group(id); }
     // The rest of the current line, the cursor left where it is.
     std::string_view peek_rest() const {
         const std::string_view all = scanner.text();
@@ -311,6 +318,7 @@ public:
     std::uint32_t last_edge = 0;
     // Per block name, the text region a failed search for its closer covered.
     std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> no_closer;
+    std::unordered_map<std::uint32_t, std::size_t> group_at;
 };
 
 // ---------------------------------------------------------------------------
@@ -646,6 +654,7 @@ std::uint32_t ComponentPumlParser::create_group(std::string_view keyword, const 
         claimed_lines.push_back(statement_token.line);
     }
     const std::uint32_t id = graph.add_subgraph(std::move(group));
+    group_at.emplace(id, graph.subgraphs.size() - 1);
     // An element of the group's name gives the name up.
     if (!name.empty() && element != element_ids.end()) {
         const std::uint32_t node_id = element->second;
@@ -731,7 +740,7 @@ void ComponentPumlParser::add_to_open_group(std::uint32_t node_id) {
     if (group_stack.empty()) return;
     const std::uint32_t group = group_stack.back();
     if (!group_members.insert((std::uint64_t{group} << 32) | node_id).second) return;
-    if (DiagramSubgraph* s = graph.find_subgraph_mut(group)) s->members.push_back(node_id);
+    if (DiagramSubgraph* s = this->group(group)) s->members.push_back(node_id);
 }
 
 void ComponentPumlParser::drop_node(std::uint32_t node_id, const std::string& name) {
