@@ -126,6 +126,28 @@ struct ElementRef {
     bool present = false;
 };
 
+struct BracketBlock {
+    std::string text;
+    int first_line = 0;
+    int last_line = 0;  // 0: not closed
+    bool present = false;
+};
+
+// The line closes a description block: trimmed, a trailing block comment cut
+// off, it ends with "]" and holds no other bracket. before: its text before the "]".
+bool closes_description(std::string_view trimmed, std::string& before) {
+    std::string_view c = trimmed;
+    if (c.size() >= 2 && c.ends_with("'/")) {
+        const std::size_t open = c.size() >= 3 ? c.rfind("/'", c.size() - 3) : std::string_view::npos;
+        if (open != std::string_view::npos) c = util::trim_ascii(c.substr(0, open));
+    }
+    if (c.empty() || c.back() != ']') return false;
+    const std::string_view body = c.substr(0, c.size() - 1);
+    if (body.find_first_of("[]") != std::string_view::npos) return false;
+    before = std::string(body);
+    return true;
+}
+
 struct DeclTail {
     std::optional<std::string> alias;
     std::optional<std::string> display;
@@ -250,6 +272,12 @@ private:
 
     // --- elements -----------------------------------------------------------
     std::optional<DeclTail> read_decl_tail();
+    BracketBlock read_bracket_block();
+    // A description block after a declaration; false when the caller goes on
+    // (display set from a closed block when the name may carry one).
+    bool settle_description_block(const BracketBlock& block, bool bare_word, const DeclTail& tail,
+                                  std::string& display);
+    void report_block_lines(int first_line, int last_line);
     std::uint32_t node_for_name(const std::string& name, const std::string& display, std::uint8_t shape,
                                 bool implicit);
     void add_to_open_group(std::uint32_t node_id);
@@ -319,6 +347,8 @@ public:
     // Per block name, the text region a failed search for its closer covered.
     std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> no_closer;
     std::unordered_map<std::uint32_t, std::size_t> group_at;
+    // Lines [first, second) a failed description block search looked at.
+    std::pair<int, int> no_bracket_closer{0, 0};
 };
 
 // ---------------------------------------------------------------------------
@@ -596,7 +626,9 @@ void ComponentPumlParser::read_container_statement(const Token& first) {
     std::optional<DeclTail> tail = read_decl_tail();
     if (!tail) return;
     const std::string key = tail->alias.value_or(name);
-    const std::string label = tail->display.value_or(name);
+    std::string label = tail->display.value_or(name);
+    const bool bare_word = t.kind == TokenKind::keyword || t.kind == TokenKind::word;
+    if (settle_description_block(read_bracket_block(), bare_word, *tail, label)) return;
     t = lookahead.next();
     if (t.kind == TokenKind::open_brace) {
         open_group(kw, label, key, *tail);
@@ -757,6 +789,90 @@ void ComponentPumlParser::drop_node(std::uint32_t node_id, const std::string& na
     graph.remove_node(node_id);
 }
 
+BracketBlock ComponentPumlParser::read_bracket_block() {
+    BracketBlock block;
+    const Token t = lookahead.next();
+    if (t.kind != TokenKind::open_bracket) {
+        lookahead.push_back(t);
+        return block;
+    }
+    block.present = true;
+    block.first_line = t.line;
+    // A block that found no closer before: later openers in the lines that
+    // search looked at find none either.
+    if (t.line >= no_bracket_closer.first && t.line < no_bracket_closer.second) return block;
+    const std::string_view all = scanner.text();
+    std::string raw(peek_rest());
+    std::size_t at = all.find('\n', scanner.offset());
+    int n = t.line;
+    std::size_t close_end = 0;
+    while (at != std::string_view::npos && at + 1 <= all.size()) {
+        const std::size_t start = at + 1;
+        if (start >= all.size()) break;
+        at = all.find('\n', start);
+        const std::size_t end = at == std::string_view::npos ? all.size() : at;
+        std::string_view line = all.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        ++n;
+        const std::string_view trimmed = util::trim_ascii(line);
+        if (trimmed.starts_with("@enduml")) break;
+        raw += '\n';
+        std::string before;
+        if (closes_description(trimmed, before)) {
+            raw += before;
+            block.last_line = n;
+            close_end = start + line.size();
+            break;
+        }
+        raw += line;
+    }
+    if (block.last_line == 0) {
+        no_bracket_closer = {t.line, n + 1};
+        return block;
+    }
+    const std::string decoded =
+        diagram::plantuml::unescape_tabs(join_variable_names(util::trim_ascii(raw)));
+    std::string text;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t lf = decoded.find('\n', from);
+        if (!text.empty() || from > 0) text += '\n';
+        text += util::trim_ascii(std::string_view(decoded).substr(from, lf == std::string::npos ? std::string::npos : lf - from));
+        if (lf == std::string::npos) break;
+        from = lf + 1;
+    }
+    block.text = std::move(text);
+    while (scanner.offset() < close_end && !scanner.at_end()) scanner.cursor().advance();
+    last_line = block.last_line;
+    return block;
+}
+
+bool ComponentPumlParser::settle_description_block(const BracketBlock& block, bool bare_word, const DeclTail& tail,
+                                                   std::string& display) {
+    if (!block.present) return false;
+    if (block.last_line == 0) {
+        reject_statement();
+        return true;
+    }
+    if (bare_word && !tail.alias) {
+        display = block.text;
+        return false;
+    }
+    report_block_lines(block.first_line, block.last_line);
+    return true;
+}
+
+void ComponentPumlParser::report_block_lines(int first_line, int last_line) {
+    usecase_style = usecase_style_at_start;
+    for (int n = first_line; n <= last_line; ++n) {
+        const std::string_view line = scanner.line_text(n);
+        const std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string_view::npos) continue;
+        add_error_once_per_line(last_diagnostic_line, diagnostics,
+                                make_unrecognised_statement_warning(n, static_cast<int>(at) + 1, line));
+    }
+}
+
 std::uint32_t ComponentPumlParser::node_for_name(const std::string& name, const std::string& display,
                                                  std::uint8_t shape, bool implicit) {
     if (const auto found = element_ids.find(name); found != element_ids.end()) return found->second;
@@ -843,10 +959,12 @@ void ComponentPumlParser::read_keyword_declaration(const Token& first, std::stri
         reject_statement();
         return;
     }
+    const bool bare_word = t.kind == TokenKind::keyword || t.kind == TokenKind::word;
     std::optional<DeclTail> tail = read_decl_tail();
     if (!tail) return;
     const std::string key = tail->alias.value_or(name);
-    const std::string display = tail->display.value_or(name);
+    std::string display = tail->display.value_or(name);
+    if (settle_description_block(read_bracket_block(), bare_word, *tail, display)) return;
     t = lookahead.next();
     if (t.kind == TokenKind::open_brace && among(kContainerWords, keyword)) {
         open_group(keyword, display, key, *tail);

@@ -215,6 +215,35 @@ TEST(ComponentReader, NotesOnElementsAndLinks) {
     EXPECT_EQ(r.statement_keys.repeated_lines, std::vector<int>{4});
 }
 
+TEST(ComponentReader, DescriptionBlocks) {
+    struct Row {
+        std::string_view text;
+        std::string_view display;  // of C; empty when C is not declared
+        std::vector<std::string> diagnostics;
+    };
+    const Row rows[] = {
+        {"component C [\nfirst\nsecond]\n", "first\nsecond", {}},
+        {"component C [\n  a  \n]\n", "a", {}},
+        {"component C [intro\nsee [docs]\nend] /' note '/\n", "intro\nsee [docs]\nend", {}},
+        {"component C [\nnever closed\n", "", {"2:unrecognised statement", "3:unrecognised statement"}},
+        {"component \"C\" [\ntext\n]\n", "",
+         {"2:unrecognised statement", "3:unrecognised statement", "4:unrecognised statement"}},
+    };
+    for (const Row& row : rows) {
+        const ParseResult r = read_component_diagram("@startuml\n" + std::string(row.text) + "@enduml\n");
+        const diagram::DiagramNode* c = node(r, "C");
+        if (row.display.empty()) {
+            EXPECT_EQ(c, nullptr) << row.text;
+        } else {
+            ASSERT_NE(c, nullptr) << row.text;
+            EXPECT_EQ(c->label, row.display);
+        }
+        EXPECT_EQ(messages(r, row.diagnostics), row.diagnostics) << row.text;
+    }
+    const ParseResult r = read_component_diagram("@startuml\ncomponent C [\nfirst\nsecond]\n[D]\n@enduml\n");
+    EXPECT_EQ(spans(r)[1], (Span{2, 4, "C", false, ""}));
+}
+
 TEST(ComponentReader, CommentsBecomeTrivia) {
     const ParseResult r =
         read_component_diagram("@startuml\n'!korx_diagram component\n/' one\ntwo\nthree '/\nA --> B /' why '/\n@enduml\n");
