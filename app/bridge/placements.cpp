@@ -98,31 +98,15 @@ PlacedStatements placed_statements_of(const model::CanonicalDocument& document, 
         if (const auto target = diagram::plantuml::hide_show_target(found->text)) {
             if (names.find(*target) != names.end()) return kHiddenElementSection;
         }
-        return diagram::plantuml::directive_section(found->text);
+        const auto kind = diagram::plantuml::directive_statement_class(found->text);
+        if (!kind) return std::nullopt;
+        return static_cast<std::uint8_t>(*kind);
     };
 }
 
 }  // namespace app::bridge
 
 namespace diagram::plantuml {
-
-namespace {
-
-bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-std::string_view first_word(std::string_view text, std::size_t& end) {
-    std::size_t start = 0;
-    while (start < text.size() && is_blank(text[start])) ++start;
-    end = start;
-    while (end < text.size() && !is_blank(text[end])) ++end;
-    return text.substr(start, end - start);
-}
-
-bool is_hide_show_word(std::string_view word) {
-    return word == "hide" || word == "show" || word == "remove" || word == "restore";
-}
-
-}  // namespace
 
 std::optional<std::uint8_t> setting_key_section(std::string_view key) {
     if (key == diagram::text::setting_key("legend")) return 6;
@@ -131,16 +115,6 @@ std::optional<std::uint8_t> setting_key_section(std::string_view key) {
         const std::string_view digits = key.substr(lay.size());
         if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return 5;
     }
-    return std::nullopt;
-}
-
-std::optional<std::uint8_t> directive_section(std::string_view directive) {
-    std::size_t end = 0;
-    const std::string_view word = first_word(directive, end);
-    if (word.size() >= 6 && word.starts_with("<style")) return 0;
-    if (word == "skinparam" || word == "!pragma" || word == "!theme" || is_hide_show_word(word)) return 1;
-    if (word == "newpage") return 11;
-    if (word == "json") return 12;
     return std::nullopt;
 }
 

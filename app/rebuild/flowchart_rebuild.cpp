@@ -164,7 +164,7 @@ void apply_flowchart_view_settings(FlowchartFamilyState& state, const ViewRebuil
     if (rebuild.view->raw_directives != nullptr) {
         for (const model::RawDirective& directive : *rebuild.view->raw_directives) lines.push_back(directive.text);
     }
-    state.arrow_separation = diagram::plantuml::color_arrow_separation_space(lines);
+    state.arrow_separation = diagram::plantuml::arrow_separation_space(lines);
 }
 
 void seed_new_flowchart_nodes(const diagram::DiagramGraph& graph, const ViewRebuild& rebuild,

@@ -147,7 +147,7 @@ text::Statement c4_note_statement(const C4Note& note, std::size_t index) {
     // PlantUML has no floating note without a name: one without an alias
     // takes its key's name, which reads back as the same key.
     const bool quoted = note.text.find('"') != std::string::npos;
-    if (quoted || plantuml::needs_block_form(note.text, false)) {
+    if (quoted || plantuml::prefers_block_form(note.text, false)) {
         text::Statement block = plantuml::note_statement(key, "note as " + name, note.text, true);
         // A line that would end the block early leaves it; the one-line
         // form then holds the text, unless a double quote rules that out.

@@ -123,7 +123,7 @@ ArrowMatch match_arrow(std::string_view text, std::size_t pos, ArrowMatchMode mo
     std::size_t at = pos;
     std::size_t left_part = 0;
     bool circle_before = false;
-    if (const auto marker = match_cardinality_marker(text.substr(at), ArrowSide::Left)) {
+    if (const auto marker = crows_foot_marker(text.substr(at), ArrowSide::Left)) {
         out.left_cardinality = marker->code;
         out.has_left_cardinality = true;
         left_part = marker->length;
@@ -139,12 +139,12 @@ ArrowMatch match_arrow(std::string_view text, std::size_t pos, ArrowMatchMode mo
     std::size_t best_arrow = 0;
     std::size_t best_right = 0;
     bool best_circle_after = false;
-    std::optional<CardinalityMarker> best_marker;
+    std::optional<CrowsFootMarker> best_marker;
     bool any = false;
-    for (std::size_t j = 0; j <= 2 && j < d; ++j) {
+    for (std::size_t j = 0; j <= crows_foot_marker_max_length() && j < d; ++j) {
         const std::size_t arrow = d - j;
         const std::string_view rest = text.substr(at + arrow);
-        std::optional<CardinalityMarker> marker = match_cardinality_marker(rest, ArrowSide::Right);
+        std::optional<CrowsFootMarker> marker = crows_foot_marker(rest, ArrowSide::Right);
         bool circle_after = false;
         std::size_t right = 0;
         if (j > 0) {

@@ -1290,8 +1290,10 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
     edge.label = std::move(label);
     edge.arrow_start = summary.reversed ? summary.head : summary.tail;
     edge.arrow_end = summary.reversed ? summary.tail : summary.head;
-    edge.line_style = summary.line_kind == LinkLineKind::Dotted ? model::LineStyle::Dotted
+    // "." lines are dashed, "=" bold and "~" dotted.
+    edge.line_style = summary.line_kind == LinkLineKind::Dotted ? model::LineStyle::Dashed
                       : summary.line_kind == LinkLineKind::Double ? model::LineStyle::Thick
+                      : summary.line_kind == LinkLineKind::Wavy   ? model::LineStyle::Dotted
                                                                   : model::LineStyle::Solid;
     edge.min_length = std::max(0, summary.line_length - 1);
     EdgeActivityInfo& info = edge.ensure_activity_info();

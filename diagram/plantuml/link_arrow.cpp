@@ -110,7 +110,7 @@ LinkEnd match_left_end(std::string_view rest) {
             break;
         }
     }
-    const auto marker = match_cardinality_marker(rest, ArrowSide::Left);
+    const auto marker = crows_foot_marker(rest, ArrowSide::Left);
     if (marker && marker->length < rest.size() && is_link_body_char(rest[marker->length]) &&
         marker->length > end.text.size()) {
         end = LinkEnd{rest.substr(0, marker->length), Arrowhead::None, marker->code, true};
@@ -143,7 +143,7 @@ LinkEnd match_right_end(std::string_view rest) {
             break;
         }
     }
-    const auto marker = match_cardinality_marker(rest, ArrowSide::Right);
+    const auto marker = crows_foot_marker(rest, ArrowSide::Right);
     if (marker && marker->length > end.text.size()) {
         end = LinkEnd{rest.substr(0, marker->length), model::Arrowhead::None, marker->code, true};
     }

@@ -1,6 +1,7 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
 #include "diagram/plantuml/diagram_type.hpp"
+#include "diagram/parser/line_utils.hpp"
 
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
@@ -57,7 +58,7 @@ void decoration_statement(std::vector<text::Statement>& out, std::string key, st
                           std::string_view closer, std::string_view text) {
     if (text.empty()) return;
     text::Statement s(kDecorationKind, std::move(key), std::string(opener));
-    const bool block = !closer.empty() && needs_block_form(text, false) && make_block(s, text, closer, closer);
+    const bool block = !closer.empty() && prefers_block_form(text, false) && make_block(s, text, closer, closer);
     if (!block) set_one_line(s, opener, text);
     out.push_back(std::move(s));
 }
@@ -71,23 +72,68 @@ text::Statement startuml_statement(DiagramType type) {
     return s;
 }
 
-std::string_view direction_phrase(Direction direction) noexcept {
-    switch (direction) {
-        case Direction::top_bottom: return "top to bottom direction";
-        case Direction::left_right: return "left to right direction";
-        case Direction::bottom_top: return "bottom to top direction";
-        case Direction::right_left: return "right to left direction";
+namespace {
+
+struct DirectionPhraseRow {
+    Direction direction;
+    std::string_view phrase;
+    std::array<std::string_view, 4> words;
+};
+
+constexpr std::array<DirectionPhraseRow, 4> kDirectionPhrases{{
+    {Direction::top_bottom, "top to bottom direction", {"top", "to", "bottom", "direction"}},
+    {Direction::left_right, "left to right direction", {"left", "to", "right", "direction"}},
+    {Direction::right_left, "right to left direction", {"right", "to", "left", "direction"}},
+    {Direction::bottom_top, "bottom to top direction", {"bottom", "to", "top", "direction"}},
+}};
+
+constexpr std::array<std::string_view, 6> kDirectionWords{"top", "to", "bottom", "direction", "left", "right"};
+
+const DirectionPhraseRow* direction_row(Direction direction) noexcept {
+    for (const DirectionPhraseRow& row : kDirectionPhrases) {
+        if (row.direction == direction) return &row;
     }
-    return {};
+    return nullptr;
 }
+
+}  // namespace
+
+std::string_view direction_phrase(Direction direction) noexcept {
+    const DirectionPhraseRow* row = direction_row(direction);
+    return row ? row->phrase : std::string_view{};
+}
+
+std::optional<Direction> direction_of_first_word(std::string_view word) noexcept {
+    for (const DirectionPhraseRow& row : kDirectionPhrases) {
+        if (parser::iequals_ascii(word, row.words[0])) return row.direction;
+    }
+    return std::nullopt;
+}
+
+std::span<const std::string_view> direction_rest_words(Direction direction) noexcept {
+    const DirectionPhraseRow* row = direction_row(direction);
+    if (!row) return {};
+    return std::span<const std::string_view>(row->words).subspan(1);
+}
+
+std::optional<Direction> parse_direction_phrase(std::string_view text) noexcept {
+    for (const DirectionPhraseRow& row : kDirectionPhrases) {
+        if (parser::iequals_ascii(text, row.phrase)) return row.direction;
+    }
+    return std::nullopt;
+}
+
+std::span<const std::string_view> direction_words() noexcept { return kDirectionWords; }
 
 text::Statement append_enduml() { return text::Statement(kHeaderKind, "@epilogue", "@enduml"); }
 
-bool needs_block_form(std::string_view text, bool force) {
+bool prefers_block_form(std::string_view text, bool prefer_block) {
     if (!line_text_round_trips(text)) return true;
     if (!tab_escape_round_trips(text)) return false;
-    return force || text.find('\n') != std::string_view::npos;
+    return prefer_block || text.find('\n') != std::string_view::npos;
 }
+
+std::string quoted_label(std::string_view text) { return quote_text(escape_line_text(text), '"'); }
 
 std::vector<std::string> block_lines(std::string_view text) {
     const std::string escaped = escape_tabs(text);
@@ -107,7 +153,7 @@ std::vector<std::string> block_lines(std::string_view text) {
 
 text::Statement title_statement(std::string_view text) {
     text::Statement s(kDecorationKind, "@title", "title");
-    const bool block = needs_block_form(text, false) && make_block(s, text, "end title", "endtitle");
+    const bool block = prefers_block_form(text, false) && make_block(s, text, "end title", "endtitle");
     if (!block) set_one_line(s, "title", text);
     return s;
 }
@@ -136,7 +182,7 @@ std::vector<text::Statement> decoration_statements(std::string_view header, std:
     text::Statement s(kDecorationKind, "@legend", "legend");
     const std::string words = legend_position_text(legend_placement);
     if (!words.empty()) s.text = text::concat_views("legend ", words);
-    const bool block = (!words.empty() || needs_block_form(legend, false)) &&
+    const bool block = (!words.empty() || prefers_block_form(legend, false)) &&
                        make_block(s, legend, "endlegend", "end legend");
     if (!block) set_one_line(s, s.text, legend);
     out.push_back(std::move(s));
@@ -150,7 +196,7 @@ std::vector<text::Statement> decoration_statements(const DiagramDecorations& dec
 
 text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force) {
     text::Statement s(kNoteKind, std::move(key), std::move(head));
-    const bool block = needs_block_form(text, force) && make_block(s, text, "end note", "endnote");
+    const bool block = prefers_block_form(text, force) && make_block(s, text, "end note", "endnote");
     if (!block) {
         s.text += " : ";
         s.text += escape_line_text(text);
@@ -166,12 +212,12 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
         tail += suffix;
     }
     const bool quoted = text.find('"') != std::string_view::npos;
-    if (!text.empty() && (quoted || needs_block_form(text, false))) {
+    if (!text.empty() && (quoted || prefers_block_form(text, false))) {
         text::Statement s(kNoteKind, std::move(key), "note as " + tail);
         // A line that would close the block early keeps the text on one
         // line, unless a double quote rules that out.
         if (make_block(s, text, "end note", "endnote") || !quoted) {
-            if (!s.opens_block) s.text = "note " + quote_text(escape_line_text(text), '"') + " as " + tail;
+            if (!s.opens_block) s.text = "note " + quoted_label(text) + " as " + tail;
             return s;
         }
         s.inner_lines = block_lines(text);
@@ -179,7 +225,7 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
         s.opens_block = true;
         return s;
     }
-    return text::Statement(kNoteKind, std::move(key), "note " + quote_text(escape_line_text(text), '"') + " as " + tail);
+    return text::Statement(kNoteKind, std::move(key), "note " + quoted_label(text) + " as " + tail);
 }
 
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
@@ -200,18 +246,29 @@ text::Statement link_note_statement(std::string key, NoteSide position, std::str
     return note_statement(std::move(key), std::move(head), text, false);
 }
 
-bool is_plantuml_identifier(std::string_view name) noexcept {
-    if (name.empty()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool start = util::is_ascii_letter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-        if (!start && !(i > 0 && util::is_ascii_digit(c))) return false;
+bool is_bare_token(std::string_view text) noexcept {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        switch (c) {
+            case '\t': case '\n': case '\r': case ' ': case '"': case '(': case ')': case '/': case '[': case '\\':
+            case ']':
+                return false;
+            default: break;
+        }
     }
     return true;
 }
 
-std::string identifier_or_quoted(std::string_view name) {
-    return is_plantuml_identifier(name) ? std::string(name) : quote_text(name, '"');
+bool is_plain_name(std::string_view name) noexcept {
+    if (name.empty() || !is_name_start_char(name.front())) return false;
+    for (const char c : name.substr(1)) {
+        if (!is_name_char(c)) return false;
+    }
+    return true;
 }
+
+std::string quoted(std::string_view text) { return quote_text(text, '"'); }
+
+std::string name_or_quoted(std::string_view name) { return is_plain_name(name) ? std::string(name) : quoted(name); }
 
 }  // namespace diagram::plantuml

@@ -136,15 +136,40 @@ std::vector<std::string_view> find_skinparam_values(std::string_view text, std::
 
 namespace diagram::plantuml {
 
+namespace {
+
+bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+bool is_hide_show_word(std::string_view word) noexcept {
+    return word == "hide" || word == "show" || word == "remove" || word == "restore";
+}
+
+}  // namespace
+
+std::string_view first_word(std::string_view text) noexcept {
+    std::size_t start = 0;
+    while (start < text.size() && is_blank(text[start])) ++start;
+    std::size_t end = start;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    return text.substr(start, end - start);
+}
+
+std::optional<DirectiveStatementClass> directive_statement_class(std::string_view text) noexcept {
+    const std::string_view word = first_word(text);
+    if (word.starts_with("<style")) return DirectiveStatementClass::style_block;
+    if (word == "skinparam" || word == "!pragma" || word == "!theme" || is_hide_show_word(word)) {
+        return DirectiveStatementClass::setting;
+    }
+    if (word == "newpage") return DirectiveStatementClass::page_break;
+    if (word == "json") return DirectiveStatementClass::json_block;
+    return std::nullopt;
+}
+
 std::optional<std::string> hide_show_target(std::string_view statement) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t at = 0;
-    while (at < statement.size() && blank(statement[at])) ++at;
-    std::size_t end = at;
-    while (end < statement.size() && !blank(statement[end])) ++end;
-    const std::string_view word = statement.substr(at, end - at);
-    if (word != "hide" && word != "show" && word != "remove" && word != "restore") return std::nullopt;
-    at = end;
+    auto blank = is_blank;
+    const std::string_view word = first_word(statement);
+    if (!is_hide_show_word(word)) return std::nullopt;
+    std::size_t at = static_cast<std::size_t>(word.data() - statement.data()) + word.size();
     while (at < statement.size() && blank(statement[at])) ++at;
     if (at >= statement.size()) return std::nullopt;
     const char c = statement[at];

@@ -323,7 +323,7 @@ std::string state_border_text(const StateInfo& state) {
 }
 
 bool is_bare_state_name(std::string_view id) noexcept {
-    if (!plantuml::is_plantuml_identifier(id)) return false;
+    if (!plantuml::is_plain_name(id)) return false;
     // Words that open a statement of their own at the start of a line.
     for (std::string_view word : {"state", "frame", "class", "style", "click", "note", "direction", "classdef"})
         if (id == word) return false;
@@ -338,7 +338,7 @@ std::string state_declaration_line(const StateInfo& state) {
     if (!state.label.empty() && state.label != state.id) {
         // A name that is no bare word stands first, quoted, with the
         // quoted label after "as".
-        const std::string label = quote_text(plantuml::escape_line_text(state.label), '"');
+        const std::string label = plantuml::quoted_label(state.label);
         line += bare ? label : quote_text(state.id, '"');
         line += " as ";
         line += bare ? state.id : label;

@@ -104,8 +104,6 @@ TEST(PlantumlDirectives, HideShowTargets) {
                              "hideapi"}) {
         EXPECT_EQ(hide_show_target(text), std::nullopt) << text;
     }
-    EXPECT_EQ(diagram::plantuml::directive_section("<styl"), std::nullopt);
-    EXPECT_EQ(diagram::plantuml::directive_section("  <style>"), 0);
 }
 
 TEST(RawDirectives, IdsFollowPositions) {

@@ -253,4 +253,22 @@ TEST(ComponentReader, CommentsBecomeTrivia) {
     EXPECT_TRUE(messages(r).empty());
 }
 
+TEST(ComponentReaderLinks, LineCharactersGiveTheLineStyle) {
+    struct Case {
+        std::string_view link;
+        model::LineStyle style;
+    };
+    const Case cases[] = {
+        {"A --> B", model::LineStyle::Solid},
+        {"A ..> B", model::LineStyle::Dashed},
+        {"A ==> B", model::LineStyle::Thick},
+        {"A ~~> B", model::LineStyle::Dotted},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = read_component_diagram("@startuml\n" + std::string(c.link) + "\n@enduml\n");
+        ASSERT_EQ(r.graph.edges.size(), 1u) << c.link;
+        EXPECT_EQ(r.graph.edges[0].line_style, c.style) << c.link;
+    }
+}
+
 }  // namespace

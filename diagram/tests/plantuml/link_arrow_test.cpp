@@ -96,10 +96,6 @@ TEST(PlantUmlLinkArrow, CardinalityEnds) {
     EXPECT_EQ(end.cardinality, diagram::CrowFoot::ZeroOrMore);
     EXPECT_EQ(pp::match_right_end("o").decoration, model::Arrowhead::HollowDiamond);
     EXPECT_EQ(pp::match_right_end("ob").text, "");
-
-    EXPECT_EQ(pp::match_cardinality_marker("}o--", pp::ArrowSide::Left), (pp::CardinalityMarker{diagram::CrowFoot::ZeroOrMore, 2}));
-    EXPECT_EQ(pp::match_cardinality_marker("||", pp::ArrowSide::Right), (pp::CardinalityMarker{diagram::CrowFoot::ExactlyOne, 2}));
-    EXPECT_FALSE(pp::match_cardinality_marker("}", pp::ArrowSide::Right));
 }
 
 TEST(PlantUmlLinkArrow, LineKindsAreNoted) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,65 @@ TEST(SettingStatements, SkinparamValues) {
     EXPECT_TRUE(dp::find_skinparam_values("skinparam ArrowColor {", "ArrowColor").empty());
     EXPECT_EQ(dp::find_skinparam_values("skinparam x 1\r\nhide y\n\tskinparam  X\t2 \nskinparam y 3", "x"),
               (std::vector<std::string_view>{"1", "2"}));
+}
+
+TEST(DirectiveStatements, ClassByFirstWord) {
+    using diagram::plantuml::DirectiveStatementClass;
+    struct Case {
+        std::string_view text;
+        std::optional<DirectiveStatementClass> kind;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {" \t ", std::nullopt},
+        {"<style>", DirectiveStatementClass::style_block},
+        {"  <style", DirectiveStatementClass::style_block},
+        {"<stylesheet x", DirectiveStatementClass::style_block},
+        {"<styl", std::nullopt},
+        {" \tskinparam backgroundColor red", DirectiveStatementClass::setting},
+        {"skinparams x", std::nullopt},
+        {"!pragma layout smetana", DirectiveStatementClass::setting},
+        {"!theme plain", DirectiveStatementClass::setting},
+        {"restore A", DirectiveStatementClass::setting},
+        {"remove A", DirectiveStatementClass::setting},
+        {"show A", DirectiveStatementClass::setting},
+        {"hide A", DirectiveStatementClass::setting},
+        {"Hide A", std::nullopt},
+        {"hidden A", std::nullopt},
+        {"newpage", DirectiveStatementClass::page_break},
+        {"json not really json", DirectiveStatementClass::json_block},
+        {"jsonx", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(diagram::plantuml::directive_statement_class(c.text), c.kind) << c.text;
+    EXPECT_EQ(diagram::plantuml::first_word("  \tab cd"), "ab");
+    EXPECT_EQ(diagram::plantuml::first_word(" \t"), "");
+}
+
+TEST(DirectiveStatements, HideShowTargets) {
+    using diagram::plantuml::hide_show_target;
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> target;
+    };
+    const Case cases[] = {
+        {"hide Foo", "Foo"},
+        {"  show\tFoo bar", "Foo"},
+        {"remove Foo.Bar", "Foo.Bar"},
+        {"restore A::B", "A::B"},
+        {"show \"A B\" C", "A B"},
+        {"hide \"\"", ""},
+        {"hide \"open", std::nullopt},
+        {"hide \"", std::nullopt},
+        {"hide", std::nullopt},
+        {"hide  \t", std::nullopt},
+        {"Hide Foo", std::nullopt},
+        {"hidden Foo", std::nullopt},
+        {"hide @unlinked", std::nullopt},
+        {"hide $tag", std::nullopt},
+        {"hide <<Serializable>>", std::nullopt},
+        {"hide *", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hide_show_target(c.text), c.target) << c.text;
 }
 
 TEST(UtilText, UniqueViewsAndLowerEquality) {

@@ -42,8 +42,5 @@ namespace diagram::plantuml {
 
 // 6 for the "legend" setting key, 5 for "lay" and digits, else nothing.
 std::optional<std::uint8_t> setting_key_section(std::string_view key);
-// By the directive's first word: "<style..." 0; skinparam, !pragma, !theme,
-// hide, show, remove, restore 1; newpage 11; json 12.
-std::optional<std::uint8_t> directive_section(std::string_view directive);
 
 }  // namespace diagram::plantuml

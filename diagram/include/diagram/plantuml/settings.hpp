@@ -72,6 +72,17 @@ std::vector<std::string_view> find_skinparam_values(std::string_view text, std::
 
 namespace diagram::plantuml {
 
+// The first run of non-blank bytes after leading spaces and tabs; empty when
+// there is none.
+std::string_view first_word(std::string_view text) noexcept;
+
+// What a kept directive statement is, by its first word alone (byte-wise,
+// case-sensitive): "<style..." a style block; "skinparam", "!pragma",
+// "!theme", "hide", "show", "remove", "restore" a setting; "newpage" a page
+// break; "json" a JSON block. The values are the document sections they go to.
+enum class DirectiveStatementClass : std::uint8_t { style_block = 0, setting = 1, page_break = 11, json_block = 12 };
+std::optional<DirectiveStatementClass> directive_statement_class(std::string_view text) noexcept;
+
 // The element a "hide", "show", "remove" or "restore" statement names: a
 // double-quoted name without its quotes, or the word up to the next blank.
 // None for other statements and for names beginning with "@", "$", "<" or
