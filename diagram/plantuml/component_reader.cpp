@@ -18,6 +18,7 @@
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/keyword_tables.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/link_style_parse.hpp"
 #include "diagram/plantuml/preprocess.hpp"
 #include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/titles.hpp"
@@ -1247,6 +1248,7 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
         lookahead.push_back(t);
         return false;
     }
+    const int target_line = t.line;
     const std::optional<ElementRef> target = read_element_ref(t);
     if (!target) return false;
 
@@ -1302,6 +1304,17 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
     info.multiplicity_from = summary.reversed ? target_label : source_label;
     info.multiplicity_to = summary.reversed ? source_label : target_label;
     info.stereotypes = std::move(stereotypes);
+    const LinkArrow parsed = parse_link_arrow(arrow, 0);
+    if (!parsed.style.empty()) {
+        const diagram::plantuml::LinkStyle style = parse_link_style(parsed.style);
+        diagram::plantuml::ArrowStyleSet set = component_arrow_style_set(style);
+        const bool usable = set.colors_known;
+        apply_arrow_style_set(edge, std::move(set));
+        if (style.thickness > 0.0f) edge.width = style.thickness;
+        // Layout hints the drawing cannot keep are reported.
+        if (!usable || style.norank || style.single || style.node)
+            diagnostics.push_back(make_partially_read_warning(target_line, 0, scanner.line_text(target_line)));
+    }
     if (color) {
         const ResolvedInlineStyle style = resolve_inline_style(*color, true);
         if (style.line_color != glm::vec4{0.0f}) edge.color = style.line_color;

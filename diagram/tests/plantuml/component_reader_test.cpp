@@ -144,6 +144,31 @@ TEST(ComponentReader, LinkLengthsDirectionsAndEndLabels) {
     EXPECT_EQ(r.graph.edges[0].activity_info->multiplicity_to, "1");
 }
 
+TEST(ComponentReader, ArrowStyleLists) {
+    struct Row {
+        std::string_view link;
+        model::LineStyle line;
+        bool coloured;
+        float width;
+        std::vector<std::string> diagnostics;
+    };
+    const Row rows[] = {
+        {"A -[#red,dashed]-> B", model::LineStyle::Dashed, true, 0.0f, {}},
+        {"A -[thickness=3]-> B", model::LineStyle::Solid, false, 3.0f, {}},
+        {"A -[norank]-> B", model::LineStyle::Solid, false, 0.0f, {"2:statement not fully read"}},
+        {"A -[#notacolour]-> B", model::LineStyle::Solid, false, 0.0f, {"2:statement not fully read"}},
+    };
+    for (const Row& row : rows) {
+        const ParseResult r = read_component_diagram("@startuml\n" + std::string(row.link) + "\n@enduml\n");
+        ASSERT_EQ(r.graph.edges.size(), 1u) << row.link;
+        const diagram::DiagramEdge& e = r.graph.edges[0];
+        EXPECT_EQ(e.line_style, row.line) << row.link;
+        EXPECT_EQ(e.color.a > 0.0f, row.coloured) << row.link;
+        EXPECT_EQ(e.width, row.width) << row.link;
+        EXPECT_EQ(messages(r, row.diagnostics), row.diagnostics) << row.link;
+    }
+}
+
 TEST(ComponentReader, GroupsNestAndCloseWithSpans) {
     const ParseResult r = read_component_diagram(
         "@startuml\npackage Shop {\n  [Cart]\n  node Inner {\n    [Till]\n  }\n}\ntogether {\n[X]\n}\n@enduml\n");
