@@ -1284,8 +1284,30 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
         return false;
     }
 
-    const std::uint32_t target_id = node_of_ref(*target);
     const LinkArrowSummary summary = summarize_link_arrow(arrow);
+    // A headless dotted line between a note and an element anchors the note.
+    if (summary.head == model::Arrowhead::None && summary.tail == model::Arrowhead::None &&
+        summary.line_kind == LinkLineKind::Dotted) {
+        DiagramNode* note = note_ids.contains(source) ? graph.find_node_mut(source) : nullptr;
+        std::string anchor = target->name;
+        if (note == nullptr) {
+            const auto found = element_ids.find(target->name);
+            if (found != element_ids.end() && note_ids.contains(found->second)) {
+                note = graph.find_node_mut(found->second);
+                const DiagramNode* from = graph.find_node(source);
+                anchor = from != nullptr ? from->name : std::string{};
+            }
+        }
+        if (note != nullptr) {
+            NoteInfo& info = note->ensure_note_info();
+            info.anchors.push_back(anchor);
+            info.anchors_named_first.push_back(anchor);
+            pending_keys.clear();
+            if (statement_token.line > 0) claimed_lines.push_back(statement_token.line);
+            return true;
+        }
+    }
+    const std::uint32_t target_id = node_of_ref(*target);
     DiagramEdge edge;
     edge.from = summary.reversed ? target_id : source;
     edge.to = summary.reversed ? source : target_id;
@@ -1304,6 +1326,7 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
     info.multiplicity_from = summary.reversed ? target_label : source_label;
     info.multiplicity_to = summary.reversed ? source_label : target_label;
     info.stereotypes = std::move(stereotypes);
+    info.middle_glyph = interface_kind_of_arrow(arrow, summary.reversed);
     const LinkArrow parsed = parse_link_arrow(arrow, 0);
     if (!parsed.style.empty()) {
         const diagram::plantuml::LinkStyle style = parse_link_style(parsed.style);

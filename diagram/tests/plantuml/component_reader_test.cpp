@@ -269,6 +269,20 @@ TEST(ComponentReader, DescriptionBlocks) {
     EXPECT_EQ(spans(r)[1], (Span{2, 4, "C", false, ""}));
 }
 
+TEST(ComponentReader, DottedLineAnchorsAFloatingNote) {
+    for (const char* link : {"User .. N1", "N1 .. User"}) {
+        const ParseResult r = read_component_diagram("@startuml\nactor User\nnote as N1\nhi\nend note\n" +
+                                                     std::string(link) + "\n@enduml\n");
+        EXPECT_TRUE(r.graph.edges.empty()) << link;
+        const diagram::DiagramNode* note = node(r, "N1");
+        ASSERT_NE(note, nullptr);
+        ASSERT_TRUE(note->is_note());
+        EXPECT_EQ(note->note_info()->anchors, std::vector<std::string>{"User"}) << link;
+        EXPECT_EQ(note->note_info()->anchors_named_first, std::vector<std::string>{"User"}) << link;
+        EXPECT_TRUE(messages(r).empty()) << link;
+    }
+}
+
 TEST(ComponentReader, CommentsBecomeTrivia) {
     const ParseResult r =
         read_component_diagram("@startuml\n'!korx_diagram component\n/' one\ntwo\nthree '/\nA --> B /' why '/\n@enduml\n");
