@@ -18,6 +18,7 @@
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/keyword_tables.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/link_style_parse.hpp"
 #include "diagram/plantuml/preprocess.hpp"
 #include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/titles.hpp"
@@ -105,6 +106,19 @@ bool is_position_words(std::string_view text) noexcept {
     }
 }
 
+// Start of the first line at or after start that begins "@start" or "@end"
+// (trimmed), or the text's size: where a block search gives up.
+std::size_t block_search_stop(std::string_view text, std::size_t start) noexcept {
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        const std::string_view t = util::trim_ascii(text.substr(start, end - start));
+        if (t.starts_with("@start") || t.starts_with("@end")) return start;
+        start = end == text.size() ? end : end + 1;
+    }
+    return text.size();
+}
+
 struct ElementRef {
     std::string name;
     std::string display;
@@ -112,6 +126,28 @@ struct ElementRef {
     std::string keyword;
     bool present = false;
 };
+
+struct BracketBlock {
+    std::string text;
+    int first_line = 0;
+    int last_line = 0;  // 0: not closed
+    bool present = false;
+};
+
+// The line closes a description block: trimmed, a trailing block comment cut
+// off, it ends with "]" and holds no other bracket. before: its text before the "]".
+bool closes_description(std::string_view trimmed, std::string& before) {
+    std::string_view c = trimmed;
+    if (c.size() >= 2 && c.ends_with("'/")) {
+        const std::size_t open = c.size() >= 3 ? c.rfind("/'", c.size() - 3) : std::string_view::npos;
+        if (open != std::string_view::npos) c = util::trim_ascii(c.substr(0, open));
+    }
+    if (c.empty() || c.back() != ']') return false;
+    const std::string_view body = c.substr(0, c.size() - 1);
+    if (body.find_first_of("[]") != std::string_view::npos) return false;
+    before = std::string(body);
+    return true;
+}
 
 struct DeclTail {
     std::optional<std::string> alias;
@@ -163,15 +199,42 @@ private:
     }
     std::string current_scope_name() const {
         if (group_stack.empty()) return {};
-        const DiagramSubgraph* s = graph.find_subgraph(group_stack.back());
+        const DiagramSubgraph* s = group(group_stack.back());
         return s != nullptr ? text::escape_leading_marker(s->name) : std::string{};
     }
+    // Groups are only added, so their places are kept by id.
+    DiagramSubgraph* group(std::uint32_t id) {
+        const auto found = group_at.find(id);
+        return found == group_at.end() || found->second >= graph.subgraphs.size() ? nullptr
+                                                                                 : &graph.subgraphs[found->second];
+    }
+    const DiagramSubgraph* group(std::uint32_t id) const { return const_cast<ComponentPumlParser*>(this)->group(id); }
     // The rest of the current line, the cursor left where it is.
     std::string_view peek_rest() const {
         const std::string_view all = scanner.text();
         const std::size_t at = std::min(scanner.offset(), all.size());
         const std::size_t end = all.find_first_of("\r\n", at);
         return all.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    }
+    // The block after the statement's line up to "end <name>". A search that
+    // failed is remembered, so later openers of the same kind inside the
+    // region it looked at do not scan it again.
+    BlockLines collect_block(int statement_line, std::string_view name) {
+        const std::string_view all = scanner.text();
+        const std::size_t lf = all.find('\n', scanner.offset());
+        const std::size_t start = lf == std::string_view::npos ? all.size() : lf + 1;
+        std::pair<std::size_t, std::size_t>& failed = no_closer[std::string(name)];
+        if (start >= failed.first && start < failed.second) return {};
+        BlockLines block = collect_block_from_next_line(scanner.cursor(), statement_line, name);
+        if (!block.found) failed = {start, block_search_stop(all, start)};
+        return block;
+    }
+    bool block_has_no_closer(std::string_view name) const {
+        const std::string_view all = scanner.text();
+        const std::size_t lf = all.find('\n', scanner.offset());
+        const std::size_t start = lf == std::string_view::npos ? all.size() : lf + 1;
+        const auto failed = no_closer.find(std::string(name));
+        return failed != no_closer.end() && start >= failed->second.first && start < failed->second.second;
     }
     void note_block_end() {
         if (scanner.line() - 1 > statement_token.line) block_end_line = scanner.line() - 1;
@@ -210,9 +273,17 @@ private:
 
     // --- elements -----------------------------------------------------------
     std::optional<DeclTail> read_decl_tail();
+    BracketBlock read_bracket_block();
+    // A description block after a declaration; false when the caller goes on
+    // (display set from a closed block when the name may carry one).
+    bool settle_description_block(const BracketBlock& block, bool bare_word, const DeclTail& tail,
+                                  std::string& display);
+    void report_block_lines(int first_line, int last_line);
     std::uint32_t node_for_name(const std::string& name, const std::string& display, std::uint8_t shape,
                                 bool implicit);
     void add_to_open_group(std::uint32_t node_id);
+    // Takes back a node the current statement made before it was refused.
+    void drop_node(std::uint32_t node_id, const std::string& name);
     void declare_element(const std::string& display, const std::string& key, std::uint8_t shape,
                          std::string_view keyword, const DeclTail& tail);
     void apply_node_colors(DiagramNode& node, const DeclTail& tail);
@@ -274,6 +345,11 @@ public:
     // (group, node) pairs already joined, so membership is not searched.
     std::unordered_set<std::uint64_t> group_members;
     std::uint32_t last_edge = 0;
+    // Per block name, the text region a failed search for its closer covered.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> no_closer;
+    std::unordered_map<std::uint32_t, std::size_t> group_at;
+    // Lines [first, second) a failed description block search looked at.
+    std::pair<int, int> no_bracket_closer{0, 0};
 };
 
 // ---------------------------------------------------------------------------
@@ -455,7 +531,20 @@ bool ComponentPumlParser::read_document_row(const Token& first, bool late) {
     if (late) {
         if (kw == "title") {
             pending_keys.push_back("@title");
+            const std::string_view rest = peek_rest();
+            if (rest.find_first_not_of(" \t") == std::string_view::npos && block_has_no_closer("title")) {
+                diagnostics.push_back(report_unclosed_block(first.line, "title", scanner.line_text(first.line)));
+                return true;
+            }
+            const bool block = rest.find_first_not_of(" \t") == std::string_view::npos;
+            const std::size_t warnings = diagnostics.size();
             read_title(scanner, first.line, graph.title, diagnostics);
+            if (block && diagnostics.size() > warnings) {
+                const std::string_view all = scanner.text();
+                const std::size_t lf = all.find('\n', scanner.offset());
+                const std::size_t start = lf == std::string_view::npos ? all.size() : lf + 1;
+                no_closer["title"] = {start, block_search_stop(all, start)};
+            }
             note_block_end();
             return true;
         }
@@ -492,7 +581,7 @@ void ComponentPumlParser::read_decoration(const Token& first) {
         target = unescape_line_text(rest);
         return;
     }
-    const BlockLines lines = collect_block_from_next_line(scanner.cursor(), first.line, kw);
+    const BlockLines lines = collect_block(first.line, kw);
     if (lines.found) {
         if (legend) graph.legend_placement = diagram::parse_position_words(rest);
         target = join_and_unescape_lines(lines.lines);
@@ -538,7 +627,9 @@ void ComponentPumlParser::read_container_statement(const Token& first) {
     std::optional<DeclTail> tail = read_decl_tail();
     if (!tail) return;
     const std::string key = tail->alias.value_or(name);
-    const std::string label = tail->display.value_or(name);
+    std::string label = tail->display.value_or(name);
+    const bool bare_word = t.kind == TokenKind::keyword || t.kind == TokenKind::word;
+    if (settle_description_block(read_bracket_block(), bare_word, *tail, label)) return;
     t = lookahead.next();
     if (t.kind == TokenKind::open_brace) {
         open_group(kw, label, key, *tail);
@@ -596,13 +687,18 @@ std::uint32_t ComponentPumlParser::create_group(std::string_view keyword, const 
         claimed_lines.push_back(statement_token.line);
     }
     const std::uint32_t id = graph.add_subgraph(std::move(group));
+    group_at.emplace(id, graph.subgraphs.size() - 1);
     // An element of the group's name gives the name up.
     if (!name.empty() && element != element_ids.end()) {
         const std::uint32_t node_id = element->second;
         element_ids.erase(element);
         graph.remove_edges_of_node(node_id);
         graph.remove_node(node_id);
-        for (DiagramSubgraph& s : graph.subgraphs) std::erase(s.members, node_id);
+        implicit_set.erase(node_id);
+        for (DiagramSubgraph& s : graph.subgraphs) {
+            if (std::erase(s.members, node_id) > 0) group_members.erase((std::uint64_t{s.id} << 32) | node_id);
+        }
+        first_name_by_line[statement_token.line - 1] = name;
     }
     return id;
 }
@@ -677,7 +773,105 @@ void ComponentPumlParser::add_to_open_group(std::uint32_t node_id) {
     if (group_stack.empty()) return;
     const std::uint32_t group = group_stack.back();
     if (!group_members.insert((std::uint64_t{group} << 32) | node_id).second) return;
-    if (DiagramSubgraph* s = graph.find_subgraph_mut(group)) s->members.push_back(node_id);
+    if (DiagramSubgraph* s = this->group(group)) s->members.push_back(node_id);
+}
+
+void ComponentPumlParser::drop_node(std::uint32_t node_id, const std::string& name) {
+    element_ids.erase(name);
+    implicit_set.erase(node_id);
+    std::erase(implicit_nodes, node_id);
+    keyword_by_id.erase(node_id);
+    for (DiagramSubgraph& s : graph.subgraphs) {
+        if (std::erase(s.members, node_id) > 0) group_members.erase((std::uint64_t{s.id} << 32) | node_id);
+    }
+    const auto line = first_name_by_line.find(statement_token.line - 1);
+    if (line != first_name_by_line.end() && line->second == name) first_name_by_line.erase(line);
+    graph.remove_edges_of_node(node_id);
+    graph.remove_node(node_id);
+}
+
+BracketBlock ComponentPumlParser::read_bracket_block() {
+    BracketBlock block;
+    const Token t = lookahead.next();
+    if (t.kind != TokenKind::open_bracket) {
+        lookahead.push_back(t);
+        return block;
+    }
+    block.present = true;
+    block.first_line = t.line;
+    // A block that found no closer before: later openers in the lines that
+    // search looked at find none either.
+    if (t.line >= no_bracket_closer.first && t.line < no_bracket_closer.second) return block;
+    const std::string_view all = scanner.text();
+    std::string raw(peek_rest());
+    std::size_t at = all.find('\n', scanner.offset());
+    int n = t.line;
+    std::size_t close_end = 0;
+    while (at != std::string_view::npos && at + 1 <= all.size()) {
+        const std::size_t start = at + 1;
+        if (start >= all.size()) break;
+        at = all.find('\n', start);
+        const std::size_t end = at == std::string_view::npos ? all.size() : at;
+        std::string_view line = all.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        ++n;
+        const std::string_view trimmed = util::trim_ascii(line);
+        if (trimmed.starts_with("@enduml")) break;
+        raw += '\n';
+        std::string before;
+        if (closes_description(trimmed, before)) {
+            raw += before;
+            block.last_line = n;
+            close_end = start + line.size();
+            break;
+        }
+        raw += line;
+    }
+    if (block.last_line == 0) {
+        no_bracket_closer = {t.line, n + 1};
+        return block;
+    }
+    const std::string decoded =
+        diagram::plantuml::unescape_tabs(join_variable_names(util::trim_ascii(raw)));
+    std::string text;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t lf = decoded.find('\n', from);
+        if (!text.empty() || from > 0) text += '\n';
+        text += util::trim_ascii(std::string_view(decoded).substr(from, lf == std::string::npos ? std::string::npos : lf - from));
+        if (lf == std::string::npos) break;
+        from = lf + 1;
+    }
+    block.text = std::move(text);
+    while (scanner.offset() < close_end && !scanner.at_end()) scanner.cursor().advance();
+    last_line = block.last_line;
+    return block;
+}
+
+bool ComponentPumlParser::settle_description_block(const BracketBlock& block, bool bare_word, const DeclTail& tail,
+                                                   std::string& display) {
+    if (!block.present) return false;
+    if (block.last_line == 0) {
+        reject_statement();
+        return true;
+    }
+    if (bare_word && !tail.alias) {
+        display = block.text;
+        return false;
+    }
+    report_block_lines(block.first_line, block.last_line);
+    return true;
+}
+
+void ComponentPumlParser::report_block_lines(int first_line, int last_line) {
+    usecase_style = usecase_style_at_start;
+    for (int n = first_line; n <= last_line; ++n) {
+        const std::string_view line = scanner.line_text(n);
+        const std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string_view::npos) continue;
+        add_error_once_per_line(last_diagnostic_line, diagnostics,
+                                make_unrecognised_statement_warning(n, static_cast<int>(at) + 1, line));
+    }
 }
 
 std::uint32_t ComponentPumlParser::node_for_name(const std::string& name, const std::string& display,
@@ -766,10 +960,12 @@ void ComponentPumlParser::read_keyword_declaration(const Token& first, std::stri
         reject_statement();
         return;
     }
+    const bool bare_word = t.kind == TokenKind::keyword || t.kind == TokenKind::word;
     std::optional<DeclTail> tail = read_decl_tail();
     if (!tail) return;
     const std::string key = tail->alias.value_or(name);
-    const std::string display = tail->display.value_or(name);
+    std::string display = tail->display.value_or(name);
+    if (settle_description_block(read_bracket_block(), bare_word, *tail, display)) return;
     t = lookahead.next();
     if (t.kind == TokenKind::open_brace && among(kContainerWords, keyword)) {
         open_group(keyword, display, key, *tail);
@@ -909,12 +1105,7 @@ void ComponentPumlParser::read_shorthand(const Token& first, ElementRef ref) {
         const std::size_t nodes_before = graph.nodes.size();
         const std::uint32_t source = node_of_ref(ref);
         if (!read_link_rest(source, t.text, std::move(source_label))) {
-            if (!known && graph.nodes.size() > nodes_before) {
-                element_ids.erase(ref.name);
-                implicit_set.erase(source);
-                std::erase(implicit_nodes, source);
-                graph.remove_node(source);
-            }
+            if (!known && graph.nodes.size() > nodes_before) drop_node(source, ref.name);
             reject_statement();
         }
         return;
@@ -949,12 +1140,7 @@ void ComponentPumlParser::read_name_statement(const Token& first, const std::str
             const bool known = element_ids.contains(name);
             const std::uint32_t source = node_for_name(name, name, 0, true);
             if (!read_link_rest(source, t.text, {})) {
-                if (!known) {
-                    element_ids.erase(name);
-                    implicit_set.erase(source);
-                    std::erase(implicit_nodes, source);
-                    graph.remove_node(source);
-                }
+                if (!known) drop_node(source, name);
                 reject_statement();
             }
             return;
@@ -1062,6 +1248,7 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
         lookahead.push_back(t);
         return false;
     }
+    const int target_line = t.line;
     const std::optional<ElementRef> target = read_element_ref(t);
     if (!target) return false;
 
@@ -1097,8 +1284,30 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
         return false;
     }
 
-    const std::uint32_t target_id = node_of_ref(*target);
     const LinkArrowSummary summary = summarize_link_arrow(arrow);
+    // A headless dotted line between a note and an element anchors the note.
+    if (summary.head == model::Arrowhead::None && summary.tail == model::Arrowhead::None &&
+        summary.line_kind == LinkLineKind::Dotted) {
+        DiagramNode* note = note_ids.contains(source) ? graph.find_node_mut(source) : nullptr;
+        std::string anchor = target->name;
+        if (note == nullptr) {
+            const auto found = element_ids.find(target->name);
+            if (found != element_ids.end() && note_ids.contains(found->second)) {
+                note = graph.find_node_mut(found->second);
+                const DiagramNode* from = graph.find_node(source);
+                anchor = from != nullptr ? from->name : std::string{};
+            }
+        }
+        if (note != nullptr) {
+            NoteInfo& info = note->ensure_note_info();
+            info.anchors.push_back(anchor);
+            info.anchors_named_first.push_back(anchor);
+            pending_keys.clear();
+            if (statement_token.line > 0) claimed_lines.push_back(statement_token.line);
+            return true;
+        }
+    }
+    const std::uint32_t target_id = node_of_ref(*target);
     DiagramEdge edge;
     edge.from = summary.reversed ? target_id : source;
     edge.to = summary.reversed ? source : target_id;
@@ -1117,6 +1326,18 @@ bool ComponentPumlParser::read_link_rest(std::uint32_t source, std::string_view 
     info.multiplicity_from = summary.reversed ? target_label : source_label;
     info.multiplicity_to = summary.reversed ? source_label : target_label;
     info.stereotypes = std::move(stereotypes);
+    info.middle_glyph = interface_kind_of_arrow(arrow, summary.reversed);
+    const LinkArrow parsed = parse_link_arrow(arrow, 0);
+    if (!parsed.style.empty()) {
+        const diagram::plantuml::LinkStyle style = parse_link_style(parsed.style);
+        diagram::plantuml::ArrowStyleSet set = component_arrow_style_set(style);
+        const bool usable = set.colors_known;
+        apply_arrow_style_set(edge, std::move(set));
+        if (style.thickness > 0.0f) edge.width = style.thickness;
+        // Layout hints the drawing cannot keep are reported.
+        if (!usable || style.norank || style.single || style.node)
+            diagnostics.push_back(make_partially_read_warning(target_line, 0, scanner.line_text(target_line)));
+    }
     if (color) {
         const ResolvedInlineStyle style = resolve_inline_style(*color, true);
         if (style.line_color != glm::vec4{0.0f}) edge.color = style.line_color;
@@ -1166,7 +1387,7 @@ std::optional<std::string> ComponentPumlParser::read_note_text(const Token& firs
         reject_statement();
         return std::nullopt;
     }
-    const BlockLines lines = collect_block_from_next_line(scanner.cursor(), first.line, "note");
+    const BlockLines lines = collect_block(first.line, "note");
     if (!lines.found) {
         diagnostics.push_back(report_unclosed_block(first.line, "note", scanner.line_text(first.line)));
         return std::nullopt;

@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"3:no 'end note' closes the block", "4:unrecognised statement"}},
         Case{"note_as_over_element", "@startuml\n[N1]\nnote as N1\nhi\nend note\n@enduml\n", 1, 0,
              {"3:'N1' is already defined"}},
+        Case{"openers_of_one_kind_without_closer", "@startuml\n[A]\nnote left of A\nnote right of A\n@enduml\n", 1, 0,
+             {"3:no 'end note' closes the block", "4:no 'end note' closes the block"}},
+        Case{"title_blocks_without_closer", "@startuml\ntitle\ntitle\n@enduml\n", 0, 0,
+             {"2:no 'end title' closes the block", "3:no 'end title' closes the block"}},
+        Case{"refused_link_in_group_leaves_no_source", "@startuml\npackage P {\nA -->\n}\n@enduml\n", 0, 0,
+             {"3:unrecognised statement"}},
         Case{"usecase_actor_shorthand", "@startuml\n:User: --> (Log in)\n@enduml\n", 2, 1, {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
@@ -136,6 +142,31 @@ TEST(ComponentReader, LinkLengthsDirectionsAndEndLabels) {
     EXPECT_EQ(r.graph.edges[0].label, "uses");
     EXPECT_EQ(r.graph.edges[0].activity_info->multiplicity_from, "many");
     EXPECT_EQ(r.graph.edges[0].activity_info->multiplicity_to, "1");
+}
+
+TEST(ComponentReader, ArrowStyleLists) {
+    struct Row {
+        std::string_view link;
+        model::LineStyle line;
+        bool coloured;
+        float width;
+        std::vector<std::string> diagnostics;
+    };
+    const Row rows[] = {
+        {"A -[#red,dashed]-> B", model::LineStyle::Dashed, true, 0.0f, {}},
+        {"A -[thickness=3]-> B", model::LineStyle::Solid, false, 3.0f, {}},
+        {"A -[norank]-> B", model::LineStyle::Solid, false, 0.0f, {"2:statement not fully read"}},
+        {"A -[#notacolour]-> B", model::LineStyle::Solid, false, 0.0f, {"2:statement not fully read"}},
+    };
+    for (const Row& row : rows) {
+        const ParseResult r = read_component_diagram("@startuml\n" + std::string(row.link) + "\n@enduml\n");
+        ASSERT_EQ(r.graph.edges.size(), 1u) << row.link;
+        const diagram::DiagramEdge& e = r.graph.edges[0];
+        EXPECT_EQ(e.line_style, row.line) << row.link;
+        EXPECT_EQ(e.color.a > 0.0f, row.coloured) << row.link;
+        EXPECT_EQ(e.width, row.width) << row.link;
+        EXPECT_EQ(messages(r, row.diagnostics), row.diagnostics) << row.link;
+    }
 }
 
 TEST(ComponentReader, GroupsNestAndCloseWithSpans) {
@@ -207,6 +238,49 @@ TEST(ComponentReader, NotesOnElementsAndLinks) {
         if (n.is_note() && n.label == "first") first_kept = n.note_info()->link_edge == r.graph.edges[0].id;
     EXPECT_TRUE(first_kept);
     EXPECT_EQ(r.statement_keys.repeated_lines, std::vector<int>{4});
+}
+
+TEST(ComponentReader, DescriptionBlocks) {
+    struct Row {
+        std::string_view text;
+        std::string_view display;  // of C; empty when C is not declared
+        std::vector<std::string> diagnostics;
+    };
+    const Row rows[] = {
+        {"component C [\nfirst\nsecond]\n", "first\nsecond", {}},
+        {"component C [\n  a  \n]\n", "a", {}},
+        {"component C [intro\nsee [docs]\nend] /' note '/\n", "intro\nsee [docs]\nend", {}},
+        {"component C [\nnever closed\n", "", {"2:unrecognised statement", "3:unrecognised statement"}},
+        {"component \"C\" [\ntext\n]\n", "",
+         {"2:unrecognised statement", "3:unrecognised statement", "4:unrecognised statement"}},
+    };
+    for (const Row& row : rows) {
+        const ParseResult r = read_component_diagram("@startuml\n" + std::string(row.text) + "@enduml\n");
+        const diagram::DiagramNode* c = node(r, "C");
+        if (row.display.empty()) {
+            EXPECT_EQ(c, nullptr) << row.text;
+        } else {
+            ASSERT_NE(c, nullptr) << row.text;
+            EXPECT_EQ(c->label, row.display);
+        }
+        EXPECT_EQ(messages(r, row.diagnostics), row.diagnostics) << row.text;
+    }
+    const ParseResult r = read_component_diagram("@startuml\ncomponent C [\nfirst\nsecond]\n[D]\n@enduml\n");
+    EXPECT_EQ(spans(r)[1], (Span{2, 4, "C", false, ""}));
+}
+
+TEST(ComponentReader, DottedLineAnchorsAFloatingNote) {
+    for (const char* link : {"User .. N1", "N1 .. User"}) {
+        const ParseResult r = read_component_diagram("@startuml\nactor User\nnote as N1\nhi\nend note\n" +
+                                                     std::string(link) + "\n@enduml\n");
+        EXPECT_TRUE(r.graph.edges.empty()) << link;
+        const diagram::DiagramNode* note = node(r, "N1");
+        ASSERT_NE(note, nullptr);
+        ASSERT_TRUE(note->is_note());
+        EXPECT_EQ(note->note_info()->anchors, std::vector<std::string>{"User"}) << link;
+        EXPECT_EQ(note->note_info()->anchors_named_first, std::vector<std::string>{"User"}) << link;
+        EXPECT_TRUE(messages(r).empty()) << link;
+    }
 }
 
 TEST(ComponentReader, CommentsBecomeTrivia) {
