@@ -487,6 +487,7 @@ struct StepWriter {
             const GroupDeclaration d = group_declaration(
                 keyword, n->label, n->name, true, info ? std::string_view(info->stereotype) : std::string_view{},
                 inline_style_text(n->fill, n->stroke, n->text_color, n->stroke_pattern, n->stroke_width));
+            if (has_quote_or_break(escape_backslashes_and_newlines(n->label))) note_loss(&notes, n->name, kQuotedTextLossMessage);
             Statement s(kGroupKind, key, d.text);
             if (d.opens_block) {
                 s.text += " {";
@@ -582,6 +583,7 @@ struct StepWriter {
             return s;
         }
         const GroupDeclaration d = declaration_of(*g, true);
+        if (has_quote_or_break(escape_backslashes_and_newlines(g->label))) note_loss(&notes, g->name, kQuotedTextLossMessage);
         if (!is_anonymous_group(*g)) s.key = std::string(step.key);
         s.text = d.text + (d.opens_block ? " {" : "");
         return s;

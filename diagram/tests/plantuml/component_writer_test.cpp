@@ -156,7 +156,14 @@ TEST(ComponentWriter, LossesNameTheElement) {
     DiagramGraph g;
     element(g, "Q", "say \"hi\"");
     element(g, "my db", "Store", "database");
+    diagram::DiagramSubgraph p;
+    p.name = "P";
+    p.label = "the \"core\"";
+    p.members = {element(g, "In", "In")};
+    g.add_subgraph(std::move(p));
     const Written w = write(g);
+    EXPECT_NE(w.text.find("package \"the core\" as P {"), std::string::npos) << w.text;
+    EXPECT_TRUE(has_note(w, "P", diagram::kQuotedTextLossMessage));
     EXPECT_NE(w.text.find("component \"say hi\" as Q"), std::string::npos) << w.text;
     EXPECT_TRUE(has_note(w, "Q", diagram::kQuotedTextLossMessage));
     EXPECT_NE(w.text.find("database Store\n"), std::string::npos) << w.text;
