@@ -9,6 +9,7 @@
 #include "diagram/c4/c4_view_types.hpp"
 #include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
+#include "diagram/plantuml/component_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
 #include "diagram/classdiag/plantuml_class_writer.hpp"
@@ -18,6 +19,7 @@
 #include "model/bridge/c4_bridge.hpp"
 #include "model/bridge/class_bridge.hpp"
 #include "model/bridge/er_bridge.hpp"
+#include "model/bridge/flow_export.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
 #include "model/bridge/sequence_bridge.hpp"
 #include "model/bridge/state_export.hpp"
@@ -159,6 +161,22 @@ std::optional<TextDocument> write_mermaid_view(const model::View& view, const mo
     return plan;
 }
 
+bool is_component_view(const model::View& view) {
+    return view.type == model::ViewType::Generic && model::find_property(view.properties, "puml_subtype") == "component";
+}
+
+TextDocument write_component_view(const model::View& view, const model::ResolvedView& resolved,
+                                  const diagram::text::Trivia& trivia) {
+    const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
+    std::vector<diagram::plantuml::ComponentDirective> directives;
+    for (const model::RawDirective& d : view.raw_directives) {
+        if (d.dialect == Dialect::plantuml) directives.push_back({d.id, d.text, 1});
+    }
+    const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
+    return diagram::plantuml::write_component_text(graph, directives.data(), directives.size(), trivia, places.data(),
+                                                   places.size());
+}
+
 }  // namespace
 
 std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& document, const std::string& view_id,
@@ -176,6 +194,8 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         plan = diagram::classdiag::write_plantuml_class_text(model_bridge::class_diagram_of_view(resolved), trivia,
                                                              places.data(), places.size());
     }
+    else if (dialect == Dialect::plantuml && is_component_view(*view))
+        plan = write_component_view(*view, resolved, trivia);
     else if (dialect == Dialect::mermaid)
         plan = write_mermaid_view(*view, resolved, trivia);
     if (!plan) return std::nullopt;

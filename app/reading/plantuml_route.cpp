@@ -1,11 +1,16 @@
 #include "app/reading/read_text.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
+#include <unordered_map>
 
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
+#include "diagram/plantuml/component_reader.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
 #include "model/bridge/class_bridge.hpp"
+#include "model/bridge/flow_import.hpp"
 #include "model/bridge/state_import.hpp"
 #include "util/text.hpp"
 
@@ -105,7 +110,93 @@ void read_plantuml_class_into(TextReading& reading, const std::string& text, con
     reading.relationship_lines = LineMap(parsed.relation_at_line.begin(), parsed.relation_at_line.end());
 }
 
+// PlantUML use-case and component text: the reader, the graph bridge with
+// the written order, and adoption as PlantUML. No document when the reading
+// has an error or holds neither a node nor a group.
+void read_plantuml_component_into(TextReading& reading, const std::string& text, const ReadingOptions& options,
+                                  std::mt19937& random, std::span<const int> line_origins,
+                                  const diagram::parser::LineIndex* lines) {
+    diagram::parser::ParseResult parsed = diagram::parser::plantuml::read_component_diagram(text);
+    reading.diagnostics.insert(reading.diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
+    if (diagram::parser::has_error_diagnostic(parsed.diagnostics)) return;
+    if (parsed.graph.nodes.empty() && parsed.graph.subgraphs.empty()) return;
+
+    model::CanonicalDocument document = new_reading_document(options, random);
+    const std::string view_id = document.views().front().id;
+    const std::vector<std::string> order = component_written_order(parsed.graph, parsed.element_lines);
+    model_bridge::DiagramImportSummary summary =
+        model_bridge::diagram_to_model(parsed.graph, document, view_id, static_cast<std::uint64_t>(options.created_ms),
+                                       random, nullptr, order, options.ids_in_use);
+    model::View& view = document.mutable_views().front();
+    model::set_property(view.properties, "puml_subtype", "component");
+    view.raw_directives.clear();
+    for (const diagram::parser::DirectiveRecord& d : parsed.directives) {
+        if (util::trim_ascii_left(d.text).starts_with("!include")) continue;
+        view.raw_directives.push_back({d.id, d.text, diagram::text::Dialect::plantuml});
+    }
+
+    reading.document = std::move(document);
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    reading.lines = source_lines(table);
+    AdoptionInput input;
+    input.lines = &table;
+    input.statement_keys = &parsed.statement_keys;
+    input.trivia_lines = parsed.trivia_lines;
+    input.line_origins = line_origins;
+    input.relationship_ids = summary.relationship_id_by_edge;
+    input.diagram_kind = reading.kind;
+    input.format = TargetTextFormat::PlantUml;
+    input.document_path = options.document_path;
+    adopt_reading(*reading.document, input, text, reading.diagnostics);
+    reading.statement_keys = std::move(parsed.statement_keys);
+    reading.element_lines = std::move(parsed.element_lines);
+    reading.relationship_lines = std::move(parsed.relationship_lines);
+    reading.graph = GraphReading{std::move(parsed.graph), {}, std::move(summary)};
+}
+
 }  // namespace
+
+std::vector<std::string> component_written_order(const diagram::DiagramGraph& graph,
+                                                 const std::unordered_map<int, std::string>& first_names) {
+    std::unordered_map<std::string, int> first_line;
+    for (const auto& [line, name] : first_names) {
+        auto [at, fresh] = first_line.emplace(name, line);
+        if (!fresh) at->second = std::min(at->second, line);
+    }
+    const auto line_of = [&](const std::string& name) {
+        const auto found = first_line.find(name);
+        return found == first_line.end() ? INT_MAX : found->second;
+    };
+    std::unordered_map<std::uint32_t, bool> is_parent;
+    for (const diagram::DiagramSubgraph& s : graph.subgraphs)
+        if (s.parent_id != 0) is_parent[s.parent_id] = true;
+    std::vector<const diagram::DiagramSubgraph*> content;
+    std::vector<const diagram::DiagramSubgraph*> pending;
+    for (const diagram::DiagramSubgraph& s : graph.subgraphs) {
+        const bool has_node = std::any_of(s.members.begin(), s.members.end(),
+                                          [&](std::uint32_t id) { return graph.find_node(id) != nullptr; });
+        (has_node || is_parent.contains(s.id) ? content : pending).push_back(&s);
+    }
+    std::stable_sort(pending.begin(), pending.end(), [&](const auto* a, const auto* b) {
+        return line_of(a->name) < line_of(b->name);
+    });
+    std::vector<std::string> order;
+    std::size_t next = 0;
+    for (const diagram::DiagramNode& node : graph.nodes) {
+        if (node.expanded_group != 0 && graph.has_subgraph_named(node.name)) continue;
+        const int line = line_of(node.name);
+        if (line != INT_MAX) {
+            while (next < pending.size() && line_of(pending[next]->name) != INT_MAX &&
+                   line_of(pending[next]->name) < line)
+                order.push_back(pending[next++]->name);
+        }
+        order.push_back(node.name);
+    }
+    for (; next < pending.size(); ++next) order.push_back(pending[next]->name);
+    for (const auto* s : content) order.push_back(s->name);
+    return order;
+}
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
                                std::mt19937& random, std::span<const int> line_origins,
@@ -118,6 +209,8 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
         read_plantuml_c4_text(type, text, options, random, line_origins, reading, lines);
     } else if (type == diagram::DiagramType::PlantumlGantt) {
         reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
+    } else if (type == diagram::DiagramType::PlantumlComponent) {
+        read_plantuml_component_into(reading, text, options, random, line_origins, lines);
     } else if (type == diagram::DiagramType::PlantumlState) {
         read_plantuml_state_into(reading, text, options, random, line_origins, lines);
     } else if (type == diagram::DiagramType::PlantumlClass) {

@@ -174,7 +174,7 @@ model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild
 
 void apply_flowchart_view_settings(FlowchartFamilyState& state, const ViewRebuild& rebuild) {
     state.subtype = subtype_of(rebuild.view->property("puml_subtype"));
-    state.arrow_separation = diagram::plantuml::color_arrow_separation_space(directive_texts(*rebuild.view));
+    state.arrow_separation = diagram::plantuml::arrow_separation_space(directive_texts(*rebuild.view));
 }
 
 void seed_new_flowchart_nodes(const diagram::DiagramGraph& graph, const ViewRebuild& rebuild,

@@ -23,6 +23,7 @@
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/parser/mermaid_include.hpp"
+#include "diagram/plantuml/component_reader.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/detection_rules.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
@@ -1470,7 +1471,27 @@ inline Findings check_plantuml_state_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 37> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 38> kReaderChecks{{
+// Spans sorted and inside the text, edges, members, notes and line maps name
+// nodes that exist, no diagnostic past the text.
+inline Findings check_plantuml_component(std::string_view text) {
+    Findings f;
+    const parser::ParseResult r = parser::plantuml::read_component_diagram(text);
+    const TextFacts facts(text);
+    check_statement_lines(f, r, r.element_lines, "element line", facts);
+    f.expect(std::is_sorted(r.statement_keys.spans.begin(), r.statement_keys.spans.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement spans out of order");
+    for (const DiagramEdge& e : r.graph.edges) f.expect(r.graph.find_node(e.from) && r.graph.find_node(e.to), "edge end is no node");
+    for (const DiagramSubgraph& s : r.graph.subgraphs) {
+        for (std::uint32_t m : s.members) f.expect(r.graph.find_node(m) != nullptr, "group member is no node");
+        f.expect(s.parent_id == 0 || r.graph.find_subgraph(s.parent_id) != nullptr, "group parent is no group");
+    }
+    std::unordered_set<std::string_view> names;
+    for (const DiagramNode& n : r.graph.nodes) f.expect(names.insert(n.name).second, [&] { return "a node name twice: " + n.name; });
+    return f;
+}
+
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1508,6 +1529,7 @@ inline constexpr std::array<ReaderCheck, 37> kReaderChecks{{
     {"include_line", &check_include_line},
     {"plantuml_defines", &check_plantuml_defines},
     {"plantuml_define_scopes", &check_plantuml_define_scopes},
+    {"plantuml_component", &check_plantuml_component},
 }};
 
 }  // namespace diagram::fuzz

@@ -1,5 +1,8 @@
 #include "diagram/layout/note_nodes.hpp"
 
+#include <unordered_map>
+#include <vector>
+
 #include <algorithm>
 
 #include "diagram/graph.hpp"
@@ -62,7 +65,30 @@ std::vector<CreatedNote> add_state_notes(DiagramGraph& graph, std::span<const No
 std::string state_note_name(std::uint64_t number) { return "__state_note_" + std::to_string(number); }
 
 void place_notes_in_anchor_subgraphs(DiagramGraph& graph) {
-    for (const NoteAnchorLink& link : graph.attach_notes()) join_subgraph_of(graph, link.note, link.anchor);
+    const std::vector<NoteAnchorLink> links = graph.attach_notes();
+    if (links.empty()) return;
+    // Each node's first subgraph, found once rather than once per note.
+    std::unordered_map<std::uint32_t, std::uint32_t> home;
+    std::unordered_map<std::uint32_t, std::size_t> at;
+    for (std::size_t i = 0; i < graph.subgraphs.size(); ++i) {
+        at.emplace(graph.subgraphs[i].id, i);
+        for (const std::uint32_t m : graph.subgraphs[i].members) home.emplace(m, graph.subgraphs[i].id);
+    }
+    const auto subgraph_of = [&](std::uint32_t id) -> std::uint32_t {
+        const DiagramNode* node = graph.find_node(id);
+        if (node == nullptr) return 0;
+        if (node->hidden != 0) return containing_subgraph(graph, id);
+        const auto found = home.find(id);
+        return found == home.end() ? 0 : found->second;
+    };
+    for (const NoteAnchorLink& link : links) {
+        if (subgraph_of(link.note) != 0) continue;
+        const std::uint32_t target = subgraph_of(link.anchor);
+        const auto index = at.find(target);
+        if (index == at.end()) continue;
+        graph.subgraphs[index->second].members.push_back(link.note);
+        home.emplace(link.note, target);
+    }
 }
 
 }  // namespace diagram::layout

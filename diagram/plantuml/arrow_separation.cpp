@@ -46,7 +46,7 @@ float read_value(std::string_view value) {
 
 }  // namespace
 
-float color_arrow_separation_space(std::span<const std::string> lines) {
+float arrow_separation_space(std::span<const std::string> lines) {
     float result = 0.0f;
     for (const std::string& line : lines) {
         std::string_view value;

@@ -1,6 +1,10 @@
 #include "diagram/plantuml/link_style_parse.hpp"
 
+#include "diagram/graph.hpp"
+#include "diagram/plantuml/color_spec.hpp"
 #include "util/text.hpp"
+
+#include <cmath>
 
 #include <array>
 
@@ -84,6 +88,85 @@ LinkStyle parse_link_style(std::string_view text) {
         if (pos == text.size() && text[cut] == ',') style.copies.push_back(std::move(group));
     }
     return style;
+}
+
+namespace {
+
+// An empty text reads as no colour; an unreadable one also clears `known`.
+glm::vec4 read_group_color(std::string_view text, bool& known) {
+    if (text.empty()) return glm::vec4{0.0f};
+    if (const auto color = parse_plantuml_color(text)) return *color;
+    known = false;
+    return glm::vec4{0.0f};
+}
+
+EdgeStroke make_stroke(const glm::vec4& color, model::LineStyle line_style, bool has_line_style) {
+    EdgeStroke stroke;
+    for (int i = 0; i < 4; ++i) stroke.colour[i] = color[i];
+    stroke.line_style = line_style;
+    stroke.has_line_style = has_line_style;
+    return stroke;
+}
+
+}  // namespace
+
+diagram::plantuml::ArrowStyleSet activity_arrow_style_set(const LinkStyle& style) {
+    diagram::plantuml::ArrowStyleSet set;
+    for (std::size_t i = 0; i < style.copies.size(); ++i) {
+        const LinkCopyStyle& group = style.copies[i];
+        const glm::vec4 color = read_group_color(group.color, set.colors_known);
+        const std::optional<model::LineStyle> line =
+            group.hidden ? std::optional<model::LineStyle>(model::LineStyle::Invisible) : group.line_style;
+        if (i == 0) {
+            set.color = color;
+            set.line_style = line;
+        } else {
+            set.copies.push_back(make_stroke(color, line.value_or(model::LineStyle::Solid), true));
+        }
+    }
+    return set;
+}
+
+diagram::plantuml::ArrowStyleSet component_arrow_style_set(const LinkStyle& style) {
+    diagram::plantuml::ArrowStyleSet set;
+    set.line_style = style.hidden ? std::optional<model::LineStyle>(model::LineStyle::Invisible)
+                                  : diagram::plantuml::edge_line_style(style);
+    for (std::size_t i = 0; i < style.copies.size(); ++i) {
+        const std::string& text = style.copies[i].color;
+        if (text.empty()) continue;
+        bool known = true;
+        const glm::vec4 color = read_group_color(text, known);
+        if (!known) {
+            set.colors_known = false;
+            continue;
+        }
+        if (i == 0) {
+            set.color = color;
+        } else if (color.a > 0.0f) {
+            set.copies.push_back(make_stroke(color, model::LineStyle::Solid, false));
+        }
+    }
+    return set;
+}
+
+void apply_arrow_style_set(DiagramEdge& edge, diagram::plantuml::ArrowStyleSet&& set) {
+    if (set.color.a > 0.0f) edge.color = set.color;
+    if (set.line_style) edge.line_style = *set.line_style;
+    if (!set.copies.empty()) edge.ensure_activity_info().strokes = std::move(set.copies);
+}
+
+std::optional<float> take_arrow_thickness_comment(std::string& line) {
+    constexpr std::string_view kMarker = " /'!korx thickness=";
+    constexpr std::string_view kClose = "'/";
+    if (line.size() < kMarker.size() || !std::string_view(line).ends_with(kClose)) return std::nullopt;
+    const std::size_t at = std::string_view(line).rfind(kMarker, line.size() - kMarker.size());
+    if (at == std::string::npos || at == 0 || line[at - 1] != ';') return std::nullopt;
+    const std::size_t value_at = at + kMarker.size();
+    if (value_at + kClose.size() > line.size()) return std::nullopt;
+    const auto value = util::parse_float(std::string_view(line).substr(value_at, line.size() - kClose.size() - value_at));
+    if (!value || !std::isfinite(*value) || *value <= 0.0f) return std::nullopt;
+    line.resize(at);
+    return value;
 }
 
 }  // namespace diagram::parser::plantuml

@@ -1,6 +1,7 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
 #include "diagram/plantuml/diagram_type.hpp"
+#include "diagram/parser/line_utils.hpp"
 
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
@@ -71,15 +72,58 @@ text::Statement startuml_statement(DiagramType type) {
     return s;
 }
 
-std::string_view direction_phrase(Direction direction) noexcept {
-    switch (direction) {
-        case Direction::top_bottom: return "top to bottom direction";
-        case Direction::left_right: return "left to right direction";
-        case Direction::bottom_top: return "bottom to top direction";
-        case Direction::right_left: return "right to left direction";
+namespace {
+
+struct DirectionPhraseRow {
+    Direction direction;
+    std::string_view phrase;
+    std::array<std::string_view, 4> words;
+};
+
+constexpr std::array<DirectionPhraseRow, 4> kDirectionPhrases{{
+    {Direction::top_bottom, "top to bottom direction", {"top", "to", "bottom", "direction"}},
+    {Direction::left_right, "left to right direction", {"left", "to", "right", "direction"}},
+    {Direction::right_left, "right to left direction", {"right", "to", "left", "direction"}},
+    {Direction::bottom_top, "bottom to top direction", {"bottom", "to", "top", "direction"}},
+}};
+
+constexpr std::array<std::string_view, 6> kDirectionWords{"top", "to", "bottom", "direction", "left", "right"};
+
+const DirectionPhraseRow* direction_row(Direction direction) noexcept {
+    for (const DirectionPhraseRow& row : kDirectionPhrases) {
+        if (row.direction == direction) return &row;
     }
-    return {};
+    return nullptr;
 }
+
+}  // namespace
+
+std::string_view direction_phrase(Direction direction) noexcept {
+    const DirectionPhraseRow* row = direction_row(direction);
+    return row ? row->phrase : std::string_view{};
+}
+
+std::optional<Direction> direction_of_first_word(std::string_view word) noexcept {
+    for (const DirectionPhraseRow& row : kDirectionPhrases) {
+        if (parser::iequals_ascii(word, row.words[0])) return row.direction;
+    }
+    return std::nullopt;
+}
+
+std::span<const std::string_view> direction_rest_words(Direction direction) noexcept {
+    const DirectionPhraseRow* row = direction_row(direction);
+    if (!row) return {};
+    return std::span<const std::string_view>(row->words).subspan(1);
+}
+
+std::optional<Direction> parse_direction_phrase(std::string_view text) noexcept {
+    for (const DirectionPhraseRow& row : kDirectionPhrases) {
+        if (parser::iequals_ascii(text, row.phrase)) return row.direction;
+    }
+    return std::nullopt;
+}
+
+std::span<const std::string_view> direction_words() noexcept { return kDirectionWords; }
 
 text::Statement append_enduml() { return text::Statement(kHeaderKind, "@epilogue", "@enduml"); }
 
@@ -202,18 +246,29 @@ text::Statement link_note_statement(std::string key, NoteSide position, std::str
     return note_statement(std::move(key), std::move(head), text, false);
 }
 
-bool is_plantuml_identifier(std::string_view name) noexcept {
-    if (name.empty()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool start = util::is_ascii_letter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-        if (!start && !(i > 0 && util::is_ascii_digit(c))) return false;
+bool is_bare_token(std::string_view text) noexcept {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        switch (c) {
+            case '\t': case '\n': case '\r': case ' ': case '"': case '(': case ')': case '/': case '[': case '\\':
+            case ']':
+                return false;
+            default: break;
+        }
     }
     return true;
 }
 
-std::string identifier_or_quoted(std::string_view name) {
-    return is_plantuml_identifier(name) ? std::string(name) : quote_text(name, '"');
+bool is_plain_name(std::string_view name) noexcept {
+    if (name.empty() || !is_name_start_char(name.front())) return false;
+    for (const char c : name.substr(1)) {
+        if (!is_name_char(c)) return false;
+    }
+    return true;
 }
+
+std::string quoted(std::string_view text) { return quote_text(text, '"'); }
+
+std::string name_or_quoted(std::string_view name) { return is_plain_name(name) ? std::string(name) : quoted(name); }
 
 }  // namespace diagram::plantuml

@@ -6,6 +6,7 @@
 #include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/plantuml_statements.hpp"
 #include "diagram/text/trivia.hpp"
 #include "util/text.hpp"
 
@@ -21,18 +22,11 @@ constexpr bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
 constexpr bool is_line_break(char c) noexcept { return c == '\n' || c == '\r'; }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-struct DirectionRow {
-    std::string_view first;
-    std::string_view opposite;
-    DirectionKind kind;
-};
-
-constexpr std::array<DirectionRow, 4> kDirectionPhrases{{
-    {"top", "bottom", DirectionKind::top_to_bottom},
-    {"left", "right", DirectionKind::left_to_right},
-    {"bottom", "top", DirectionKind::bottom_to_top},
-    {"right", "left", DirectionKind::right_to_left},
-}};
+std::optional<DirectionKind> direction_kind_of_word(std::string_view word) noexcept {
+    const auto direction = diagram::plantuml::direction_of_first_word(word);
+    if (!direction) return std::nullopt;
+    return static_cast<DirectionKind>(*direction);
+}
 
 bool is_word_token(const Token& token) noexcept {
     return token.kind == TokenKind::word || token.kind == TokenKind::keyword;
@@ -64,14 +58,13 @@ std::optional<DirectionKind> direction_of_phrase(std::string_view text) noexcept
         words[count++] = text.substr(start, i - start);
     }
     if (count != words.size()) return std::nullopt;
-    for (const DirectionRow& row : kDirectionPhrases) {
-        if (diagram::parser::iequals_ascii(words[0], row.first) && diagram::parser::iequals_ascii(words[1], "to") &&
-            diagram::parser::iequals_ascii(words[2], row.opposite) &&
-            diagram::parser::iequals_ascii(words[3], "direction")) {
-            return row.kind;
-        }
+    const auto kind = direction_kind_of_word(words[0]);
+    if (!kind) return std::nullopt;
+    const auto rest = diagram::plantuml::direction_rest_words(static_cast<diagram::Direction>(*kind));
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (!diagram::parser::iequals_ascii(words[k + 1], rest[k])) return std::nullopt;
     }
-    return std::nullopt;
+    return kind;
 }
 
 bool starts_with_start_tag(std::string_view text) noexcept {
@@ -351,21 +344,17 @@ bool StatementScanner::at_word(std::string_view keyword) const noexcept {
 
 bool StatementScanner::read_direction_phrase(const Token& first, DirectionKind& direction) {
     if (first.kind != TokenKind::word && first.kind != TokenKind::keyword) return false;
-    const DirectionRow* row = nullptr;
-    for (const DirectionRow& r : kDirectionPhrases) {
-        if (diagram::parser::iequals_ascii(first.text, r.first)) row = &r;
-    }
-    if (row == nullptr) return false;
+    const auto kind = direction_kind_of_word(first.text);
+    if (!kind) return false;
     const ScanMark back = mark();
-    const std::array<std::string_view, 3> expected{"to", row->opposite, "direction"};
-    for (std::string_view word : expected) {
+    for (std::string_view word : diagram::plantuml::direction_rest_words(static_cast<diagram::Direction>(*kind))) {
         const Token t = next_token();
         if (!is_word_token(t) || !diagram::parser::iequals_ascii(t.text, word)) {
             reset_to(back);
             return false;
         }
     }
-    direction = row->kind;
+    direction = *kind;
     return true;
 }
 

@@ -24,7 +24,7 @@ std::size_t skip_quoted(std::string_view text, std::size_t at) noexcept {
     return close == std::string_view::npos ? at : close + 1;
 }
 
-constexpr bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
+constexpr bool is_blank(char c) noexcept { return blank_kind(c).blank; }
 
 // Past a quoted text at `at` that closes, else `at`.
 std::size_t skip_closed_quote(std::string_view text, std::size_t at) noexcept { return skip_quoted(text, at); }

@@ -73,7 +73,7 @@ bool valid_message(const SequenceModel& model, std::int32_t m) noexcept {
 void append_joined_names(std::string& out, const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) out += ", ";
-        out += plantuml::identifier_or_quoted(names[i]);
+        out += plantuml::name_or_quoted(names[i]);
     }
 }
 
@@ -90,7 +90,7 @@ std::string note_header(const NoteInfo& note) {
         case NoteArity::first:
             if (!note.participants.empty()) {
                 head += " of ";
-                head += plantuml::identifier_or_quoted(note.participants.front());
+                head += plantuml::name_or_quoted(note.participants.front());
             }
             break;
         case NoteArity::all:
@@ -151,7 +151,7 @@ MessageEndText plantuml_message_end_text(std::string_view end, bool on_left) {
     if (end == "[") return {on_left ? "[" : "]", true};
     if (end == "?") return {"?", true};
     if (is_anchor_end(end)) return {std::string(end), false};
-    return {plantuml::identifier_or_quoted(end), false};
+    return {plantuml::name_or_quoted(end), false};
 }
 
 void append_plantuml_participant_tail(std::string& out, const ParticipantInfo& p) {
@@ -175,11 +175,11 @@ void append_plantuml_participant_tail(std::string& out, const ParticipantInfo& p
 std::string plantuml_participant_declaration(const ParticipantInfo& p) {
     std::string out;
     if (name_adds_nothing(p)) {
-        out = plantuml::identifier_or_quoted(p.id);
+        out = plantuml::name_or_quoted(p.id);
     } else {
         out = quote_escaped_text(plantuml_line_ends(p.name), '"');
         out += " as ";
-        out += plantuml::identifier_or_quoted(p.id);
+        out += plantuml::name_or_quoted(p.id);
     }
     append_plantuml_participant_tail(out, p);
     return out;
@@ -206,7 +206,7 @@ Statement plantuml_participant_statement(const ParticipantInfo& p) {
     text.push_back(' ');
     Statement s(kDeclarationKind, text::escape_leading_marker(p.id), {});
     if (p.kind == ParticipantKind::participant && p.name.find('"') != std::string::npos) {
-        text += plantuml::identifier_or_quoted(p.id);
+        text += plantuml::name_or_quoted(p.id);
         append_plantuml_participant_tail(text, p);
         text += " [";
         const std::string name = plantuml_line_ends(p.name);
@@ -342,7 +342,7 @@ void plantuml_message_statements(const SequenceModel& model, const ParticipantIn
     for (const ParticipantInfo* destroyed : at(changes.destroyed_before, m)) {
         const ParticipantInfo& p = *destroyed;
         if (line_destroys && p.id == msg.to) continue;
-        out.push_back(make_stream_statement(writer, kLineKind, "destroy " + plantuml::identifier_or_quoted(p.id)));
+        out.push_back(make_stream_statement(writer, kLineKind, "destroy " + plantuml::name_or_quoted(p.id)));
     }
 }
 
@@ -428,7 +428,7 @@ std::string plantuml_branch_header(const FragmentInfo& f, const FragmentSection&
 
 std::string plantuml_activation_line(const ActivationInfo& a, bool activate) {
     std::string out = activate ? "activate " : "deactivate ";
-    out += plantuml::identifier_or_quoted(a.participant_id);
+    out += plantuml::name_or_quoted(a.participant_id);
     if (activate && !a.color.empty()) {
         out.push_back(' ');
         out += one_line(a.color);

@@ -323,7 +323,7 @@ std::string state_border_text(const StateInfo& state) {
 }
 
 bool is_bare_state_name(std::string_view id) noexcept {
-    if (!plantuml::is_plantuml_identifier(id)) return false;
+    if (!plantuml::is_plain_name(id)) return false;
     // Words that open a statement of their own at the start of a line.
     for (std::string_view word : {"state", "frame", "class", "style", "click", "note", "direction", "classdef"})
         if (id == word) return false;

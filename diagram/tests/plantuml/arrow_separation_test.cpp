@@ -33,7 +33,7 @@ TEST(ColorArrowSeparationSpace, TheLastLineThatSetsItDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(color_arrow_separation_space(c.lines), c.want);
+        EXPECT_EQ(arrow_separation_space(c.lines), c.want);
     }
 }
 

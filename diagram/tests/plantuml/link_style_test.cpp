@@ -1,6 +1,9 @@
 #include "diagram/plantuml/link_style_parse.hpp"
 #include "diagram/plantuml/link_style_text.hpp"
 
+#include "diagram/graph.hpp"
+#include "diagram/text/write_result.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +141,124 @@ TEST(LinkStyleText, ReadsBack) {
     for (const char* text : {"#red;#blue,dotted,hidden,thickness=3", "bold,norank", "#00FF00,thickness=0.25"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(link_style_text(parse_link_style(text)), text);
+    }
+}
+
+namespace pp = diagram::parser::plantuml;
+namespace pu = diagram::plantuml;
+
+diagram::EdgeStroke stroke(glm::vec4 color, std::optional<model::LineStyle> line = {}) {
+    diagram::EdgeStroke s;
+    for (int i = 0; i < 4; ++i) s.colour[i] = color[i];
+    s.line_style = line.value_or(model::LineStyle::Solid);
+    s.has_line_style = line.has_value();
+    return s;
+}
+
+constexpr glm::vec4 kRed{1, 0, 0, 1};
+constexpr glm::vec4 kBlue{0, 0, 1, 1};
+
+TEST(ArrowStyleSets, ActivityGroups) {
+    const pu::ArrowStyleSet set = pp::activity_arrow_style_set(parse_link_style("#red;#nosuchcolour,dotted;hidden"));
+    EXPECT_EQ(set.color, kRed);
+    EXPECT_FALSE(set.line_style);
+    EXPECT_FALSE(set.colors_known);
+    ASSERT_EQ(set.copies.size(), 2u);
+    EXPECT_EQ(set.copies[0].colour[3], 0.0f);
+    EXPECT_EQ(set.copies[0].line_style, model::LineStyle::Dotted);
+    EXPECT_EQ(set.copies[1].line_style, model::LineStyle::Invisible);
+    EXPECT_TRUE(set.copies[1].has_line_style);
+}
+
+TEST(ArrowStyleSets, ComponentGroupsAndApply) {
+    pu::ArrowStyleSet set = pp::component_arrow_style_set(parse_link_style("#red,dashed;dotted;#blue;#zzz"));
+    EXPECT_EQ(set.color, kRed);
+    EXPECT_EQ(set.line_style, model::LineStyle::Dotted);  // the record's last line kind
+    EXPECT_FALSE(set.colors_known);
+    ASSERT_EQ(set.copies.size(), 1u);
+    EXPECT_FALSE(set.copies[0].has_line_style);
+    EXPECT_EQ(pp::component_arrow_style_set(parse_link_style("hidden,bold")).line_style, model::LineStyle::Invisible);
+
+    diagram::DiagramEdge edge;
+    edge.line_style = model::LineStyle::Dashed;
+    pp::apply_arrow_style_set(edge, pu::ArrowStyleSet{});
+    EXPECT_EQ(edge.line_style, model::LineStyle::Dashed);
+    EXPECT_TRUE(edge.strokes().empty());
+    pp::apply_arrow_style_set(edge, std::move(set));
+    EXPECT_EQ(edge.color, kRed);
+    EXPECT_EQ(edge.line_style, model::LineStyle::Dotted);
+    EXPECT_EQ(edge.strokes().size(), 1u);
+}
+
+TEST(ArrowStyleText, EdgeSpellings) {
+    struct Case {
+        const char* name;
+        glm::vec4 color;
+        model::LineStyle line;
+        float thickness;
+        std::vector<diagram::EdgeStroke> copies;
+        std::string activity;
+        bool activity_spelled;
+        std::string component;
+        bool component_spelled;
+    };
+    const Case cases[] = {
+        {"red dashed", kRed, model::LineStyle::Dashed, 0, {}, "#FF0000,dashed", true, "#FF0000", true},
+        {"blue copy", {}, model::LineStyle::Solid, 0, {stroke(kBlue)}, "#0000FF", false, "plain;#0000FF", true},
+        {"thick blue copy", {}, model::LineStyle::Solid, 2, {stroke(kBlue)}, ";#0000FF", true,
+         "thickness=2;#0000FF", true},
+        {"bare copy", {}, model::LineStyle::Solid, 0, {stroke({}, model::LineStyle::Solid)}, "", false, "plain",
+         false},
+        {"styled copy", {}, model::LineStyle::Solid, 0, {stroke(kBlue, model::LineStyle::Dotted)}, "#0000FF,dotted",
+         false, "plain", false},
+        {"thickness", {}, model::LineStyle::Thick, 1.5f, {}, "bold", true, "bold,thickness=1.5", true},
+    };
+    for (const Case& c : cases) {
+        diagram::DiagramEdge edge;
+        edge.color = c.color;
+        edge.line_style = c.line;
+        edge.width = c.thickness;
+        if (!c.copies.empty()) edge.ensure_activity_info().strokes = c.copies;
+        const pu::ArrowStyleText activity = pu::activity_arrow_style_text(edge);
+        EXPECT_EQ(activity.text, c.activity) << c.name;
+        EXPECT_EQ(activity.spelled, c.activity_spelled) << c.name;
+        const pu::ArrowStyleText component = pu::component_arrow_style_text(edge);
+        EXPECT_EQ(component.text, c.component) << c.name;
+        EXPECT_EQ(component.spelled, c.component_spelled) << c.name;
+    }
+}
+
+TEST(ArrowStyleText, UnspelledCopiesAreNoted) {
+    diagram::DiagramGraph graph;
+    graph.edges.resize(3);
+    graph.edges[0].name = "r1";
+    graph.edges[0].ensure_activity_info().strokes = {stroke(kBlue, model::LineStyle::Dotted)};
+    graph.edges[1].ensure_activity_info().strokes = {stroke({})};
+    graph.edges[2].ensure_activity_info().strokes = {stroke(kBlue)};
+    std::vector<diagram::text::WriteNote> notes;
+    pu::note_unspelled_arrow_copies(graph, pu::component_arrow_style_text, notes);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].subject, "@relation:r1");
+    EXPECT_EQ(notes[1].subject, "@relation:1");
+    EXPECT_EQ(notes[0].message, "a copy of the arrow has no spelling in this dialect");
+}
+
+TEST(ArrowStyleText, ThicknessCommentRoundTrip) {
+    for (const float bad : {0.0f, -1.0f, INFINITY, NAN}) {
+        std::string line = "-> yes;";
+        pu::append_arrow_thickness_comment(line, bad);
+        EXPECT_EQ(line, "-> yes;") << bad;
+    }
+    std::string line = "-> yes;";
+    pu::append_arrow_thickness_comment(line, 2.0f);
+    EXPECT_EQ(line, "-> yes; /'!korx thickness=2'/");
+    EXPECT_EQ(pp::take_arrow_thickness_comment(line), 2.0f);
+    EXPECT_EQ(line, "-> yes;");
+    for (std::string kept : {"-> yes; /'!korx thickness=0'/", "-> yes /'!korx thickness=2'/",
+                             " /'!korx thickness=2'/", "-> yes; /'!korx thickness='/", "-> yes; /'!korx thickness=2x'/"}) {
+        const std::string before = kept;
+        EXPECT_FALSE(pp::take_arrow_thickness_comment(kept)) << before;
+        EXPECT_EQ(kept, before);
     }
 }
 

@@ -118,6 +118,29 @@ TEST(PlantumlStatements, LabelForms) {
     EXPECT_EQ(quoted_label(""), "\"\"");
 }
 
+TEST(PlantumlStatements, DirectionPhrases) {
+    using diagram::Direction;
+    EXPECT_EQ(direction_of_first_word("LEFT"), Direction::left_right);
+    EXPECT_EQ(direction_of_first_word("Bottom"), Direction::bottom_top);
+    EXPECT_EQ(direction_of_first_word("up"), std::nullopt);
+    EXPECT_EQ(parse_direction_phrase("Left To Right Direction"), Direction::left_right);
+    for (std::string_view text : {"left  to right direction", " left to right direction",
+                                  "left to right direction ", "left to right direction\n", ""}) {
+        EXPECT_EQ(parse_direction_phrase(text), std::nullopt) << text;
+    }
+    const auto rest = direction_rest_words(Direction::right_left);
+    EXPECT_EQ(std::vector<std::string_view>(rest.begin(), rest.end()),
+              (std::vector<std::string_view>{"to", "left", "direction"}));
+    EXPECT_TRUE(direction_rest_words(static_cast<Direction>(4)).empty());
+    EXPECT_EQ(direction_phrase(Direction::bottom_top), "bottom to top direction");
+    EXPECT_EQ(direction_phrase(static_cast<Direction>(7)), "");
+    EXPECT_EQ(direction_words().size(), 6u);
+    EXPECT_EQ(direction_words().data(), direction_words().data());
+    for (const Direction d : {Direction::top_bottom, Direction::left_right, Direction::bottom_top, Direction::right_left}) {
+        EXPECT_EQ(parse_direction_phrase(direction_phrase(d)), d);
+    }
+}
+
 TEST(PlantumlStatements, IdentifierOrQuoted) {
     struct Case {
         std::string_view name;
@@ -128,7 +151,17 @@ TEST(PlantumlStatements, IdentifierOrQuoted) {
         {"", "\"\""},           {"a\"b", "\"ab\""},     {"a\nb", "\"ab\""},       {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
         {"@x", "\"@x\""},       {"a-b", "\"a-b\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(identifier_or_quoted(c.name), c.written) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(name_or_quoted(c.name), c.written) << c.name;
+    EXPECT_FALSE(is_plain_name("1st"));
+    EXPECT_TRUE(is_plain_name("Order_1"));
+    EXPECT_EQ(quoted("two\nlines"), "\"twolines\"");
+}
+
+TEST(PlantumlStatements, BareTokens) {
+    for (std::string_view text : {"", "a b", "a(b)", "a/b", "C:\\x", "a\"b", "[x]", "a\tb"}) {
+        EXPECT_FALSE(is_bare_token(text)) << text;
+    }
+    for (std::string_view text : {"a-b.c", "a:b", "#1", "\xc3\xa9"}) EXPECT_TRUE(is_bare_token(text)) << text;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/reading/gantt_reading.hpp"
@@ -73,6 +74,11 @@ void adopt_mermaid_directives(model::CanonicalDocument& document,
                               const std::string& front_matter);
 
 LineMap to_line_index_map(const std::map<int, std::string>& lines);
+
+// Names of a component diagram's nodes and groups in the order the text
+// wrote them; first_names: 0-based line to the name first declared there.
+std::vector<std::string> component_written_order(const diagram::DiagramGraph& graph,
+                                                 const std::unordered_map<int, std::string>& first_names);
 
 // The first import name that a group and another element of the view share.
 std::optional<std::string> find_group_name_conflict(const model::CanonicalDocument& document,

@@ -16,6 +16,13 @@ namespace diagram::parser::plantuml {
 // 0 when none starts at pos.
 std::size_t direction_arrow_length(std::string_view text, std::size_t pos) noexcept;
 
+// Whether a byte is a blank (space or tab), and whether it is a tab.
+struct BlankKind {
+    bool blank = false;
+    bool tab = false;
+};
+constexpr BlankKind blank_kind(char c) noexcept { return {c == ' ' || c == '\t', c == '\t'}; }
+
 // Past a "[...]" at pos that closes before another "[" or a line break;
 // pos itself otherwise.
 std::size_t skip_bracket_group(std::string_view text, std::size_t pos) noexcept;

@@ -6,10 +6,12 @@
 
 #include "diagram/diagram_type.hpp"
 #include "diagram/graph_codes.hpp"
+#include "diagram/parser/cursor.hpp"
 #include "diagram/text/keyword_tables.hpp"
 #include "diagram/text/statement.hpp"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,19 @@ text::Statement startuml_statement(DiagramType type);
 // "top to bottom direction", "left to right direction", ...; empty for a
 // value out of range.
 std::string_view direction_phrase(Direction direction) noexcept;
+// The direction whose phrase starts with the word, ignoring ASCII case.
+std::optional<Direction> direction_of_first_word(std::string_view word) noexcept;
+// The three words after the first of the direction's phrase; empty out of range.
+std::span<const std::string_view> direction_rest_words(Direction direction) noexcept;
+// The direction of a whole phrase, ignoring ASCII case but not spacing.
+std::optional<Direction> parse_direction_phrase(std::string_view text) noexcept;
+// "top", "to", "bottom", "direction", "left", "right".
+std::span<const std::string_view> direction_words() noexcept;
+// The direction the writers leave unwritten.
+constexpr Direction activity_default_direction() noexcept { return Direction::top_bottom; }
+constexpr Direction component_default_direction() noexcept { return Direction::top_bottom; }
+constexpr Direction class_default_direction() noexcept { return Direction::top_bottom; }
+constexpr Direction state_default_direction() noexcept { return Direction::top_bottom; }
 
 // "@enduml" under "@epilogue".
 text::Statement append_enduml();
@@ -65,10 +80,18 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
                                     std::string_view text);
 
-// A bare identifier (ASCII letter, "_" or a byte from 0x80 first, then also
-// digits) as it stands; anything else in double quotes, with double quotes
-// and line breaks dropped from the inside.
-bool is_plantuml_identifier(std::string_view name) noexcept;
-std::string identifier_or_quoted(std::string_view name);
+// Name bytes: ASCII letters, "_" and every byte from 0x80 start a name;
+// digits may follow.
+constexpr bool is_name_start_char(char c) noexcept { return parser::is_ident_start(c); }
+constexpr bool is_name_char(char c) noexcept { return parser::is_word_char(c); }
+// Not empty and free of blanks, line breaks, double quotes, "(", ")", "/",
+// "[", "\\" and "]".
+bool is_bare_token(std::string_view text) noexcept;
+// A name start followed by name characters.
+bool is_plain_name(std::string_view name) noexcept;
+// In double quotes, with double quotes and line breaks dropped from the inside.
+std::string quoted(std::string_view text);
+// A plain name as it stands; anything else quoted.
+std::string name_or_quoted(std::string_view name);
 
 }  // namespace diagram::plantuml
