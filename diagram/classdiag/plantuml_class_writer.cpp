@@ -276,7 +276,7 @@ Statement group_statement(WriterContext& context, const ClassNamespace& g, std::
     } else if (by_label) {
         // A bare label reads back as written; one with the separator would
         // read back as nested packages.
-        line += plantuml::is_plantuml_identifier(g.label) ? g.label : notes.quoted(g.label, subject);
+        line += plantuml::is_plain_name(g.label) ? g.label : notes.quoted(g.label, subject);
         if (!g.alias.empty()) line += " as " + g.alias;
     } else {
         line += name_or_quoted(notes, rel, subject);

@@ -1471,7 +1471,6 @@ inline Findings check_plantuml_state_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 38> kReaderChecks{{
 // Spans sorted and inside the text, edges, members, notes and line maps name
 // nodes that exist, no diagnostic past the text.
 inline Findings check_plantuml_component(std::string_view text) {
@@ -1492,6 +1491,7 @@ inline Findings check_plantuml_component(std::string_view text) {
     return f;
 }
 
+inline constexpr std::array<ReaderCheck, 38> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
