@@ -219,13 +219,15 @@ private:
     // The block after the statement's line up to "end <name>". A search that
     // failed is remembered, so later openers of the same kind inside the
     // region it looked at do not scan it again.
-    BlockLines collect_block(int statement_line, std::string_view name) {
+    // at_line_start: the statement's line end was consumed already.
+    BlockLines collect_block(int statement_line, std::string_view name, bool at_line_start = false) {
         const std::string_view all = scanner.text();
         const std::size_t lf = all.find('\n', scanner.offset());
-        const std::size_t start = lf == std::string_view::npos ? all.size() : lf + 1;
+        const std::size_t start = at_line_start ? scanner.offset() : lf == std::string_view::npos ? all.size() : lf + 1;
         std::pair<std::size_t, std::size_t>& failed = no_closer[std::string(name)];
         if (start >= failed.first && start < failed.second) return {};
-        BlockLines block = collect_block_from_next_line(scanner.cursor(), statement_line, name);
+        BlockLines block = at_line_start ? collect_block_from_cursor(scanner.cursor(), name)
+                                         : collect_block_from_next_line(scanner.cursor(), statement_line, name);
         if (!block.found) failed = {start, block_search_stop(all, start)};
         return block;
     }
@@ -1387,7 +1389,11 @@ std::optional<std::string> ComponentPumlParser::read_note_text(const Token& firs
         reject_statement();
         return std::nullopt;
     }
-    const BlockLines lines = collect_block(first.line, "note");
+    if (t.kind == TokenKind::end_uml || t.kind == TokenKind::end_of_text) {
+        diagnostics.push_back(report_unclosed_block(first.line, "note", scanner.line_text(first.line)));
+        return std::nullopt;
+    }
+    const BlockLines lines = collect_block(first.line, "note", t.kind == TokenKind::line_end);
     if (!lines.found) {
         diagnostics.push_back(report_unclosed_block(first.line, "note", scanner.line_text(first.line)));
         return std::nullopt;

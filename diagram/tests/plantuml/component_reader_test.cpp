@@ -238,6 +238,15 @@ TEST(ComponentReader, NotesOnElementsAndLinks) {
         if (n.is_note() && n.label == "first") first_kept = n.note_info()->link_edge == r.graph.edges[0].id;
     EXPECT_TRUE(first_kept);
     EXPECT_EQ(r.statement_keys.repeated_lines, std::vector<int>{4});
+    const diagram::DiagramNode* block = nullptr;
+    for (const auto& n : r.graph.nodes)
+        if (n.is_note() && n.note_info()->side == diagram::NoteSide::Right) block = &n;
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->label, "some\ntext");
+    const std::vector<Span> s = spans(r);
+    EXPECT_NE(std::find(s.begin(), s.end(), Span{5, 7, block->name, false, ""}), s.end());
+    EXPECT_NE(std::find(s.begin(), s.end(), Span{8, 8, block->name, true, ""}), s.end());
+    EXPECT_NE(std::find(s.begin(), s.end(), Span{9, 9, "@epilogue", true, ""}), s.end());
 }
 
 TEST(ComponentReader, DescriptionBlocks) {
@@ -277,6 +286,7 @@ TEST(ComponentReader, DottedLineAnchorsAFloatingNote) {
         const diagram::DiagramNode* note = node(r, "N1");
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(note->is_note());
+        EXPECT_EQ(note->label, "hi");
         EXPECT_EQ(note->note_info()->anchors, std::vector<std::string>{"User"}) << link;
         EXPECT_EQ(note->note_info()->anchors_named_first, std::vector<std::string>{"User"}) << link;
         EXPECT_TRUE(messages(r).empty()) << link;
