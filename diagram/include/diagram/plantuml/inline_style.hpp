@@ -65,7 +65,7 @@ model::LineStyle model_line_style(LineStyle style, model::LineStyle fallback) no
 // An empty link style with the dashed, dotted or bold flag set.
 diagram::plantuml::LinkStyle make_link_style(LineStyle style);
 // The line colour (else the plain colour), the text colour and the line
-// kind filled into what `style` has not set yet; false when the spec holds
+// kind filled into what `style` has not set yet; false when the colour text holds
 // parts a link cannot show (a back colour, parts not understood).
 bool apply_to_link_style(const InlineStyleSpec& spec, diagram::plantuml::LinkStyle& style);
 
