@@ -5,6 +5,7 @@
 #include "diagram/classdiag/declaration_keywords.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/stereotypes.hpp"
+#include "class_grammar_scan.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "util/text.hpp"
 
@@ -12,32 +13,7 @@ namespace diagram::parser::plantuml {
 
 namespace {
 
-constexpr bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-// The current line from the cursor, without moving.
-std::string_view line_rest(const StatementScanner& scanner) {
-    const std::string_view text = scanner.text();
-    const std::size_t at = std::min(scanner.offset(), text.size());
-    const std::size_t end = text.find_first_of("\r\n", at);
-    return text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
-}
-
-void skip_blanks(StatementScanner& scanner) {
-    Cursor& cursor = scanner.cursor();
-    while (!cursor.at_end() && is_blank(cursor.peek())) cursor.advance();
-}
-
-void advance(StatementScanner& scanner, std::size_t n) {
-    for (std::size_t i = 0; i < n && !scanner.at_end(); ++i) scanner.cursor().advance();
-}
-
-// A name of the given class at the cursor, consumed.
-std::string_view take_name(StatementScanner& scanner, TokenClass name_class) {
-    const std::size_t at = scanner.offset();
-    const std::size_t n = token_length(scanner.text(), at, name_class);
-    advance(scanner, n);
-    return scanner.text().substr(std::min(at, scanner.text().size()), n);
-}
+using namespace class_scan;
 
 // Pieces between the commas that stand outside angle brackets, empty ones dropped.
 void split_outside_brackets(std::string_view name, std::vector<std::string>& out) {

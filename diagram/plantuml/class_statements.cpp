@@ -7,6 +7,7 @@
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
+#include "class_grammar_scan.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "util/text.hpp"
 
@@ -14,30 +15,7 @@ namespace diagram::parser::plantuml {
 
 namespace {
 
-constexpr bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-std::string_view line_rest(const StatementScanner& scanner) {
-    const std::string_view text = scanner.text();
-    const std::size_t at = std::min(scanner.offset(), text.size());
-    const std::size_t end = text.find_first_of("\r\n", at);
-    return text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
-}
-
-void skip_blanks(StatementScanner& scanner) {
-    Cursor& cursor = scanner.cursor();
-    while (!cursor.at_end() && is_blank(cursor.peek())) cursor.advance();
-}
-
-void advance(StatementScanner& scanner, std::size_t n) {
-    for (std::size_t i = 0; i < n && !scanner.at_end(); ++i) scanner.cursor().advance();
-}
-
-std::string_view take_name(StatementScanner& scanner, TokenClass name_class) {
-    const std::size_t at = std::min(scanner.offset(), scanner.text().size());
-    const std::size_t n = token_length(scanner.text(), at, name_class);
-    advance(scanner, n);
-    return scanner.text().substr(at, n);
-}
+using namespace class_scan;
 
 // The token's line after the token.
 std::string_view rest_after(const Token& token, const ClassGrammarState& state) {
