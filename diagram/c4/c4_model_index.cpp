@@ -11,7 +11,7 @@ void apply_index_step(IndexCounter& counter, const IndexStep& step) noexcept {
     else counter.current += step.value;
 }
 
-std::int64_t apply_index_macro(IndexCounter& counter, const IndexExpression& macro) noexcept {
+std::int64_t apply_index_macro(IndexCounter& counter, const diagram::c4::C4IndexMacro& macro) noexcept {
     switch (macro.kind) {
         case diagram::c4::C4IndexMacroKind::Index: return next_index(counter, macro.value);
         case diagram::c4::C4IndexMacroKind::SetIndex:
@@ -30,7 +30,7 @@ std::int64_t next_index(IndexCounter& counter, std::int64_t step) noexcept {
     return value;
 }
 
-std::optional<IndexExpression> parse_index_expression(std::string_view text) {
+std::optional<diagram::c4::C4IndexMacro> parse_index_expression(std::string_view text) {
     text = util::trim_ascii(text);
     const std::size_t open = text.find('(');
     if (open == std::string_view::npos || text.empty() || text.back() != ')') return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<IndexExpression> parse_index_expression(std::string_view text) {
             start = comma + 1;
         }
     }
-    IndexExpression out;
+    diagram::c4::C4IndexMacro out;
     if (name == "Index" && values.size() <= 1) {
         out.kind = diagram::c4::C4IndexMacroKind::Index;
         if (!values.empty()) out.value = values[0];

@@ -113,7 +113,7 @@ ArrowStyleText component_arrow_style_text(const DiagramEdge& edge) {
     return out;
 }
 
-void note_unspelled_arrow_copies(const DiagramGraph& graph, ArrowStyleSpeller spell,
+void note_unspelled_arrow_copies(const DiagramGraph& graph, ArrowStyleText (*spell)(const DiagramEdge&),
                                  std::vector<text::WriteNote>& notes) {
     for (std::size_t i = 0; i < graph.edges.size(); ++i) {
         const DiagramEdge& edge = graph.edges[i];

@@ -60,7 +60,7 @@ C4Numbering parse_c4_numbering(const json& value) {
         if (has_value || has_offset) fail("This C4 numbering mode accepts no value or offset");
     } else if (mode == "index") {
         if (has_offset) fail("Index uses value as its increment");
-        out.index_call = C4IndexCall{C4IndexFunction::Index, read_sequence_int(value, "value"), 1};
+        out.index_call = diagram::c4::C4IndexMacro{diagram::c4::C4IndexMacroKind::Index, read_sequence_int(value, "value"), 1};
     } else if (mode == "number") {
         const char* message = "An explicit C4 number requires a positive value and no offset";
         if (!has_value || has_offset) fail(message);
@@ -68,26 +68,26 @@ C4Numbering parse_c4_numbering(const json& value) {
         if (out.number < 1) fail(message);
     } else if (mode == "set_index") {
         if (!has_value) fail("Set index requires a value");
-        out.index_call = C4IndexCall{C4IndexFunction::SetIndex, read_sequence_int(value, "value"),
+        out.index_call = diagram::c4::C4IndexMacro{diagram::c4::C4IndexMacroKind::SetIndex, read_sequence_int(value, "value"),
                                      read_sequence_int(value, "offset")};
     } else if (mode == "last_index") {
         if (has_value || has_offset) fail("This C4 numbering mode accepts no value or offset");
-        out.index_call = C4IndexCall{C4IndexFunction::LastIndex, 1, 1};
+        out.index_call = diagram::c4::C4IndexMacro{diagram::c4::C4IndexMacroKind::LastIndex, 1, 1};
     } else {
         fail("Unknown C4 numbering mode");
     }
     return out;
 }
 
-std::vector<C4CounterStep> parse_c4_counter_steps(const json& value) {
+std::vector<diagram::c4::C4IndexStep> parse_c4_counter_steps(const json& value) {
     if (!value.is_array() || value.size() > kMaxCounterSteps) fail("Use at most 64 C4 counter steps per interaction");
-    std::vector<C4CounterStep> steps;
+    std::vector<diagram::c4::C4IndexStep> steps;
     steps.reserve(value.size());
     for (const json& item : value) {
         check_fields(item, std::array<std::string_view, 2>{"op", "value"});
         const std::string op = item.at("op").get<std::string>();
         if (!item.contains("value") || (op != "set" && op != "increment")) fail("Use typed set/increment counter steps");
-        steps.push_back({op == "set" ? C4CounterOp::SetIndex : C4CounterOp::Increment, read_sequence_int(item, "value")});
+        steps.push_back({op == "set" ? diagram::c4::C4IndexStepKind::SetIndex : diagram::c4::C4IndexStepKind::Increment, read_sequence_int(item, "value")});
     }
     return steps;
 }

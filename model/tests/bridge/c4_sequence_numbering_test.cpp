@@ -56,10 +56,10 @@ TEST_F(C4Numbering, ImportedPropertiesAndOverrides) {
                                          {"c4_rel_index_steps", R"j(["increment(2)","setIndex(7)"])j"},
                                          {"c4_rel_arrow", "-->"}};
     const auto plain = resolve("", imported);
-    using F = model::C4IndexFunction;
-    using Op = model::C4CounterOp;
-    EXPECT_EQ(plain[0].numbering, (model::C4Numbering{5, model::C4IndexCall{F::SetIndex, 3, 2}}));
-    EXPECT_EQ(plain[0].counter_steps, (std::vector<model::C4CounterStep>{{Op::Increment, 2}, {Op::SetIndex, 7}}));
+    using F = diagram::c4::C4IndexMacroKind;
+    using Op = diagram::c4::C4IndexStepKind;
+    EXPECT_EQ(plain[0].numbering, (model::C4Numbering{5, diagram::c4::C4IndexMacro{F::SetIndex, 3, 2}}));
+    EXPECT_EQ(plain[0].counter_steps, (std::vector<diagram::c4::C4IndexStep>{{Op::Increment, 2}, {Op::SetIndex, 7}}));
     EXPECT_TRUE(plain[0].raw_arrow);
 
     const auto overridden = resolve(R"({"r1":{"numbering":{"mode":"auto"},"steps":[]},"r2":{"extra":1,)"
@@ -67,7 +67,7 @@ TEST_F(C4Numbering, ImportedPropertiesAndOverrides) {
                                     imported);
     EXPECT_EQ(overridden[0].numbering, model::C4Numbering{});
     EXPECT_TRUE(overridden[0].counter_steps.empty());
-    EXPECT_EQ(overridden[1].numbering, (model::C4Numbering{0, model::C4IndexCall{F::SetIndex, 10, 1}}));
+    EXPECT_EQ(overridden[1].numbering, (model::C4Numbering{0, diagram::c4::C4IndexMacro{F::SetIndex, 10, 1}}));
 }
 
 TEST_F(C4Numbering, FailureMessages) {

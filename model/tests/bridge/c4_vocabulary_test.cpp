@@ -56,7 +56,7 @@ TEST(C4IndexTexts, WriteAndReadBack) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c4::index_expression_text(c.call), c.text);
-        const std::optional<model::command::IndexExpression> read = model::command::parse_index_expression(c.text);
+        const std::optional<diagram::c4::C4IndexMacro> read = model::command::parse_index_expression(c.text);
         ASSERT_TRUE(read) << c.text;
         EXPECT_EQ(*read, c.call) << c.text;
     }

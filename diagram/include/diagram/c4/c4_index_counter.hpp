@@ -23,17 +23,13 @@ struct IndexStep {
     std::int64_t value = 1;
 };
 
-// Index(step), SetIndex(value, step), LastIndex(): the macro a relationship
-// of the C4 model keeps.
-using IndexExpression = diagram::c4::C4IndexMacro;
-
 void apply_index_step(IndexCounter& counter, const IndexStep& step) noexcept;
-std::int64_t apply_index_macro(IndexCounter& counter, const IndexExpression& macro) noexcept;
+std::int64_t apply_index_macro(IndexCounter& counter, const diagram::c4::C4IndexMacro& macro) noexcept;
 // Returns the current value, which becomes the last, and advances by step.
 std::int64_t next_index(IndexCounter& counter, std::int64_t step) noexcept;
 
 // "Index(2)", "SetIndex(5, 2)", "LastIndex()"; blanks allowed around the
 // parts.
-std::optional<IndexExpression> parse_index_expression(std::string_view text);
+std::optional<diagram::c4::C4IndexMacro> parse_index_expression(std::string_view text);
 
 }  // namespace model::command

@@ -32,8 +32,7 @@ ArrowStyleText activity_arrow_style_text(const DiagramEdge& edge);
 // arrow's line characters. Copies only as plain colours.
 ArrowStyleText component_arrow_style_text(const DiagramEdge& edge);
 // A note keyed by the relation for every edge whose copies `spell` cannot write.
-using ArrowStyleSpeller = ArrowStyleText (*)(const DiagramEdge&);
-void note_unspelled_arrow_copies(const DiagramGraph& graph, ArrowStyleSpeller spell,
+void note_unspelled_arrow_copies(const DiagramGraph& graph, ArrowStyleText (*spell)(const DiagramEdge&),
                                  std::vector<text::WriteNote>& notes);
 // " /'!korx thickness=N'/" for a finite thickness above 0.
 void append_arrow_thickness_comment(std::string& text, float thickness);

@@ -15,26 +15,19 @@
 
 namespace model {
 
-// An index call of an interaction: the macro a C4 relationship keeps.
-using C4IndexFunction = diagram::c4::C4IndexMacroKind;
-using C4IndexCall = diagram::c4::C4IndexMacro;
-
 // number 0 and no call: automatic. A call wins over a number.
 struct C4Numbering {
     std::int32_t number = 0;
-    std::optional<C4IndexCall> index_call;
+    std::optional<diagram::c4::C4IndexMacro> index_call;
 
     bool operator==(const C4Numbering&) const = default;
 };
 
-// A counter step before an interaction: increment(n) or setIndex(n).
-using C4CounterOp = diagram::c4::C4IndexStepKind;
-using C4CounterStep = diagram::c4::C4IndexStep;
 
 struct C4Interaction {
     std::string relationship_id;
     C4Numbering numbering;
-    std::vector<C4CounterStep> counter_steps;
+    std::vector<diagram::c4::C4IndexStep> counter_steps;
     bool raw_arrow = false;
 
     bool operator==(const C4Interaction&) const = default;
@@ -43,7 +36,7 @@ struct C4Interaction {
 // Strict readers of the JSON forms; throw std::runtime_error (or the JSON
 // library's errors) on any violation.
 C4Numbering parse_c4_numbering(const nlohmann::json& value);
-std::vector<C4CounterStep> parse_c4_counter_steps(const nlohmann::json& value);
+std::vector<diagram::c4::C4IndexStep> parse_c4_counter_steps(const nlohmann::json& value);
 
 // One interaction per resolved relationship, in view order. Throws on
 // invalid metadata and returns nothing partial.
