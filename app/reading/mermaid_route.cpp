@@ -77,29 +77,6 @@ void append_diagnostics(std::vector<diagram::parser::ParseError>& to,
     to.insert(to.end(), from.begin(), from.end());
 }
 
-// Installs the document, keeps the source lines and adopts it for Mermaid.
-void install_and_adopt(TextReading& reading, model::CanonicalDocument document, diagram::text::StatementKeyMap keys,
-                       std::span<const diagram::text::TriviaLine> trivia, const std::string& text,
-                       const diagram::parser::LineIndex* lines,
-                       std::span<const int> line_origins, std::span<const std::string> relationship_ids,
-                       const ReadingOptions& options) {
-    reading.document = std::move(document);
-    std::optional<diagram::parser::LineIndex> own_lines;
-    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
-    reading.lines = source_lines(table);
-    AdoptionInput input;
-    input.lines = &table;
-    input.statement_keys = &keys;
-    input.trivia_lines = trivia;
-    input.line_origins = line_origins;
-    input.relationship_ids = relationship_ids;
-    input.diagram_kind = reading.kind;
-    input.format = TargetTextFormat::Mermaid;
-    input.document_path = options.document_path;
-    adopt_reading(*reading.document, input, text, reading.diagnostics);
-    reading.statement_keys = std::move(keys);
-}
-
 void read_flowchart_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
                          const diagram::parser::LineIndex* lines, const ReadingOptions& options, std::mt19937& random,
                          std::span<const int> line_origins) {
@@ -249,6 +226,28 @@ model::ViewType c4_view_type(DiagramType type) noexcept {
 }
 
 }  // namespace
+
+void install_and_adopt(TextReading& reading, model::CanonicalDocument document, diagram::text::StatementKeyMap keys,
+                       std::span<const diagram::text::TriviaLine> trivia, const std::string& text,
+                       const diagram::parser::LineIndex* lines,
+                       std::span<const int> line_origins, std::span<const std::string> relationship_ids,
+                       const ReadingOptions& options, TargetTextFormat format) {
+    reading.document = std::move(document);
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    reading.lines = source_lines(table);
+    AdoptionInput input;
+    input.lines = &table;
+    input.statement_keys = &keys;
+    input.trivia_lines = trivia;
+    input.line_origins = line_origins;
+    input.relationship_ids = relationship_ids;
+    input.diagram_kind = reading.kind;
+    input.format = format;
+    input.document_path = options.document_path;
+    adopt_reading(*reading.document, input, text, reading.diagnostics);
+    reading.statement_keys = std::move(keys);
+}
 
 void read_mermaid_c4_text(diagram::DiagramType kind, model::ViewType view_type, const std::string& text,
                           const diagram::parser::FrontMatter& front_matter, const ReadingOptions& options,

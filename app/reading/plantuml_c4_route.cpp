@@ -49,26 +49,15 @@ void read_plantuml_c4_text(DiagramType kind, const std::string& text, const Read
 
     const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
     std::vector<std::string> relationship_ids;
-    reading.document = model_bridge::c4_diagram_to_model(parsed.model, context, random, plantuml_c4_view_type(kind),
-                                                         &relationship_ids);
-    adopt_plantuml_directives(*reading.document, parsed.model);
+    model::CanonicalDocument document = model_bridge::c4_diagram_to_model(
+        parsed.model, context, random, plantuml_c4_view_type(kind), &relationship_ids);
+    adopt_plantuml_directives(document, parsed.model);
 
     diagram::text::StatementKeyMap keys;
     keys.spans = std::move(parsed.statements);
-    std::optional<diagram::parser::LineIndex> own_lines;
-    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
-    reading.lines = source_lines(table);
-    AdoptionInput input;
-    input.lines = &table;
-    input.statement_keys = &keys;
-    input.trivia_lines = parsed.comments;
-    input.line_origins = line_origins;
-    input.relationship_ids = relationship_ids;
-    input.diagram_kind = kind;
-    input.format = TargetTextFormat::PlantUml;
-    input.document_path = options.document_path;
-    adopt_reading(*reading.document, input, text, reading.diagnostics);
-    reading.statement_keys = std::move(keys);
+    reading.kind = kind;
+    install_and_adopt(reading, std::move(document), std::move(keys), parsed.comments, text, lines, line_origins,
+                      relationship_ids, options, TargetTextFormat::PlantUml);
     reading.element_lines = to_line_index_map(parsed.line_owners);
     reading.relationship_lines = to_line_index_map(parsed.relationship_lines);
 }

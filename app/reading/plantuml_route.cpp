@@ -31,30 +31,6 @@ void adopt_plantuml_state_directives(model::CanonicalDocument& document, const s
     }
 }
 
-// Adopts a PlantUML reading's document as PlantUML with its statement keys,
-// kept comments and relationship ids; the keys move into the reading.
-void adopt_plantuml_reading(TextReading& reading, model::CanonicalDocument document, const std::string& text,
-                            const ReadingOptions& options, std::span<const int> line_origins,
-                            const diagram::parser::LineIndex* lines, diagram::text::StatementKeyMap keys,
-                            std::span<const diagram::text::TriviaLine> trivia,
-                            std::span<const std::string> relationship_ids) {
-    reading.document = std::move(document);
-    std::optional<diagram::parser::LineIndex> own_lines;
-    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
-    reading.lines = source_lines(table);
-    AdoptionInput input;
-    input.lines = &table;
-    input.statement_keys = &keys;
-    input.trivia_lines = trivia;
-    input.line_origins = line_origins;
-    input.relationship_ids = relationship_ids;
-    input.diagram_kind = reading.kind;
-    input.format = TargetTextFormat::PlantUml;
-    input.document_path = options.document_path;
-    adopt_reading(*reading.document, input, text, reading.diagnostics);
-    reading.statement_keys = std::move(keys);
-}
-
 // PlantUML state text: the state grammar, the state bridge and adoption as
 // PlantUML. No document when the reading has an error.
 void read_plantuml_state_into(TextReading& reading, const std::string& text, const ReadingOptions& options,
@@ -78,8 +54,8 @@ void read_plantuml_state_into(TextReading& reading, const std::string& text, con
     // Note links and repeated start words are read without a key of their own.
     keys.repeated_lines.assign(parsed.consumed_lines.begin(), parsed.consumed_lines.end());
     adopt_plantuml_state_directives(document, parsed.directives);
-    adopt_plantuml_reading(reading, std::move(document), text, options, line_origins, lines, std::move(keys),
-                           parsed.comments, relationship_ids);
+    install_and_adopt(reading, std::move(document), std::move(keys), parsed.comments, text, lines, line_origins,
+                      relationship_ids, options, TargetTextFormat::PlantUml);
     reading.element_lines = LineMap(parsed.state_line_ids.begin(), parsed.state_line_ids.end());
     reading.relationship_lines = LineMap(parsed.transition_line_keys.begin(), parsed.transition_line_keys.end());
 }
@@ -102,8 +78,8 @@ void read_plantuml_class_into(TextReading& reading, const std::string& text, con
     diagram::text::StatementKeyMap keys;
     keys.spans = std::move(parsed.statements);
     keys.repeated_lines.assign(parsed.line_claims.begin(), parsed.line_claims.end());
-    adopt_plantuml_reading(reading, std::move(document), text, options, line_origins, lines, std::move(keys),
-                           parsed.trivia, relationship_ids);
+    install_and_adopt(reading, std::move(document), std::move(keys), parsed.trivia, text, lines, line_origins,
+                      relationship_ids, options, TargetTextFormat::PlantUml);
     reading.element_lines = LineMap(parsed.class_at_line.begin(), parsed.class_at_line.end());
     reading.relationship_lines = LineMap(parsed.relation_at_line.begin(), parsed.relation_at_line.end());
 }
@@ -133,8 +109,8 @@ void read_plantuml_component_into(TextReading& reading, const std::string& text,
         view.raw_directives.push_back({d.id, d.text, diagram::text::Dialect::plantuml});
     }
 
-    adopt_plantuml_reading(reading, std::move(document), text, options, line_origins, lines,
-                           std::move(parsed.statement_keys), parsed.trivia_lines, summary.relationship_id_by_edge);
+    install_and_adopt(reading, std::move(document), std::move(parsed.statement_keys), parsed.trivia_lines, text,
+                      lines, line_origins, summary.relationship_id_by_edge, options, TargetTextFormat::PlantUml);
     reading.element_lines = std::move(parsed.element_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
     reading.graph = GraphReading{std::move(parsed.graph), {}, std::move(summary)};

@@ -75,6 +75,14 @@ void adopt_mermaid_directives(model::CanonicalDocument& document,
 
 LineMap to_line_index_map(const std::map<int, std::string>& lines);
 
+// Installs a reading's document, keeps the source lines and adopts it in the
+// given notation with its statement keys, kept comments and relationship ids.
+void install_and_adopt(TextReading& reading, model::CanonicalDocument document, diagram::text::StatementKeyMap keys,
+                       std::span<const diagram::text::TriviaLine> trivia, const std::string& text,
+                       const diagram::parser::LineIndex* lines, std::span<const int> line_origins,
+                       std::span<const std::string> relationship_ids, const ReadingOptions& options,
+                       TargetTextFormat format = TargetTextFormat::Mermaid);
+
 // Names of a component diagram's nodes and groups in the order the text
 // wrote them; first_names: 0-based line to the name first declared there.
 std::vector<std::string> component_written_order(const diagram::DiagramGraph& graph,
