@@ -6,6 +6,7 @@
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "diagram/plantuml/note_position.hpp"
 #include "util/text.hpp"
 
 #include <charconv>
@@ -36,16 +37,6 @@ std::string_view lay_macro(C4HintDirection direction) noexcept {
         case C4HintDirection::right: return "Lay_R";
     }
     return "Lay_D";  // codes outside the enumeration lay out downwards
-}
-
-std::string_view note_position_word(NoteSide side) noexcept {
-    switch (side) {
-        case NoteSide::Left: return "left";
-        case NoteSide::Right: return "right";
-        case NoteSide::Top: return "top";
-        case NoteSide::Bottom: return "bottom";
-        default: return {};
-    }
 }
 
 }  // namespace
@@ -139,7 +130,7 @@ text::Statement c4_note_statement(const C4Note& note, std::size_t index) {
     std::string key = text::escape_leading_marker(name);
     if (note.position != NoteSide::Floating) {
         std::string head = "note ";
-        head += note_position_word(note.position);
+        head += plantuml::note_position_keyword(note.position);
         head += " of ";
         head += note.target;
         return plantuml::note_statement(std::move(key), std::move(head), note.text, false);

@@ -19,13 +19,6 @@ namespace {
 
 constexpr std::string_view kUseIntermediatePackagesOff = "!pragma useIntermediatePackages false";
 
-ParseError frame_error(std::string message) {
-    ParseError e;
-    e.message = std::move(message);
-    e.severity = Severity::Error;
-    e.kind = ParseErrorKind::Syntax;
-    return e;
-}
 
 // The loop's end of a statement: a pending line end or comment is taken,
 // the rest of the statement's line is dropped, comments on it still kept.

@@ -82,13 +82,6 @@ std::uint8_t element_shape(std::string_view keyword) noexcept {
     return 0;
 }
 
-ParseError frame_error(std::string message) {
-    ParseError e;
-    e.message = std::move(message);
-    e.severity = Severity::Error;
-    e.kind = ParseErrorKind::Syntax;
-    return e;
-}
 
 bool is_line_stop(TokenKind k) noexcept { return k == TokenKind::line_end || k == TokenKind::end_of_text; }
 

@@ -15,6 +15,7 @@
 #include "diagram/text/outline.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_core.hpp"
+#include "diagram/plantuml/note_position.hpp"
 #include "util/text.hpp"
 
 #include <array>
@@ -438,16 +439,6 @@ void build_component_text_plan(ComponentTextPlan& plan, const DiagramGraph& grap
     for (const text::WriteNote& n : plan.notices) plan.body.losses.push_back(n);
 }
 
-std::string_view note_position_word(NoteSide side) noexcept {
-    switch (side) {
-        case NoteSide::Left: return "left";
-        case NoteSide::Right: return "right";
-        case NoteSide::Top: return "top";
-        case NoteSide::Bottom: return "bottom";
-        default: return {};
-    }
-}
-
 std::string fill_color_suffix(const DiagramNode& node) {
     const std::string hex = hex_or_empty(node.fill);
     return hex.empty() ? hex : " #" + hex;
@@ -467,7 +458,7 @@ struct StepWriter {
     Statement note_statement_of(const DiagramNode& n, std::string key) const {
         const NoteInfo& note = *n.note_info();
         if (beside_element(note)) {
-            std::string head = "note " + std::string(note_position_word(note.side)) + " of " +
+            std::string head = "note " + std::string(plantuml::note_position_keyword(note.side)) + " of " +
                                anchor_reference(graph, note.anchors.front()) + fill_color_suffix(n);
             return note_statement(std::move(key), std::move(head), n.label, true);
         }

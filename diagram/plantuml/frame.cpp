@@ -33,14 +33,6 @@ std::optional<Token> skip_to_line_end(StatementScanner& scanner) {
     }
 }
 
-ParseError frame_error(std::string_view message) {
-    ParseError e;
-    e.message = std::string(message);
-    e.severity = diagram::parser::Severity::Error;
-    e.kind = diagram::parser::ParseErrorKind::Syntax;
-    return e;
-}
-
 // Puts the cursor at an offset, with its line and column.
 void move_to(StatementScanner& scanner, std::size_t offset) {
     const auto& lines = scanner.line_index();
@@ -186,6 +178,14 @@ std::vector<diagram::parser::ParseError> unterminated_comment_diagnostics(const 
     out.push_back(diagram::parser::make_swallowed_block_warning(line, end_line, "unterminated block comment",
                                                                 scanner.line_text(line)));
     return out;
+}
+
+diagram::parser::ParseError frame_error(std::string_view message) {
+    diagram::parser::ParseError e;
+    e.message = std::string(message);
+    e.severity = diagram::parser::Severity::Error;
+    e.kind = diagram::parser::ParseErrorKind::Syntax;
+    return e;
 }
 
 void append_frame_diagnostics(std::vector<diagram::parser::ParseError>& diagnostics, const StatementScanner& scanner,

@@ -51,6 +51,9 @@ std::string read_brace_block(StatementScanner& scanner, std::string_view first_l
 std::optional<std::string> capture_style_block(StatementScanner& scanner,
                                                std::vector<diagram::parser::ParseError>* diagnostics = nullptr);
 
+// A syntax error of the document frame ("missing @startuml", ...), at no line.
+diagram::parser::ParseError frame_error(std::string_view message);
+
 void append_frame_diagnostics(std::vector<diagram::parser::ParseError>& diagnostics, const StatementScanner& scanner,
                               bool saw_start, bool saw_end, bool check_frame);
 std::vector<diagram::parser::ParseError> unterminated_comment_diagnostics(const StatementScanner& scanner);
