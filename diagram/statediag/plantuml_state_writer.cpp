@@ -184,18 +184,34 @@ bool has_valid_anchor(const StateDiagramModel& model, std::size_t i) {
 // those of a reading that kept them as texts.
 struct DirectiveEntry {
     std::string name;
-    std::string_view text;
+    std::string text;
 };
 
-std::vector<DirectiveEntry> directive_entries(const StateDiagramModel& model) {
+// A kept block whose braces never balance was read as its first line alone;
+// written as it stands it would take the lines after it, so it is closed.
+std::string closed_block_text(std::string_view text, const std::string& name, std::vector<text::WriteNote>& losses) {
+    std::string out(text);
+    const std::size_t open = text.find('{');
+    if (open == std::string_view::npos) return out;
+    const int balance = parser::plantuml::brace_balance_from(text, open);
+    if (balance <= 0) return out;
+    for (int i = 0; i < balance; ++i) out += "\n}";
+    losses.push_back(loss(text::directive_key(name), kUnclosedBlockLossMessage));
+    return out;
+}
+
+std::vector<DirectiveEntry> directive_entries(const StateDiagramModel& model, std::vector<text::WriteNote>& losses) {
     std::vector<DirectiveEntry> out;
     if (!model.raw_directives.empty()) {
         for (const RawDirectiveEntry& d : model.raw_directives)
-            if (d.dialect == text::Dialect::plantuml) out.push_back({d.id, d.text});
+            if (d.dialect == text::Dialect::plantuml) out.push_back({d.id, closed_block_text(d.text, d.id, losses)});
         return out;
     }
-    for (std::size_t i = 0; i < model.directives.size(); ++i)
-        out.push_back({"d" + util::decimal_text(i + 1), model.directives[i]});
+    for (std::size_t i = 0; i < model.directives.size(); ++i) {
+        std::string name = "d" + util::decimal_text(i + 1);
+        std::string text = closed_block_text(model.directives[i], name, losses);
+        out.push_back({std::move(name), std::move(text)});
+    }
     return out;
 }
 
@@ -534,7 +550,8 @@ std::vector<Statement> insert_link_notes(std::vector<Statement> statements, cons
 }
 
 text::TextDocument build_plantuml_state_text(const StateDiagramModel& model, const text::Trivia& trivia) {
-    const std::vector<DirectiveEntry> entries = directive_entries(model);
+    std::vector<text::WriteNote> directive_losses;
+    const std::vector<DirectiveEntry> entries = directive_entries(model, directive_losses);
     const JsonBlocks json = json_blocks(model, entries);
     const ImplicitDeclarations implicit = collect_implicit_declarations(model);
     std::vector<text::StatementToPlace> placed;
@@ -578,6 +595,8 @@ text::TextDocument build_plantuml_state_text(const StateDiagramModel& model, con
     document.notes = body_plan.losses;
     document.notes.insert(document.notes.end(), std::make_move_iterator(losses.begin()),
                           std::make_move_iterator(losses.end()));
+    document.notes.insert(document.notes.end(), std::make_move_iterator(directive_losses.begin()),
+                          std::make_move_iterator(directive_losses.end()));
     add_style_losses(model, document.notes);
     add_outer_region_notes(model, document.notes);
     for (const CompositeInfo& c : model.composites)

@@ -636,6 +636,21 @@ void StateModelBuilder::fill_missing_regions(CompositeInfo& composite) const {
     }
 }
 
+// Members are written region by region, so they are listed that way: a
+// state named in a later region than it first appeared is listed there.
+void StateModelBuilder::order_members_by_region(CompositeInfo& composite) {
+    if (composite.regions.empty()) return;
+    std::unordered_set<std::string_view> members(composite.members.begin(), composite.members.end());
+    std::vector<std::string> ordered;
+    ordered.reserve(composite.members.size());
+    for (const std::vector<std::string>& region : composite.regions)
+        for (const std::string& id : region)
+            if (members.erase(id) > 0) ordered.push_back(id);
+    for (const std::string& id : composite.members)
+        if (members.contains(id)) ordered.push_back(id);
+    composite.members = std::move(ordered);
+}
+
 void StateModelBuilder::finish_composites() {
     const std::string top_level = top_level_parent();
     for (CompositeInfo& composite : target->composites) {
@@ -651,6 +666,7 @@ void StateModelBuilder::finish_composites() {
             });
         }
         fill_missing_regions(composite);
+        order_members_by_region(composite);
     }
     if (drop_empty_composites) {
         std::erase_if(target->composites, [](const CompositeInfo& composite) {

@@ -17,6 +17,7 @@ namespace diagram::layout {
 namespace {
 
 constexpr float kFitTolerance = 0.001f;
+constexpr float kFitMargin = 0.01f;
 constexpr int kFitRounds = 8;
 constexpr float kSpriteTargetHeight = 18.0f;
 
@@ -65,8 +66,16 @@ glm::vec2 fit_label_to_shape(const NodeShapeGeometry& shape, glm::vec2 padding, 
         float next_h = box.y;
         if (square) next_w = next_h = std::max(box.y, next_w);
         const float next_area = text_area_width(shape, next_w, next_h, padding, reserve);
-        if (next_area + kFitTolerance >= fit_width || (next_w == w && next_h == h) || round == kFitRounds)
+        if (next_area + kFitTolerance >= fit_width || (next_w == w && next_h == h) || round == kFitRounds) {
+            // Text is wrapped at the area's exact width: a fit a hair short
+            // of the text would break its last word onto a line with no room.
+            if (next_area < fit_width && next_area + kFitTolerance >= fit_width) {
+                const float slope = text_area_width(shape, next_w + 1.0f, next_h, padding, reserve) - next_area;
+                if (slope > 0.0f) next_w += (fit_width - next_area + kFitMargin) / slope;
+                if (square) next_h = next_w;
+            }
             return {next_w, next_h};
+        }
         w = next_w;
         h = next_h;
     }

@@ -429,5 +429,17 @@ TEST(PlantumlStateWriter, HideStatementsStandBesideTheirState) {
     EXPECT_EQ(written, "@startuml\n'!korx_diagram state\nhide Z\n\nA --> B\nstate A\nhide A\n@enduml\n");
 }
 
+// A kept block that never closed was read as its first line alone; it is
+// written closed, so it cannot take the statements after it.
+TEST(PlantumlStateWriter, UnclosedKeptBlocksAreWrittenClosed) {
+    const std::string source = "@startuml\nstate C {\njson J{\nt\n";
+    const StateDiagramModel model = read(source);
+    const text::TextDocument document = build_plantuml_state_text(model, trivia_of(source, model));
+    EXPECT_EQ(note_lines(document), Lines{"@directive:d1|" + std::string(kUnclosedBlockLossMessage)});
+    const StateDiagramModel again = read(render(document));
+    ASSERT_EQ(again.composites.size(), 1u);
+    EXPECT_EQ(again.composites[0].members, (Lines{"J", "t"}));
+}
+
 }  // namespace
 }  // namespace diagram::statediag

@@ -247,6 +247,8 @@ TEST(StateModelBuilderRegions, ChildMentionedAgainAfterASeparatorEndsInItsPlaced
     EXPECT_EQ(composite(f.model, "C")->regions, (std::vector<Strings>{{"a"}, {"b"}, {"a"}}));
     f.builder.finish();
     EXPECT_EQ(composite(f.model, "C")->regions, (std::vector<Strings>{{}, {"b"}, {"a"}}));
+    // Members follow the regions, as the writers write them.
+    EXPECT_EQ(composite(f.model, "C")->members, (Strings{"b", "a"}));
 }
 
 TEST(StateModelBuilderRegions, ASecondBlockNumbersItsRegionsOn) {

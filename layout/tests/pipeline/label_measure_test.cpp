@@ -61,6 +61,21 @@ TEST(FitLabel, InscribedShapesComeOutSquare) {
     EXPECT_EQ(size.x, size.y);
 }
 
+// The renderer wraps at the text area's exact width: a one-line label must
+// fit it whole, not within a rounding tolerance, or its last word drops.
+TEST(FitLabel, OneLineLabelsFitTheirEllipseWhole) {
+    DiagramNode node;
+    node.shape = model::NodeShape::Ellipse;
+    const NodeShapeGeometry ellipse = node_shape_geometry(node, {}, 0.0f);
+    for (const char* text : {"Log in", "Buy", "Check out", "Pay by card", "Browse the catalogue"}) {
+        const glm::vec2 size = fit_label_to_shape(ellipse, {10, 8}, {0, 0}, label(text), {80, 36, 240, 0});
+        NodeShapeGeometry placed = ellipse;
+        placed.box = {0, 0, size.x, size.y};
+        const float area = common::shape_text_rect(placed, {10, 8}, {0, 0}).width;
+        EXPECT_GE(area, text_width(metrics(), text)) << text;
+    }
+}
+
 TEST(LabelBox, UsesTheLabelBoxMinimum) {
     NodeShapeGeometry rect;
     EXPECT_EQ(measure_label_box(label("x"), rect), glm::vec2(100, 40));

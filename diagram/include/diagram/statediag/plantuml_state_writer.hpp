@@ -23,6 +23,7 @@ namespace diagram::statediag {
 inline constexpr std::string_view kCompositeDirectionLossMessage =
     "the direction of a composite state is not written in PlantUML";
 inline constexpr std::string_view kClickQuoteLossMessage = "a quote or line break of a click is dropped";
+inline constexpr std::string_view kUnclosedBlockLossMessage = "a block without its closing '}' is written closed";
 inline constexpr std::string_view kUnreadableNameMessage = "a state name PlantUML reads otherwise is not written";
 inline constexpr std::string_view kLooseNoteMessage = "a note on no state is not written";
 inline constexpr std::string_view kFrameKindLossMessage =

@@ -186,6 +186,7 @@ public:
     void finish_composites();
     bool belongs_to(std::string_view child, const CompositeInfo& composite) const;
     void fill_missing_regions(CompositeInfo& composite) const;
+    static void order_members_by_region(CompositeInfo& composite);
 
 private:
     void store_placement(const std::string& id, StatePlacement placement);
