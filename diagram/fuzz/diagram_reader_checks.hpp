@@ -732,19 +732,24 @@ inline Findings check_state_reader(std::string_view text) {
 
 // What a state reading says of the diagram itself, without lines.
 // Where a note stood among the transitions is order the writer may change
-// when it moves a transition into or out of a block.
-inline bool same_state_notes(const std::vector<statediag::StateNote>& a, const std::vector<statediag::StateNote>& b) {
+// when it moves a transition into or out of a block; a note on a composite
+// is written beside its block, whatever states its text read before it.
+inline bool same_state_notes(const std::vector<statediag::StateNote>& a, const std::vector<statediag::StateNote>& b,
+                             const std::vector<statediag::CompositeInfo>& composites) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         statediag::StateNote x = a[i];
         x.transition_count = b[i].transition_count;
+        const bool on_composite = std::any_of(composites.begin(), composites.end(),
+                                              [&](const statediag::CompositeInfo& c) { return c.id == x.target; });
+        if (on_composite) x.state_count = b[i].state_count;
         if (!(x == b[i])) return false;
     }
     return true;
 }
 
 inline bool same_state_diagram(const statediag::StateDiagramModel& a, const statediag::StateDiagramModel& b) {
-    if (a.states != b.states || a.transitions != b.transitions || !same_state_notes(a.notes, b.notes) ||
+    if (a.states != b.states || a.transitions != b.transitions || !same_state_notes(a.notes, b.notes, a.composites) ||
         a.direction != b.direction ||
         a.acc_title != b.acc_title || a.acc_description != b.acc_description ||
         a.composites.size() != b.composites.size() || a.class_defs.size() != b.class_defs.size())

@@ -117,6 +117,7 @@ struct ElementRef {
     std::string display;
     std::uint8_t shape = 0;
     std::string keyword;
+    bool business = false;
     bool present = false;
 };
 
@@ -142,11 +143,16 @@ bool closes_description(std::string_view trimmed, std::string& before) {
     return true;
 }
 
-struct DeclTail {
+// What may follow an element's or a group's name on its statement.
+struct ElementDeclTail {
     std::optional<std::string> alias;
     std::optional<std::string> display;
     std::string stereotype;
     std::optional<InlineStyleSpec> color;
+    std::vector<std::string> tags;
+    bool stereotype_after_color = false;
+
+    bool is_bare() const noexcept { return stereotype.empty() && !color && !alias && !display && tags.empty(); }
 };
 
 class ComponentPumlParser {
@@ -261,17 +267,17 @@ private:
     // --- groups -------------------------------------------------------------
     void read_container_statement(const Token& first);
     std::uint32_t create_group(std::string_view keyword, const std::string& label, const std::string& name,
-                               const DeclTail& tail);
-    void open_group(std::string_view keyword, const std::string& label, const std::string& name, const DeclTail& tail);
+                               const ElementDeclTail& tail);
+    void open_group(std::string_view keyword, const std::string& label, const std::string& name, const ElementDeclTail& tail);
     void close_group(const Token& brace);
     std::uint32_t container_of(const std::string& name) const;
 
     // --- elements -----------------------------------------------------------
-    std::optional<DeclTail> read_decl_tail();
+    std::optional<ElementDeclTail> read_element_decl_tail();
     BracketBlock read_bracket_block();
     // A description block after a declaration; false when the caller goes on
     // (display set from a closed block when the name may carry one).
-    bool settle_description_block(const BracketBlock& block, bool bare_word, const DeclTail& tail,
+    bool settle_description_block(const BracketBlock& block, bool bare_word, ElementDeclTail& tail,
                                   std::string& display);
     void report_block_lines(int first_line, int last_line);
     std::uint32_t node_for_name(const std::string& name, const std::string& display, std::uint8_t shape,
@@ -280,8 +286,10 @@ private:
     // Takes back a node the current statement made before it was refused.
     void drop_node(std::uint32_t node_id, const std::string& name);
     void declare_element(const std::string& display, const std::string& key, std::uint8_t shape,
-                         std::string_view keyword, const DeclTail& tail);
-    void apply_node_colors(DiagramNode& node, const DeclTail& tail);
+                         std::string_view keyword, const ElementDeclTail& tail, bool business = false);
+    // A "/" right after a keyword or a closing mark, not opening "/'".
+    bool take_business_marker();
+    void apply_node_colors(DiagramNode& node, const ElementDeclTail& tail);
     void read_keyword_declaration(const Token& first, std::string_view keyword, std::uint8_t shape);
     void read_shorthand(const Token& first, ElementRef ref);
     void finish_bare_declaration(const Token& first, ElementRef ref);
@@ -619,7 +627,7 @@ void ComponentPumlParser::read_container_statement(const Token& first) {
         name = t.kind == TokenKind::string ? unescape_line_text(t.text) : std::string(t.text);
     else
         lookahead.push_back(t);
-    std::optional<DeclTail> tail = read_decl_tail();
+    std::optional<ElementDeclTail> tail = read_element_decl_tail();
     if (!tail) return;
     const std::string key = tail->alias.value_or(name);
     std::string label = tail->display.value_or(name);
@@ -643,7 +651,7 @@ void ComponentPumlParser::read_container_statement(const Token& first) {
 }
 
 void ComponentPumlParser::open_group(std::string_view keyword, const std::string& label, const std::string& name,
-                                     const DeclTail& tail) {
+                                     const ElementDeclTail& tail) {
     if (!rest_is_blank_or_block_comment()) {
         reject_statement();
         return;
@@ -652,7 +660,7 @@ void ComponentPumlParser::open_group(std::string_view keyword, const std::string
 }
 
 std::uint32_t ComponentPumlParser::create_group(std::string_view keyword, const std::string& label,
-                                                const std::string& name, const DeclTail& tail) {
+                                                const std::string& name, const ElementDeclTail& tail) {
     if (!name.empty()) {
         if (DiagramSubgraph* existing = graph.find_subgraph_by_name_mut(name)) {
             existing->ensure_container_info().container_kind = std::string(keyword);
@@ -727,41 +735,54 @@ void ComponentPumlParser::close_group(const Token& brace) {
 // --- elements ---------------------------------------------------------------
 
 // "as" alias or display, stereotypes and a "#" colour after a declared name.
-std::optional<DeclTail> ComponentPumlParser::read_decl_tail() {
-    DeclTail tail;
-    Token t = lookahead.next();
-    if (t.kind == TokenKind::keyword && t.keyword == "as") {
-        // A quote after "as" must close on its line.
-        const std::string_view rest = peek_rest();
-        const std::size_t at = rest.find_first_not_of(" \t");
-        if (at != std::string_view::npos && rest[at] == '"' && rest.find('"', at + 1) == std::string_view::npos) {
-            reject_statement_partly_read();
-            return std::nullopt;
+std::optional<ElementDeclTail> ComponentPumlParser::read_element_decl_tail() {
+    ElementDeclTail tail;
+    // Each part once, in any order: passes run while one reads something.
+    for (;;) {
+        bool progress = false;
+        Token t = lookahead.next();
+        if (tail.stereotype.empty() && t.kind == TokenKind::word && t.text == "<") {
+            lookahead.push_back(t);
+            if (std::optional<StereotypeClause> s = read_stereotype_clause(lookahead)) {
+                if (s->stereotypes.size() > 1 || !s->closed) report_unread(statement_token, false);
+                if (!s->stereotypes.empty() && !s->stereotypes.front().empty()) {
+                    tail.stereotype = s->stereotypes.front();
+                    tail.stereotype_after_color = tail.color.has_value();
+                    progress = true;
+                }
+            }
+            t = lookahead.next();
+        }
+        if (!tail.color && t.kind == TokenKind::hash) {
+            lookahead.push_back(t);
+            tail.color = read_color_clause(lookahead);
+            progress = true;
+            t = lookahead.next();
+        }
+        if (!tail.alias && !tail.display && t.kind == TokenKind::keyword && t.keyword == "as") {
+            // A quote after "as" must close on its line.
+            const std::string_view rest = peek_rest();
+            const std::size_t at = rest.find_first_not_of(" \t");
+            if (at != std::string_view::npos && rest[at] == '"' && rest.find('"', at + 1) == std::string_view::npos) {
+                reject_statement_partly_read();
+                return std::nullopt;
+            }
+            lookahead.push_back(t);
+            AliasClause alias = read_alias_clause(lookahead, scanner.name_class());
+            if (alias.label) tail.display = std::move(*alias.label);
+            else if (alias.name) tail.alias = std::move(*alias.name);
+            else {
+                reject_statement();
+                return std::nullopt;
+            }
+            progress = true;
+            t = lookahead.next();
         }
         lookahead.push_back(t);
-        AliasClause alias = read_alias_clause(lookahead, scanner.name_class());
-        if (alias.label) tail.display = std::move(*alias.label);
-        else if (alias.name) tail.alias = std::move(*alias.name);
-        else {
-            reject_statement();
-            return std::nullopt;
-        }
-        t = lookahead.next();
+        TagList tags = read_tags(lookahead);
+        for (std::string& tag : tags.tags) tail.tags.push_back(std::move(tag));
+        if (!progress && !tags.saw_tag_sign) return tail;
     }
-    if (t.kind == TokenKind::word && t.text == "<") {
-        lookahead.push_back(t);
-        if (std::optional<StereotypeClause> s = read_stereotype_clause(lookahead)) {
-            if (!s->stereotypes.empty()) tail.stereotype = s->stereotypes.front();
-        }
-        t = lookahead.next();
-    }
-    if (t.kind == TokenKind::hash) {
-        lookahead.push_back(t);
-        tail.color = read_color_clause(lookahead);
-    } else {
-        lookahead.push_back(t);
-    }
-    return tail;
 }
 
 void ComponentPumlParser::add_to_open_group(std::uint32_t node_id) {
@@ -843,7 +864,7 @@ BracketBlock ComponentPumlParser::read_bracket_block() {
     return block;
 }
 
-bool ComponentPumlParser::settle_description_block(const BracketBlock& block, bool bare_word, const DeclTail& tail,
+bool ComponentPumlParser::settle_description_block(const BracketBlock& block, bool bare_word, ElementDeclTail& tail,
                                                    std::string& display) {
     if (!block.present) return false;
     if (block.last_line == 0) {
@@ -852,6 +873,7 @@ bool ComponentPumlParser::settle_description_block(const BracketBlock& block, bo
     }
     if (bare_word && !tail.alias) {
         display = block.text;
+        tail.display = block.text;
         return false;
     }
     report_block_lines(block.first_line, block.last_line);
@@ -885,8 +907,11 @@ std::uint32_t ComponentPumlParser::node_for_name(const std::string& name, const 
     return id;
 }
 
-void ComponentPumlParser::apply_node_colors(DiagramNode& node, const DeclTail& tail) {
+void ComponentPumlParser::apply_node_colors(DiagramNode& node, const ElementDeclTail& tail) {
     if (!tail.stereotype.empty()) node.ensure_element_info().stereotype = tail.stereotype;
+    // Tags replace those of an earlier declaration; none leaves them.
+    if (!tail.tags.empty()) node.ensure_element_info().tags = tail.tags;
+    if (tail.display) node.ensure_element_info().is_unlabelled = tail.display->empty();
     if (!tail.color) return;
     const ResolvedInlineStyle style = resolve_inline_style(*tail.color, false);
     if (style.fill.valid) node.fill = style.fill.first;
@@ -894,9 +919,20 @@ void ComponentPumlParser::apply_node_colors(DiagramNode& node, const DeclTail& t
     if (style.text_color != glm::vec4{0.0f}) node.text_color = style.text_color;
 }
 
+bool ComponentPumlParser::take_business_marker() {
+    if (lookahead.has_pending()) return false;
+    const std::string_view all = scanner.text();
+    const std::size_t at = scanner.offset();
+    if (at >= all.size() || all[at] != '/' || (at + 1 < all.size() && all[at + 1] == '\'')) return false;
+    scanner.cursor().advance();
+    return true;
+}
+
 void ComponentPumlParser::declare_element(const std::string& display, const std::string& key, std::uint8_t shape,
-                                          std::string_view keyword, const DeclTail& tail) {
+                                          std::string_view keyword, const ElementDeclTail& tail, bool business) {
     if (keyword == "usecase") usecase_style = true;
+    // The keyword as written: a business element is another kind.
+    const std::string written = keyword.empty() ? std::string() : std::string(keyword) + (business ? "/" : "");
     const auto found = element_ids.find(key);
     if (found != element_ids.end()) {
         const std::uint32_t id = found->second;
@@ -906,7 +942,7 @@ void ComponentPumlParser::declare_element(const std::string& display, const std:
         }
         const std::string& had = keyword_by_id[id];
         const bool implicit = implicit_set.contains(id);
-        if (!implicit && !had.empty() && !keyword.empty() && had != keyword) {
+        if (!implicit && !had.empty() && !written.empty() && had != written) {
             diagnostics.push_back(make_already_defined_error(statement_token.line, statement_token.column, key));
             return;
         }
@@ -915,8 +951,9 @@ void ComponentPumlParser::declare_element(const std::string& display, const std:
         if (implicit || had.empty()) {
             implicit_set.erase(id);
             if (!keyword.empty()) {
-                keyword_by_id[id] = std::string(keyword);
+                keyword_by_id[id] = written;
                 node->ensure_element_info().element_kind = std::string(keyword);
+                node->ensure_element_info().is_business = business;
                 node->shape = static_cast<model::NodeShape>(shape);
             }
         }
@@ -928,14 +965,17 @@ void ComponentPumlParser::declare_element(const std::string& display, const std:
         return;
     }
     const std::uint32_t id = node_for_name(key, display, shape, false);
-    keyword_by_id[id] = std::string(keyword);
+    keyword_by_id[id] = written;
     DiagramNode* node = graph.find_node_mut(id);
     node->ensure_element_info().element_kind = std::string(keyword);
+    node->ensure_element_info().is_business = business;
     apply_node_colors(*node, tail);
     add_key(key);
 }
 
 void ComponentPumlParser::read_keyword_declaration(const Token& first, std::string_view keyword, std::uint8_t shape) {
+    const bool business = (keyword == "usecase" || keyword == "actor") && take_business_marker();
+    if (business) usecase_style = true;
     Token t = lookahead.next();
     std::string name;
     if (t.kind == TokenKind::string || t.kind == TokenKind::keyword || t.kind == TokenKind::word) {
@@ -956,7 +996,7 @@ void ComponentPumlParser::read_keyword_declaration(const Token& first, std::stri
         return;
     }
     const bool bare_word = t.kind == TokenKind::keyword || t.kind == TokenKind::word;
-    std::optional<DeclTail> tail = read_decl_tail();
+    std::optional<ElementDeclTail> tail = read_element_decl_tail();
     if (!tail) return;
     const std::string key = tail->alias.value_or(name);
     std::string display = tail->display.value_or(name);
@@ -972,7 +1012,7 @@ void ComponentPumlParser::read_keyword_declaration(const Token& first, std::stri
         return;
     }
     (void)first;
-    declare_element(display, key, shape, keyword, *tail);
+    declare_element(display, key, shape, keyword, *tail, business);
 }
 
 std::optional<std::string> ComponentPumlParser::read_bracket_text(char close) {
@@ -1013,6 +1053,8 @@ std::optional<ElementRef> ComponentPumlParser::read_element_ref(const Token& t) 
             ref.name = std::move(*inner);
             ref.keyword = "component";
             ref.shape = element_shape("component");
+            // No business variant of a component.
+            if (take_business_marker()) return std::nullopt;
             break;
         }
         case TokenKind::open_paren: {
@@ -1029,6 +1071,7 @@ std::optional<ElementRef> ComponentPumlParser::read_element_ref(const Token& t) 
                 ref.name = std::move(*inner);
                 ref.keyword = "usecase";
                 ref.shape = element_shape("usecase");
+                ref.business = take_business_marker();
             }
             break;
         }
@@ -1041,6 +1084,7 @@ std::optional<ElementRef> ComponentPumlParser::read_element_ref(const Token& t) 
             scanner.clear_label_mode();
             ref.keyword = "actor";
             ref.shape = element_shape("actor");
+            ref.business = take_business_marker();
             break;
         }
         default: return std::nullopt;
@@ -1059,9 +1103,10 @@ std::uint32_t ComponentPumlParser::node_of_ref(const ElementRef& ref) {
     const std::uint32_t id = node_for_name(ref.name, ref.display, ref.shape, false);
     if (!known || implicit_set.contains(id)) {
         implicit_set.erase(id);
-        keyword_by_id[id] = ref.keyword;
+        keyword_by_id[id] = ref.business ? ref.keyword + "/" : ref.keyword;
         if (DiagramNode* node = graph.find_node_mut(id)) {
             node->ensure_element_info().element_kind = ref.keyword;
+            node->ensure_element_info().is_business = ref.business;
             node->shape = static_cast<model::NodeShape>(ref.shape);
         }
     }
@@ -1111,7 +1156,7 @@ void ComponentPumlParser::read_shorthand(const Token& first, ElementRef ref) {
 }
 
 void ComponentPumlParser::finish_bare_declaration(const Token& first, ElementRef ref) {
-    std::optional<DeclTail> tail = read_decl_tail();
+    std::optional<ElementDeclTail> tail = read_element_decl_tail();
     if (!tail) return;
     const Token t = lookahead.next();
     if (!at_statement_end(t)) {
@@ -1122,7 +1167,7 @@ void ComponentPumlParser::finish_bare_declaration(const Token& first, ElementRef
     (void)first;
     const std::string key = tail->alias.value_or(ref.name);
     const std::string display = tail->display.value_or(ref.display);
-    declare_element(display, key, ref.shape, ref.keyword, *tail);
+    declare_element(display, key, ref.shape, ref.keyword, *tail, ref.business);
 }
 
 // --- names and links ----------------------------------------------------------
@@ -1164,7 +1209,7 @@ void ComponentPumlParser::read_name_statement(const Token& first, const std::str
             skip_statement();
             return;
         }
-        std::optional<DeclTail> tail = read_decl_tail();
+        std::optional<ElementDeclTail> tail = read_element_decl_tail();
         if (!tail) return;
         const Token end = lookahead.next();
         if (!at_statement_end(end)) {

@@ -1,6 +1,7 @@
 #include "diagram/statediag/state_builder.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -596,6 +597,11 @@ LineOwnerGuard StateModelBuilder::line_owner_guard(std::int32_t line) {
 
 void StateModelBuilder::finish() {
     finish_composites();
+    // Blocks that end together (at the end of the text) closed inner first:
+    // siblings are listed in the order they opened, as they are written.
+    auto opened = [](const CompositeInfo& c) { return c.line > 0 ? c.line : std::numeric_limits<std::int32_t>::max(); };
+    std::stable_sort(target->composites.begin(), target->composites.end(),
+                     [&opened](const CompositeInfo& a, const CompositeInfo& b) { return opened(a) < opened(b); });
     target->composites = order_composites_children_first(std::move(target->composites));
     // Look-ups by name still work after the reordering.
     composite_index_.clear();

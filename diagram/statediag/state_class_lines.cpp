@@ -8,6 +8,8 @@
 #include "state_reader_context.hpp"
 #include "util/text.hpp"
 
+#include <algorithm>
+
 namespace diagram::parser::statediag {
 namespace {
 
@@ -151,8 +153,10 @@ bool ParseContext::apply_to_state(StateAttributeRecord& record, const std::strin
             }
             break;
         case AttributeKind::Class: {
+            // A class given twice is the class once.
             auto& classes = record.claimed ? state->included_css_classes : state->css_classes;
-            classes.insert(classes.end(), record.classes.begin(), record.classes.end());
+            for (const std::string& name : record.classes)
+                if (std::find(classes.begin(), classes.end(), name) == classes.end()) classes.push_back(name);
             break;
         }
     }

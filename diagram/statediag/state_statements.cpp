@@ -2,6 +2,7 @@
 // the short statements, `state` statements, state references, descriptions
 // and transitions.
 
+#include <algorithm>
 #include <charconv>
 
 #include "diagram/parser/cursor.hpp"
@@ -341,7 +342,8 @@ Token ParseContext::read_class_shorthand(const std::string& id, Token token) {
     if (is_line_end(name)) return name;
     if (is_word_token(name)) {
         StateInfo& state = builder_->state(id, 0);
-        (is_claimed(name.line) ? state.included_css_classes : state.css_classes).emplace_back(name.text);
+        auto& classes = is_claimed(name.line) ? state.included_css_classes : state.css_classes;
+        if (std::find(classes.begin(), classes.end(), name.text) == classes.end()) classes.emplace_back(name.text);
     }
     return next_significant();
 }

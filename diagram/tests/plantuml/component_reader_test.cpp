@@ -249,6 +249,66 @@ TEST(ComponentReader, NotesOnElementsAndLinks) {
     EXPECT_NE(std::find(s.begin(), s.end(), Span{9, 9, "@epilogue", true, ""}), s.end());
 }
 
+// What may follow a declared name: each part once and in any order, tags,
+// the business "/" of actors and use cases, an empty display.
+TEST(ComponentReader, DeclarationTails) {
+    struct Row {
+        std::string_view line;
+        std::string_view name;
+        std::string_view stereotype;
+        std::vector<std::string> tags;
+        bool business;
+        bool unlabelled;
+        std::vector<std::string> diagnostics;
+    };
+    const Row rows[] = {
+        {"component C $core $ui", "C", "", {"$core", "$ui"}, false, false, {}},
+        {"component C $a <<S>> $b", "C", "S", {"$a", "$b"}, false, false, {}},
+        {"component C #red <<S>>", "C", "S", {}, false, false, {}},
+        {"component C <<a>> <<b>>", "C", "a", {}, false, false, {"2:statement not fully read"}},
+        {"component C <<a", "C", "a", {}, false, false, {"2:statement not fully read"}},
+        {"usecase/ U", "U", "", {}, true, false, {}},
+        {"actor/ A <<boss>>", "A", "boss", {}, true, false, {}},
+        {"actor A", "A", "", {}, false, false, {}},
+        {":Main Admin:/", "Main Admin", "", {}, true, false, {}},
+        {":Main Admin: /", "", "", {}, false, false, {"2:unrecognised statement"}},
+        {"(Log in)/", "Log in", "", {}, true, false, {}},
+        {"component G as \"\"", "G", "", {}, false, true, {}},
+        {"component G [\n]", "G", "", {}, false, true, {}},
+        {"component F as X as Y", "", "", {}, false, false, {"2:unrecognised statement"}},
+        {"[K]/", "", "", {}, false, false, {"2:unrecognised statement"}},
+    };
+    for (const Row& row : rows) {
+        const std::string text = "@startuml\n" + std::string(row.line) + "\n@enduml\n";
+        const ParseResult r = read_component_diagram(text);
+        EXPECT_EQ(messages(r, row.diagnostics), row.diagnostics) << row.line;
+        if (row.name.empty()) {
+            EXPECT_TRUE(r.graph.nodes.empty()) << row.line;
+            continue;
+        }
+        const diagram::DiagramNode* n = node(r, row.name);
+        ASSERT_NE(n, nullptr) << row.line;
+        const diagram::UmlElementInfo* info = n->element_info();
+        ASSERT_NE(info, nullptr) << row.line;
+        EXPECT_EQ(info->stereotype, row.stereotype) << row.line;
+        EXPECT_EQ(info->tags, row.tags) << row.line;
+        EXPECT_EQ(info->is_business, row.business) << row.line;
+        EXPECT_EQ(info->is_unlabelled, row.unlabelled) << row.line;
+    }
+}
+
+TEST(ComponentReader, RedeclarationKeepsWhatItDoesNotSay) {
+    const ParseResult tags = read_component_diagram(
+        "@startuml\ncomponent C <<s1>> $t1\ncomponent C $t2\nusecase U\nusecase U as \"Long\"\n@enduml\n");
+    EXPECT_TRUE(tags.diagnostics.empty());
+    EXPECT_EQ(node(tags, "C")->element_info()->stereotype, "s1");
+    EXPECT_EQ(node(tags, "C")->element_info()->tags, std::vector<std::string>{"$t2"});
+    EXPECT_EQ(node(tags, "U")->label, "Long");
+    // A business use case is another kind than a use case.
+    const ParseResult business = read_component_diagram("@startuml\nusecase U\nusecase/ U\n@enduml\n");
+    EXPECT_EQ(messages(business), std::vector<std::string>{"3:'U' is already defined"});
+}
+
 TEST(ComponentReader, DescriptionBlocks) {
     struct Row {
         std::string_view text;

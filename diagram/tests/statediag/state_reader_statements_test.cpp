@@ -330,10 +330,10 @@ TEST(StateReaderNotes, UnreadableNoteSwallowsItsBody) {
 TEST(StateReaderAttributes, ClassStyleAndClickApplyNowOrLater) {
     const StateDiagramModel model = read_body(
         "A\nB\nclass A,B hot\nclass C warm\nstyle A fill:#f00\nstyle A stroke:#000\nstyle D fill:#f00\n"
-        "click A href \"http://x\" \"tip\"\nC --> D\nstyle D stroke:#111\n");
+        "click A href \"http://x\" \"tip\"\nC --> D\nstyle D stroke:#111\nclass A hot\nA:::hot\n");
     const StateInfo* a = find_state(model, "A");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->css_classes, (std::vector<std::string>{"hot"}));
+    EXPECT_EQ(a->css_classes, (std::vector<std::string>{"hot"}));  // given three times, held once
     EXPECT_EQ(find_state(model, "B")->css_classes, (std::vector<std::string>{"hot"}));
     EXPECT_EQ(find_state(model, "C")->css_classes, (std::vector<std::string>{"warm"}));
     ASSERT_TRUE(a->style.has_value());
