@@ -1,10 +1,11 @@
 // PlantUML class files through the program: read with their diagnostics,
-// export says what is not built yet.
+// written back as canonical text; export says what is not built yet.
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,51 @@ TEST_F(PlantumlClassCli, ReadingErrorIsReportedWithoutTheLayoutNotice) {
     EXPECT_NE(exported.err.find("missing @enduml"), std::string::npos) << exported.err;
     EXPECT_EQ(exported.err.find("not supported"), std::string::npos) << exported.err;
     EXPECT_FALSE(fs::exists(dir_ / "open.svg"));
+}
+
+// A canonical class text is left as it is; a text in another form is
+// rewritten into it, comments kept, and then checks as canonical.
+TEST_F(PlantumlClassCli, CanonicalizeKeepsCommentsAndOrder) {
+    const std::string canonical = "@startuml\n"
+                                  "'!korx_diagram class\n"
+                                  "' the shop\n"
+                                  "class Order {\n"
+                                  "    +id : int\n"
+                                  "    +total() : float\n"
+                                  "}\n"
+                                  "Order \"1\" *-- \"many\" Item : holds\n"
+                                  "package Shop {\n"
+                                  "    class Cart\n"
+                                  "}\n"
+                                  "Cart --> Item\n"
+                                  "\n"
+                                  "note right of Order\n"
+                                  "    paid daily\n"
+                                  "end note\n"
+                                  "@enduml\n";
+    std::ofstream(dir_ / "canonical.puml", std::ios::binary) << canonical;
+    const app::testing::ProgramRun check = run({"canonicalize", "--check", "canonical.puml"});
+    EXPECT_EQ(check.exit_code, 0) << check.err;
+
+    std::ofstream(dir_ / "loose.puml", std::ios::binary) << "@startuml\n"
+                                                            "' the shop\n"
+                                                            "class Order {\n"
+                                                            "  +id : int\n"
+                                                            "  +total() : float\n"
+                                                            "}\n"
+                                                            "Order \"1\" *-- \"many\" Item : holds\n"
+                                                            "package Shop {\n"
+                                                            "  class Cart\n"
+                                                            "}\n"
+                                                            "Cart --> Item\n"
+                                                            "note right of Order : paid daily\n"
+                                                            "@enduml\n";
+    EXPECT_EQ(run({"canonicalize", "--check", "loose.puml"}).exit_code, 2);
+    const app::testing::ProgramRun rewrite = run({"canonicalize", "loose.puml"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    std::ifstream in(dir_ / "loose.puml", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, canonical);
 }
 
 }  // namespace
