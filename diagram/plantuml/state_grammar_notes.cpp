@@ -18,10 +18,18 @@ namespace {
 using parser::statediag::NoteResult;
 using parser::statediag::NoteTextConverters;
 
+// A block's body; blank lines at its end are no text (a written block
+// cannot end in one).
+std::string block_note_text(std::string_view body) {
+    std::string text = diagram::plantuml::unescape_tabs(trim_lines_joined(body));
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 // A text on the note's line, and the body of a block closed by "end note".
 const NoteTextConverters kPlantumlNoteDecoders{
     [](std::string_view text) { return diagram::plantuml::unescape_line_text(text); },
-    [](std::string_view text) { return diagram::plantuml::unescape_tabs(trim_lines_joined(text)); },
+    [](std::string_view text) { return block_note_text(text); },
 };
 
 std::optional<NoteSide> position_of(const Token& token) noexcept {
@@ -106,7 +114,7 @@ void StateGrammar::read_link_note(NoteSide position, std::int32_t line) {
         note.text = diagram::plantuml::unescape_line_text(parser::statediag::read_text_to_line_end(lexer_));
     } else if (t.kind == TokenKind::Newline || t.kind == TokenKind::End) {
         const std::string body = t.kind == TokenKind::End ? std::string() : parser::statediag::note_block_text(lexer_);
-        note.text = diagram::plantuml::unescape_tabs(trim_lines_joined(body));
+        note.text = block_note_text(body);
         // The cursor stands on the line after the block, unless the text
         // ended without a line end.
         const bool ended_mid_line = lexer_.at_end() && !text_.empty() && text_.back() != '\n';

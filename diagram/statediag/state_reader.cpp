@@ -12,6 +12,7 @@
 #include "diagram/text/front_matter_read.hpp"
 #include "diagram/text/label_text.hpp"
 #include "state_reader_context.hpp"
+#include "util/text.hpp"
 
 namespace diagram::parser::statediag {
 namespace {
@@ -178,7 +179,9 @@ void ParseContext::settle_labels() {
     const auto composites = diagram::statediag::collect_composite_names(*model_);
     for (StateInfo& state : model_->states) {
         const bool decoded = !state.description.empty() || composites.contains(state.id);
-        if (const auto found = descriptions_.find(state.id); found != descriptions_.end()) {
+        // An empty description names nothing: the state shows its id.
+        if (const auto found = descriptions_.find(state.id);
+            found != descriptions_.end() && !util::trim_ascii(found->second.raw).empty()) {
             const DescriptionRecord& record = found->second;
             if (!decoded) {
                 if (!record.round_trips) model_->diagnostics.push_back(make_markdown_rewrite_warning(record.line));

@@ -223,6 +223,12 @@ TEST(StateGrammarNotes, NoteOnLinkBeforeAnyTransitionAndUnreadForms) {
     ASSERT_TRUE(block.transitions[0].note.has_value());
     EXPECT_EQ(block.transitions[0].note->position, diagram::NoteSide::Bottom);
     EXPECT_EQ(block.transitions[0].note->text, "one");
+    // Blank lines ending a block are no text: a written block cannot end in one.
+    const StateDiagramModel blank = read_body("A --> B\nnote on link\n\n one\n\n\nend note\nnote left of A\nx\n\nend note\n");
+    ASSERT_TRUE(blank.transitions[0].note.has_value());
+    EXPECT_EQ(blank.transitions[0].note->text, "\none");
+    ASSERT_EQ(blank.notes.size(), 1u);
+    EXPECT_EQ(blank.notes[0].text, "x");
 
     const StateDiagramModel unread = read_body("note on A\nB\n");
     EXPECT_TRUE(has_message(unread, "unrecognised statement")) << dump_diagnostics(unread);
