@@ -436,11 +436,17 @@ Statement emit_state_step(StepScope& scope, const text::BodyStep& step) {
             const std::string& id = target.composite->id;
             scope.open_composites.push_back(id);
             ++scope.openings[std::string(step.key)];
-            std::string line = target.state ? state_declaration_line(*target.state)
-                                            : "state " + (is_bare_state_name(id) ? id : quote_text(id, '"'));
+            const std::string plain = "state " + (is_bare_state_name(id) ? id : quote_text(id, '"'));
+            // A stereotype on a block's own line reads as an error: the state
+            // is declared with it first, and its blocks open plainly.
+            const bool annotated = target.state && !target.state->stereotype.empty();
+            std::string line = target.state && !annotated ? state_declaration_line(*target.state) : plain;
             if (!is_bare_state_name(id) && id.find_first_of("\"\r\n.") != std::string::npos) report_name(scope, id);
             line += " {";
-            return Statement(kBlock, std::string(step.key), std::move(line));
+            Statement block(kBlock, std::string(step.key), std::move(line));
+            if (annotated && scope.openings[std::string(step.key)] == 1)
+                block.leading.emplace_back(kDeclaration, std::string(step.key), state_declaration_line(*target.state));
+            return block;
         }
         case kinds::region_separator: {
             const std::string key(step.key);

@@ -441,5 +441,19 @@ TEST(PlantumlStateWriter, UnclosedKeptBlocksAreWrittenClosed) {
     EXPECT_EQ(again.composites[0].members, (Lines{"J", "t"}));
 }
 
+// A block's own line cannot carry a stereotype: the state is declared with
+// it before its first block.
+TEST(PlantumlStateWriter, AnnotatedCompositeIsDeclaredBeforeItsBlock) {
+    const std::string source = "@startuml\nstate C <<r>>\nstate C {\ns\n}\n@enduml\n";
+    const StateDiagramModel model = read(source);
+    ASSERT_TRUE(model.read_without_errors());
+    const std::string written = rewrite(source);
+    EXPECT_NE(written.find("state C <<r>>\nstate C {\n"), std::string::npos) << written;
+    const StateDiagramModel again = read(written);
+    EXPECT_TRUE(again.read_without_errors()) << written;
+    ASSERT_EQ(again.composites.size(), 1u);
+    EXPECT_EQ(again.composites[0].members, Lines{"s"});
+}
+
 }  // namespace
 }  // namespace diagram::statediag
