@@ -730,13 +730,14 @@ inline Findings check_state_reader(std::string_view text) {
     return f;
 }
 
-// Whether a reading kept every line: a text the reader read only in part is
-// never written back (the rewrite refuses it), so only whole readings (of
+// Whether a reading promises its rewrite says the same: a text the reader
+// read only in part is never written back (the rewrite refuses it), and one
+// it warned draws otherwise once rewritten may; only whole readings (of
 // UTF-8 text) must come back as the same diagram.
-inline bool every_line_kept(const std::vector<parser::ParseError>& diagnostics) {
+inline bool rewrite_promised_alike(const std::vector<parser::ParseError>& diagnostics) {
     return std::none_of(diagnostics.begin(), diagnostics.end(), [](const parser::ParseError& e) {
         return e.kind == parser::ParseErrorKind::PartiallyRead || e.kind == parser::ParseErrorKind::SwallowedBlock ||
-               e.kind == parser::ParseErrorKind::StrayDelimiter;
+               e.kind == parser::ParseErrorKind::StrayDelimiter || e.kind == parser::ParseErrorKind::Unrewritable;
     });
 }
 
@@ -787,7 +788,7 @@ inline Findings check_state_round_trip(std::string_view text) {
         text::render_document_text(statediag::build_state_text(m, {}, text::Dialect::mermaid), profile, {});
     const statediag::StateDiagramModel again = parser::statediag::parse_state_diagram(rendered.text, 0, {});
     f.expect(again.read_without_errors(), "the written text does not read");
-    if (rendered.notes.empty() && every_line_kept(m.diagnostics) && is_valid_utf8(text))
+    if (rendered.notes.empty() && rewrite_promised_alike(m.diagnostics) && is_valid_utf8(text))
         f.expect(same_state_diagram(m, again), "the written text reads as another diagram");
     const std::string twice =
         text::render_document_text(statediag::build_state_text(m, {}, text::Dialect::mermaid), profile, {}).text;
@@ -1477,7 +1478,7 @@ inline Findings check_plantuml_state_round_trip(std::string_view text) {
         text::render_document_text(statediag::build_state_text(m, trivia, text::Dialect::plantuml), profile, trivia);
     const statediag::StateDiagramModel again = parser::plantuml::state_grammar::parse_state_diagram(rendered.text);
     f.expect(again.read_without_errors(), "the written text does not read");
-    if (rendered.notes.empty() && every_line_kept(m.diagnostics) && is_valid_utf8(text))
+    if (rendered.notes.empty() && rewrite_promised_alike(m.diagnostics) && is_valid_utf8(text))
         f.expect(same_state_diagram(without_declared_flags(m), without_declared_flags(again)),
                  "the written text reads as another diagram");
     const std::string twice =
