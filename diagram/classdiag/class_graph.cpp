@@ -140,13 +140,13 @@ MemberOffsets member_offsets_of(const ClassDiagramModel& model) {
     }
     MemberOffsets offsets;
     if (named.empty()) return offsets;
-    const MemberMetrics metrics;
+    const MemberRowMetrics metrics;
     for (const ClassInfo& info : model.classes) {
         if (!named.contains(info.id)) continue;
-        std::vector<MemberAnchorRow> rows = member_anchor_rows(info, metrics);
+        std::vector<MemberAnchor> rows = member_anchors(info, metrics);
         if (rows.empty()) continue;
         auto& of_class = offsets[info.id];
-        for (MemberAnchorRow& row : rows) of_class.try_emplace(std::move(row.key), row.offset);
+        for (MemberAnchor& row : rows) of_class.try_emplace(std::move(row.name), row.center_y);
     }
     return offsets;
 }

@@ -1,5 +1,7 @@
 #include "diagram/classdiag/label_spelling_tildes.hpp"
 
+#include <string>
+
 namespace diagram::classdiag {
 namespace {
 
@@ -43,6 +45,56 @@ int tilde_segment_mode(std::string_view text, std::size_t segment_start, int pre
     return after_next == 1 ? 3 : 1;
 }
 
+namespace {
+
+// Of the tildes of one run: a leading literal one when their count is odd
+// and the run starts with it, then as many opening as closing ones, and a
+// literal one in the middle when one is left over.
+void mark_pairs(std::string_view text, std::size_t start, const std::vector<std::size_t>& tildes,
+                std::vector<std::int8_t>& marks) {
+    const int count = static_cast<int>(tildes.size());
+    const int lead = (count % 2 == 1 && start < text.size() && text[start] == '~') ? 1 : 0;
+    const int half = (count - lead) / 2;
+    for (int j = lead; j < count; ++j) {
+        if (j < lead + half) {
+            marks[tildes[static_cast<std::size_t>(j)]] = 1;
+        } else if (j >= count - half) {
+            marks[tildes[static_cast<std::size_t>(j)]] = -1;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::int8_t> classify_tildes_single(std::string_view text) {
+    std::vector<std::int8_t> marks(text.size(), 0);
+    const std::vector<std::size_t> tildes = unescaped_tildes(text, 0, text.size());
+    if (tildes.size() >= 2) mark_pairs(text, 0, tildes, marks);
+    return marks;
+}
+
+void convert_generic_tildes(std::string& text, std::size_t start) {
+    if (start >= text.size() || text.find('~', start) == std::string::npos) return;
+    const std::string_view part = std::string_view(text).substr(start);
+    const std::vector<std::int8_t> marks = classify_generic_tildes(part);
+    const std::vector<std::size_t> tildes = unescaped_tildes(part, 0, part.size());
+    std::size_t literal = 0;
+    for (std::size_t p : tildes) {
+        if (marks[p] == 0) ++literal;
+    }
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i] != 0) text[start + i] = marks[i] > 0 ? '<' : '>';
+    }
+    for (std::size_t i = text.size(); literal > 0 && i > start; --i) {
+        const std::size_t at = i - 1;
+        if (text[at] != '~') continue;
+        if (at == start || text[at - 1] != '\\') {
+            text.insert(at, 1, '\\');
+            --literal;
+        }
+    }
+}
+
 std::vector<std::int8_t> classify_generic_tildes(std::string_view text) {
     std::vector<std::int8_t> marks(text.size(), 0);
     int previous = 0;
@@ -56,15 +108,7 @@ std::vector<std::int8_t> classify_generic_tildes(std::string_view text) {
             if (mode == 1 || mode == 2) {
                 for (std::size_t p : tildes) marks[p] = mode == 1 ? 1 : -1;
             } else if (mode == 0) {
-                const int lead = (count % 2 == 1 && text[start] == '~') ? 1 : 0;
-                const int half = (count - lead) / 2;
-                for (int j = lead; j < count; ++j) {
-                    if (j < lead + half) {
-                        marks[tildes[static_cast<std::size_t>(j)]] = 1;
-                    } else if (j >= count - half) {
-                        marks[tildes[static_cast<std::size_t>(j)]] = -1;
-                    }
-                }
+                mark_pairs(text, start, tildes, marks);
             }
         }
         previous = count;

@@ -1,6 +1,7 @@
 #include "diagram/classdiag/plantuml_class_writer.hpp"
 
 #include "diagram/classdiag/class_arrows.hpp"
+#include "diagram/classdiag/class_members_layout.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_text_plan.hpp"
 #include "diagram/classdiag/declaration_keywords.hpp"
@@ -161,34 +162,6 @@ std::string stereotype_suffix(std::string_view stereotype) {
     return " <<" + strip_line_breaks(stereotype) + ">>";
 }
 
-std::string member_body(const structure::ClassMemberStructured& m) {
-    using structure::TypePosition;
-    std::string out;
-    const bool type_before = m.type_position == TypePosition::Before;
-    const bool type_after = m.type_position == TypePosition::After || m.type_position == TypePosition::Both;
-    const std::string_view lead = m.type_position == TypePosition::Both ? std::string_view(m.leading_type)
-                                  : type_before                         ? std::string_view(m.type)
-                                                                        : std::string_view();
-    if (!lead.empty()) {
-        out += plantuml::escape_line_text(lead);
-        out += ' ';
-    }
-    out += plantuml::escape_line_text(m.name);
-    if (m.is_method && m.parameter_list) {
-        out += '(';
-        out += plantuml::escape_line_text(m.params);
-        out += ')';
-    }
-    if (type_after && !m.type.empty()) {
-        out += " : ";
-        out += plantuml::escape_line_text(m.type);
-    } else if (!m.trailing_text.empty()) {
-        out += ' ';
-        out += plantuml::escape_line_text(m.trailing_text);
-    }
-    return out;
-}
-
 std::string member_line(const structure::ClassMember& member) {
     if (const auto* m = std::get_if<structure::ClassMemberStructured>(&member)) {
         std::string line;
@@ -198,7 +171,7 @@ std::string member_line(const structure::ClassMember& member) {
         if (m->classifier_kind == structure::ClassifierKind::Field) line += "{field} ";
         else if (m->classifier_kind == structure::ClassifierKind::Method) line += "{method} ";
         line += structure::visibility_char(m->visibility);
-        line += member_body(*m);
+        line += member_body_text(*m, plantuml::escape_line_text);
         line += stereotype_suffix(m->ie.stereotype);
         return line;
     }

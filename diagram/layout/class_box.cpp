@@ -43,20 +43,20 @@ ClassBoxSize measure_class_box(const diagram::classdiag::ClassInfo& info, const 
     const LabelTextFormat title_format = cd::class_title_label(text, info, config.notation);
     width += single_line_width(config.text_metrics(title_size), cache, title_format, text);
 
-    cd::MemberLayout sections;
-    cd::layout_members(info.members, config.box_metrics, sections);
+    cd::MemberRowLayout sections;
+    cd::lay_out_member_rows(info.members, config.box_metrics, sections);
     const ITextMetrics& member_metrics = config.text_metrics(member_size);
-    const LabelTextFormat member_format = cd::member_text_format(config.notation);
+    const LabelTextFormat member_format = cd::member_label_format(config.notation);
     for (const cd::MemberRow& row : sections.rows) {
-        const structure::ClassMember& member = info.members[row.member];
+        const structure::ClassMember& member = info.members[row.index];
         float row_width = 0.0f;
         if (const auto* divider = std::get_if<structure::ClassMemberDivider>(&member)) {
-            const std::string_view title = cd::member_separator(*divider).title;
+            const std::string_view title = cd::read_divider(*divider).title;
             if (!title.empty())
                 row_width = single_line_width(member_metrics, cache, member_format, title) + kSeparatorTitleMargin;
         } else {
             text.clear();
-            cd::member_display_text(member, member_format, text);
+            cd::append_member_label(member, member_format, text);
             row_width = single_line_width(member_metrics, cache, member_format, text);
             if (row.indent) row_width += static_cast<float>(member_size);
         }
@@ -65,7 +65,7 @@ ClassBoxSize measure_class_box(const diagram::classdiag::ClassInfo& info, const 
 
     const bool has_annotation = !cd::class_stereotype_text(info).empty();
     float height = config.box_metrics.header_height + sections.height;
-    if (has_annotation) height += config.box_metrics.stereotype_line_height;
+    if (has_annotation) height += config.box_metrics.stereotype_height;
     width = std::max(2.0f * config.class_padding + width, config.min_class_width);
     return {has_annotation, {width, height}};
 }

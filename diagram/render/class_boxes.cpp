@@ -23,7 +23,7 @@ std::optional<glm::vec4> color_of(const classdiag::StyleColor& c) {
 }
 
 // The member format: 3 for the grouped rich formats, 1 for creole, else plain.
-LabelTextFormat carrier_format(LabelTextFormat label_format) { return classdiag::member_text_format(label_format); }
+LabelTextFormat carrier_format(LabelTextFormat label_format) { return classdiag::member_label_format(label_format); }
 
 ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& t) {
     return {r.x * t.zoom + t.offset.x, r.y * t.zoom + t.offset.y, r.width * t.zoom, r.height * t.zoom};
@@ -42,18 +42,19 @@ void draw_member_row(ui2::IUIRenderContext& context, const structure::ClassMembe
                      const classdiag::MemberRow& row, const ui2::Rect& box, const ClassRenderConfig& config,
                      std::int32_t font_size, float body_top, const glm::vec4& color, const RenderViewport& t,
                      int layer, std::string& text) {
-    const classdiag::MemberMetrics& m = config.member_metrics;
+    const classdiag::MemberRowMetrics& m = config.member_metrics;
+    const float side = config.member_side_padding;
     const float indent = row.indent ? static_cast<float>(font_size) : 0.0f;
     const float s = t.zoom;
     TextPlacement at;
-    at.rect = {(box.x + m.side_padding + indent) * s + t.offset.x, (body_top + row.top) * s + t.offset.y,
-               std::max(box.width - 2.0f * m.side_padding - indent, 0.0f) * s,
-               std::max(row.height - (m.row_height - m.text_height), 0.0f) * s};
+    at.rect = {(box.x + side + indent) * s + t.offset.x, (body_top + row.y) * s + t.offset.y,
+               std::max(box.width - 2.0f * side - indent, 0.0f) * s,
+               std::max(row.height - (m.line_height - config.member_text_height), 0.0f) * s};
     at.screen_space = true;
     at.vertical_align = ui2::TextAlign::Centre;
     const LabelTextFormat format = carrier_format(config.label_format);
     text.clear();
-    classdiag::member_display_text(member, format, text);
+    classdiag::append_member_label(member, format, text);
     const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
     draw_label_text(context, carrier, font_size, text, at, color, layer + 10, t);
 }
@@ -61,12 +62,12 @@ void draw_member_row(ui2::IUIRenderContext& context, const structure::ClassMembe
 void draw_member_separator_row(ui2::IUIRenderContext& context, const structure::ClassMemberDivider& member,
                                const ui2::Rect& row, const ClassRenderConfig& config, std::int32_t font_size,
                                const RenderViewport& t, const glm::vec4& color, int layer) {
-    const classdiag::MemberSeparator sep = classdiag::member_separator(member);
+    const classdiag::DividerInfo sep = classdiag::read_divider(member);
     const float y = row.y + row.height * 0.5f;
     const float x0 = row.x;
     const float x1 = row.x + row.width;
     if (sep.title.empty()) {
-        draw_member_separator_line(context, sep.style, config, t, layer + 9, x0, x1, y);
+        draw_member_separator_line(context, sep.kind, config, t, layer + 9, x0, x1, y);
         return;
     }
     const LabelTextFormat format = carrier_format(config.label_format);
@@ -75,8 +76,8 @@ void draw_member_separator_row(ui2::IUIRenderContext& context, const structure::
     const float w = layout::measure_markup_text_in_style(metrics, 0, cache, format, sep.title, 0.0f).width;
     const float m = std::min(w, row.width);
     const float c = row.x + row.width * 0.5f;
-    draw_member_separator_line(context, sep.style, config, t, layer + 9, x0, c - m * 0.5f, y);
-    draw_member_separator_line(context, sep.style, config, t, layer + 9, c + m * 0.5f, x1, y);
+    draw_member_separator_line(context, sep.kind, config, t, layer + 9, x0, c - m * 0.5f, y);
+    draw_member_separator_line(context, sep.kind, config, t, layer + 9, c + m * 0.5f, x1, y);
     const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
     draw_label_text(context, carrier, font_size, sep.title, centred({c - m * 0.5f, row.y, m, row.height}), color,
                     layer + 10, t);
@@ -85,12 +86,12 @@ void draw_member_separator_row(ui2::IUIRenderContext& context, const structure::
 void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const NodeShapeGeometry& shape,
                     const ClassRenderConfig& config, const ClassBoxStyle& style, const RenderViewport& t, int n,
                     RenderScratch& scratch) {
-    const classdiag::MemberMetrics& m = config.member_metrics;
+    const classdiag::MemberRowMetrics& m = config.member_metrics;
     const ui2::Rect& box = shape.box;
     const std::int32_t font_size = style.font_size > 0 ? style.font_size : config.font_size;
     const float stroke_width = style.stroke_width > 0.0f ? style.stroke_width : config.stroke_width;
     const std::string_view stereotype = classdiag::class_stereotype_text(info);
-    const float band = m.header_height + (stereotype.empty() ? 0.0f : m.stereotype_line_height);
+    const float band = m.header_height + (stereotype.empty() ? 0.0f : m.stereotype_height);
 
     HeaderBandStyle header;
     header.body_fill = style.body_fill;
@@ -127,9 +128,9 @@ void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const
                                                                  : LabelTextFormat::Plain;
         const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
         draw_label_text(context, carrier, config.stereotype_font_size, line,
-                        centred({text_x, box.y + m.stereotype_top_offset, text_w, 10.0f}),
+                        centred({text_x, box.y + config.stereotype_top_offset, text_w, 10.0f}),
                         style.header_text_color, n + 10, t);
-        title_top = box.y + m.stereotype_top_offset + 10.0f;
+        title_top = box.y + config.stereotype_top_offset + 10.0f;
     }
 
     const LabelTextFormat title_format = classdiag::class_title_label(scratch.title, info, config.label_format);
@@ -197,25 +198,25 @@ ClassBoxStyle resolve_class_box_style(const classdiag::ClassBoxStyle* record, co
     return out;
 }
 
-void draw_member_separator_line(ui2::IUIRenderContext& context, classdiag::SeparatorStyle style,
+void draw_member_separator_line(ui2::IUIRenderContext& context, classdiag::DividerKind kind,
                                 const ClassRenderConfig& config, const RenderViewport& t, int layer, float x0, float x1,
                                 float y) {
-    using S = classdiag::SeparatorStyle;
-    if (x0 >= x1 || static_cast<std::uint8_t>(style) > 3) return;
+    using K = classdiag::DividerKind;
+    if (x0 >= x1 || static_cast<std::uint8_t>(kind) > 3) return;
     const float s = t.zoom;
     const float w = config.stroke_width * s;
     const auto line = [&](float at, float width, bool dashed) {
         const glm::vec2 points[2] = {{x0, at}, {x1, at}};
         stroke_dashed_polyline(context, points, 2, dashed, config.member_separator_color, t, 2.0f * s, width, layer);
     };
-    switch (style) {
-        case S::Solid: line(y, w, false); break;
-        case S::Thin: line(y, w * 0.5f, false); break;
-        case S::Double:
+    switch (kind) {
+        case K::Dash: line(y, w, false); break;
+        case K::Underscore: line(y, w * 0.5f, false); break;
+        case K::Equals:
             line(y - 1.0f, w, false);
             line(y + 1.0f, w, false);
             break;
-        case S::Dotted: line(y, w, true); break;
+        case K::Dot: line(y, w, true); break;
     }
 }
 
@@ -224,8 +225,8 @@ void draw_class_members(ui2::IUIRenderContext& context, const std::vector<struct
                         const RenderViewport& t, float body_top, const glm::vec4& text_color, int n) {
     RenderScratch local;
     RenderScratch& scratch = config.scratch ? *config.scratch : local;
-    classdiag::MemberLayout& layout = scratch.members;
-    classdiag::layout_members(members, config.member_metrics, layout);
+    classdiag::MemberRowLayout& layout = scratch.members;
+    classdiag::lay_out_member_rows(members, config.member_metrics, layout);
     const float s = t.zoom;
     const auto draw_line = [&](float offset) {
         const float y = (body_top + offset) * s + t.offset.y;
@@ -234,18 +235,20 @@ void draw_class_members(ui2::IUIRenderContext& context, const std::vector<struct
     };
     std::size_t next_line = 0;
     for (const classdiag::MemberRow& row : layout.rows) {
-        while (next_line < layout.lines.size() && layout.lines[next_line] <= row.top) draw_line(layout.lines[next_line++]);
-        if (row.member >= members.size()) continue;
-        const structure::ClassMember& member = members[row.member];
+        while (next_line < layout.section_tops.size() && layout.section_tops[next_line] <= row.y) {
+            draw_line(layout.section_tops[next_line++]);
+        }
+        if (row.index >= members.size()) continue;
+        const structure::ClassMember& member = members[row.index];
         if (const auto* divider = std::get_if<structure::ClassMemberDivider>(&member)) {
-            draw_member_separator_row(context, *divider, {box.x, body_top + row.top, box.width, row.height}, config,
+            draw_member_separator_row(context, *divider, {box.x, body_top + row.y, box.width, row.height}, config,
                                       member_font_size, t, text_color, n);
         } else {
             draw_member_row(context, member, row, box, config, member_font_size, body_top, text_color, t, n,
                             scratch.text);
         }
     }
-    while (next_line < layout.lines.size()) draw_line(layout.lines[next_line++]);
+    while (next_line < layout.section_tops.size()) draw_line(layout.section_tops[next_line++]);
 }
 
 void draw_class_boxes(const RenderArgs& args, const ClassRenderInputs& inputs, const ClassRenderConfig& config,

@@ -381,21 +381,28 @@ TEST(ClassGraph, MemberAnchorsPinRelationEnds) {
     EXPECT_EQ(g.find_node(g.edges[4].to)->name, "__assoc_point_0");
 }
 
-TEST(MemberAnchorRows, UniqueStructuredNamesOfBoxedClasses) {
+TEST(MemberAnchors, UniqueStructuredNamesOfBoxedClasses) {
     ClassInfo c("A");
     structure::ClassMemberRaw raw;
     raw.text = "raw line";
     c.members = {field("a"), field(""), raw, field("b"), field("b", true), field("m", true)};
-    const std::vector<MemberAnchorRow> rows = member_anchor_rows(c, MemberMetrics{});
+    std::get<structure::ClassMemberStructured>(c.members[0]).id = "m-a";
+    std::get<structure::ClassMemberStructured>(c.members[5]).params = "key";
+    std::get<structure::ClassMemberStructured>(c.members[5]).parameter_list = false;
+    const std::vector<MemberAnchor> rows = member_anchors(c, MemberRowMetrics{});
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].key, "a");
-    EXPECT_FLOAT_EQ(rows[0].offset, 45.0f);
-    EXPECT_EQ(rows[1].key, "m");
+    EXPECT_EQ(rows[0].name, "a");
+    EXPECT_EQ(rows[0].id, "m-a");
+    EXPECT_EQ(rows[0].label, "a");
+    EXPECT_FLOAT_EQ(rows[0].center_y, 45.0f);
+    EXPECT_EQ(rows[1].name, "m");
+    // The parameters stand in the label even when the row hides them.
+    EXPECT_EQ(rows[1].label, "m(key)");
     // Fields a, "", raw, b: 4 rows; methods 6 below them; m is the second
     // method row.
-    EXPECT_FLOAT_EQ(rows[1].offset, 32.0f + 4.0f + 4 * 18.0f + 6.0f + 18.0f + 9.0f);
+    EXPECT_FLOAT_EQ(rows[1].center_y, 32.0f + 4.0f + 4 * 18.0f + 6.0f + 18.0f + 9.0f);
     c.figure = ClassFigure::Lollipop;
-    EXPECT_TRUE(member_anchor_rows(c, MemberMetrics{}).empty());
+    EXPECT_TRUE(member_anchors(c, MemberRowMetrics{}).empty());
 }
 
 TEST(ClassGraph, DuplicateClassIdsKeepTheFirstRows) {

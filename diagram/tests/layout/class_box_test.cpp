@@ -27,6 +27,13 @@ ClassMember raw(std::string text) {
     return member;
 }
 
+ClassMember mandatory_raw(std::string text) {
+    ClassMemberRaw member;
+    member.text = std::move(text);
+    member.ie.mandatory = true;
+    return member;
+}
+
 ClassMember divider(std::string text) {
     ClassMemberDivider member;
     member.text = std::move(text);
@@ -70,12 +77,12 @@ TEST(ClassBoxSize, PaddingMinimumAndHeights) {
     ClassInfo annotated = class_named("Shape");
     annotated.stereotype = "interface";
     const std::vector<Case> cases = {
-        // Header 32; the two empty compartments 6 + 6.
-        {"short name", class_named("A"), false, {160.0f, 44.0f}},
-        {"long name", class_named(long_name), false, {long_width + 24.0f, 44.0f}},
-        {"annotation line", annotated, true, {160.0f, 58.0f}},
-        // One field row of 18 in the first compartment: 4 + 18 + 6 - 4.
-        {"one field", class_named("B", {raw("x")}), false, {160.0f, 62.0f}},
+        // Header 32; no members, no sections.
+        {"short name", class_named("A"), false, {160.0f, 32.0f}},
+        {"long name", class_named(long_name), false, {long_width + 24.0f, 32.0f}},
+        {"annotation line", annotated, true, {160.0f, 46.0f}},
+        // One field row of 18 in its section: 4 + 18 + 6 - 4.
+        {"one field", class_named("B", {raw("x")}), false, {160.0f, 56.0f}},
     };
     for (const Case& c : cases) {
         const auto box = measure_class_box(c.info, config, 13, 12);
@@ -128,8 +135,9 @@ TEST(ClassBoxSize, MemberRowsWidenTheBox) {
     };
     const std::vector<Case> cases = {
         {"plain row", {raw(wide)}, member},
-        // A row without a mark in a run that has one is indented by the member size.
-        {"indented row", {raw("+x"), raw(wide)}, member + 12.0f},
+        // Beside a mandatory row the others are indented by the member size.
+        {"indented row", {mandatory_raw("x"), raw(wide)}, member + 12.0f},
+        {"mandatory row", {mandatory_raw(wide)}, width_at(12, "* " + wide)},
         {"titled separator", {divider("-- " + wide + " --")}, member + 16.0f},
         {"bare separator", {divider("------")}, width_at(13, "C")},
     };

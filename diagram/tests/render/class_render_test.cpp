@@ -190,12 +190,12 @@ TEST(RenderClassDiagram, MembersDrawnBelowTheHeaderBand) {
     scene.model.classes[0].members.push_back(m);
     Recording rec;
     scene.draw(rec);
-    // Compartment lines at the band bottom (32) and 32 + 4 + 18 + 2.
+    // Attributes only: one section line, at the band bottom (32).
     std::vector<float> ys;
     for (const ui2::DrawLineCmd* l : rec.all<ui2::DrawLineCmd>()) {
         if (l->z == 9 && l->from.x == 0 && l->to.x == 100) ys.push_back(l->from.y);
     }
-    EXPECT_EQ(ys, (std::vector<float>{32, 56}));
+    EXPECT_EQ(ys, (std::vector<float>{32}));
     EXPECT_EQ(layer_of(rec, "-\xC2\xA0" "count"), 10);
 }
 

@@ -74,6 +74,17 @@ struct ClassMemberDivider {
 
 using ClassMember = std::variant<ClassMemberStructured, ClassMemberRaw, ClassMemberDivider>;
 
+// The entry holds its divider alternative.
+inline bool is_divider(const ClassMember& member) noexcept { return member.index() == 2; }
+
+// The method flag of a structured or raw entry; false for a divider and for
+// an entry left without a value.
+inline bool is_method(const ClassMember& member) noexcept {
+    if (const auto* s = std::get_if<ClassMemberStructured>(&member)) return s->is_method;
+    if (const auto* r = std::get_if<ClassMemberRaw>(&member)) return r->is_method;
+    return false;
+}
+
 // The mark of a visibility: "+", "-", "#" or "~"; empty for None.
 constexpr std::string_view visibility_char(MemberVisibility visibility) noexcept {
     switch (visibility) {

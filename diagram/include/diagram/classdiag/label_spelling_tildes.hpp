@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,5 +19,12 @@ int tilde_segment_mode(std::string_view text, std::size_t segment_start, int pre
 // One mark per byte: +1 an opening tilde, -1 a closing one, 0 otherwise.
 // Brackets are balanced per comma-separated segment.
 std::vector<std::int8_t> classify_generic_tildes(std::string_view text);
+
+// The same marks with the whole text as one run: commas are ordinary.
+std::vector<std::int8_t> classify_tildes_single(std::string_view text);
+
+// From start on, in place: bracket tildes become "<" and ">", and each tilde
+// left literal gets a backslash in front so that it reads back literal.
+void convert_generic_tildes(std::string& text, std::size_t start);
 
 }  // namespace diagram::classdiag

@@ -31,9 +31,9 @@ namespace classdiag {
 
 // What sizing a class box reads of the class layout's configuration.
 struct ClassLayoutConfig {
-    // Header height, annotation line height (box_metrics.stereotype_line_height)
+    // Header height, annotation line height (box_metrics.stereotype_height)
     // and the member rows.
-    diagram::classdiag::MemberMetrics box_metrics;
+    diagram::classdiag::MemberRowMetrics box_metrics;
     float min_class_width = 160.0f;
     float class_padding = 12.0f;  // left and right of the widest line
     MetricsFn text_metrics;       // by font size; must be set to measure

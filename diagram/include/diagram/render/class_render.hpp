@@ -97,7 +97,10 @@ struct ClassRenderConfig {
     float end_label_gap = 8.0f;
     std::int32_t end_label_font_size = 10;
     InteractionState interaction = default_interaction_state();
-    classdiag::MemberMetrics member_metrics;
+    classdiag::MemberRowMetrics member_metrics;
+    float member_side_padding = 8.0f;     // left and right of a member row's text
+    float member_text_height = 16.0f;     // of one line of member text inside its row
+    float stereotype_top_offset = 4.0f;   // from the box top to the stereotype line
     BoxStyle group_box_style = default_class_group_box_style();
     glm::vec4 namespace_stroke{0.72f, 0.52f, 0.22f, 1.0f};
     DecorationStyle decorations = default_class_decoration_style();
@@ -166,7 +169,7 @@ void draw_class_boxes(const RenderArgs& args, const ClassRenderInputs& inputs, c
 void draw_class_members(ui2::IUIRenderContext& context, const std::vector<structure::ClassMember>& members,
                         const ui2::Rect& box, const ClassRenderConfig& config, std::int32_t member_font_size,
                         const RenderViewport& transform, float body_top, const glm::vec4& text_color, int layer);
-void draw_member_separator_line(ui2::IUIRenderContext& context, classdiag::SeparatorStyle style,
+void draw_member_separator_line(ui2::IUIRenderContext& context, classdiag::DividerKind kind,
                                 const ClassRenderConfig& config,
                                 const RenderViewport& transform, int layer, float x0, float x1, float y);
 

@@ -59,7 +59,7 @@ struct RenderScratch {
     std::vector<RelationSegment> segments;
     RelationSegmentGrid segment_grid;
     std::vector<EndLabelPlacement> end_labels;
-    classdiag::MemberLayout members;
+    classdiag::MemberRowLayout members;
     std::vector<std::pair<int, std::size_t>> group_order;  // (depth, subgraph index)
     std::vector<std::int32_t> order_keys;
     std::string title;
