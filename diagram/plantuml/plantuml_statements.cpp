@@ -139,6 +139,28 @@ std::span<const std::string_view> direction_words() noexcept { return kDirection
 
 text::Statement append_enduml() { return text::Statement(kHeaderKind, "@epilogue", "@enduml"); }
 
+std::string start_line_with_name(std::string_view word, std::string_view name) {
+    std::string out(word);
+    if (name.empty()) return out;
+    if (name.front() != '(') out.push_back(' ');
+    out += name;
+    return out;
+}
+
+void apply_diagram_name(text::DocumentParts& parts, std::string_view name) {
+    std::string one_line;
+    one_line.reserve(name.size());
+    for (const char c : name) {
+        if (c != '\n' && c != '\r') one_line.push_back(c);
+    }
+    if (one_line.empty()) return;
+    for (text::Statement& s : text::statements_of_part(parts, text::document_part::header)) {
+        if (s.key != "@prologue") continue;
+        const std::string_view line = s.text;
+        s.text = start_line_with_name(line.substr(0, line.find(' ')), one_line);
+    }
+}
+
 bool prefers_block_form(std::string_view text, bool prefer_block) {
     if (!line_text_round_trips(text)) return true;
     if (!tab_escape_round_trips(text)) return false;

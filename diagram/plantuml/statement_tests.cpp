@@ -130,7 +130,7 @@ bool is_link_statement(std::string_view text) noexcept {
     at = skip_blanks(text, end);
     at = skip_blanks(text, skip_quoted(text, at));
     if (at >= text.size()) return false;
-    if (diagram::plantuml::scan_state_arrow(text, at) > 0) return true;
+    if (match_state_arrow(text, at).found) return true;
     return link_arrow_length_at(text, static_cast<int>(at)) > 0;
 }
 

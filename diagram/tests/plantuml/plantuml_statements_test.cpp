@@ -26,6 +26,37 @@ TEST(PlantumlStatements, StartAndEnd) {
     EXPECT_EQ(e.text, "@enduml");
 }
 
+TEST(PlantumlStatements, DiagramName) {
+    EXPECT_EQ(start_line_with_name("@startuml", "orders"), "@startuml orders");
+    EXPECT_EQ(start_line_with_name("@startuml", "(id=orders)"), "@startuml(id=orders)");
+    EXPECT_EQ(start_line_with_name("@startuml", ""), "@startuml");
+
+    struct Case {
+        std::string_view before;
+        std::string_view name;
+        std::string_view after;
+    };
+    const Case cases[] = {
+        {"@startuml", "flows", "@startuml flows"},
+        {"@startuml old", "flows", "@startuml flows"},
+        {"@startuml old", "", "@startuml old"},
+        // A line break in the name would end the start line early.
+        {"@startuml", "a\r\nb\n", "@startuml ab"},
+        {"@startuml old", "\n", "@startuml old"},
+    };
+    for (const Case& c : cases) {
+        diagram::text::DocumentParts parts;
+        auto& header = diagram::text::statements_of_part(parts, diagram::text::document_part::header);
+        header.push_back(startuml_statement(DiagramType::PlantumlActivity));
+        header.front().text = std::string(c.before);
+        header.emplace_back(0, "@prologue2", "@startuml x");
+        apply_diagram_name(parts, c.name);
+        EXPECT_EQ(header[0].text, c.after) << c.name;
+        EXPECT_EQ(header[0].continuation, Lines{"'!korx_diagram activity"});
+        EXPECT_EQ(header[1].text, "@startuml x");
+    }
+}
+
 TEST(PlantumlStatements, Titles) {
     const Statement one = title_statement("Orders");
     EXPECT_EQ(one.key, "@title");

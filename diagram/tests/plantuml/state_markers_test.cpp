@@ -1,4 +1,5 @@
 #include "diagram/plantuml/state_markers.hpp"
+#include "diagram/plantuml/class_markers.hpp"
 #include "diagram/plantuml/statement_tests.hpp"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,80 @@ TEST(StateMarkerBodies, AssignmentAndClickBodies) {
         EXPECT_EQ(click->id, "A");
         EXPECT_EQ(click->url, c.url);
         EXPECT_EQ(click->tooltip, c.tooltip);
+    }
+}
+
+// What a marker writer puts on a line, its reader must take back the same;
+// what it cannot is left out and named in a note.
+TEST(MarkerLines, WrittenLinesReadBack) {
+    namespace pu = diagram::plantuml;
+    diagram::classdiag::ClassStyleDef def;
+    def.name = "name";
+    def.style.set_property("fill", "red");
+    def.style.set_property("stroke-width", "1 2");
+    def.style.set_property("rx", "4");
+    std::vector<diagram::text::WriteNote> notes;
+    const std::optional<std::string> line = pu::classdef_marker(def, "@classdef:name", &notes);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, "'!korx_classdef name fill=#ff0000 stroke-width=\"1 2\" rx=4");
+    EXPECT_TRUE(notes.empty());
+    diagram::classdiag::ClassStyleDef back;
+    ASSERT_TRUE(parse_classdef_marker(std::string_view(*line).substr(pu::kClassDefMarker.size()), back));
+    EXPECT_EQ(back.name, def.name);
+    EXPECT_EQ(back.style, def.style);
+
+    diagram::statediag::StateClick click{"S1", "http://x", "tip"};
+    EXPECT_EQ(pu::state_click_marker(click), "'!korx_state_click S1 \"http://x\" \"tip\"");
+    EXPECT_EQ(parse_state_click_marker(pu::state_click_marker(click)->substr(pu::kStateClickMarker.size())), click);
+    EXPECT_EQ(pu::state_click_marker({"S1", "say \"hi\"", ""}), "'!korx_state_click S1 \"say hi\"");
+    EXPECT_EQ(pu::state_class_marker("S1", "hot"), "'!korx_state_class S1 hot");
+    EXPECT_EQ(pu::class_marker("Order", "hot"), "'!korx_class Order hot");
+
+    // Names that are not one word give no line at all.
+    struct Refused {
+        std::optional<std::string> line;
+        std::string_view word;
+    };
+    notes.clear();
+    diagram::statediag::ClassDef blank_name{"hot pink", {}, 0, false};
+    const Refused refused[] = {
+        {pu::class_marker("Foo Bar", "cls", "k1", &notes), "Foo Bar"},
+        {pu::class_marker("Foo", "c\nls", "k2", &notes), "c\nls"},
+        {pu::state_class_marker("", "hot", "k3", &notes), ""},
+        {pu::state_classdef_marker(blank_name, "k4", &notes), "hot pink"},
+        {pu::state_click_marker({"S 1", "u", ""}, "k5", &notes), "S 1"},
+    };
+    ASSERT_EQ(notes.size(), std::size(refused));
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_FALSE(refused[i].line) << i;
+        EXPECT_EQ(notes[i].subject, "k" + std::to_string(i + 1));
+        EXPECT_NE(notes[i].message.find("'" + std::string(refused[i].word) + "'"), std::string::npos) << i;
+    }
+
+    // A value that would not read back drops only its own declaration.
+    struct Value {
+        std::string_view value;
+        bool written;
+    };
+    const Value values[] = {
+        {"1", true},       {"1 2", true},     {"a=b", true},     {"say \"hi\" now", false},
+        {"\"x", false},    {"a\nb", false},   {"x\"", true},     {"a\tb", true},
+    };
+    for (const Value& v : values) {
+        SCOPED_TRACE(v.value);
+        diagram::StyleDefinition style;
+        style.set_property("stroke-width", v.value);
+        style.set_property("stroke", "blue");
+        notes.clear();
+        const std::optional<std::string> written = pu::write_style_definition("'!korx_classdef ", "c", style, "k", &notes);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(notes.size(), v.written ? 0u : 1u);
+        std::string name;
+        diagram::StyleDefinition read;
+        ASSERT_TRUE(parse_style_class_body(std::string_view(*written).substr(16), name, read));
+        EXPECT_EQ(read.stroke, style.stroke);
+        EXPECT_EQ(read.stroke_width, v.written ? std::string(v.value) : "");
+        if (!v.written) EXPECT_NE(notes[0].message.find("'stroke-width'"), std::string::npos);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "diagram/graph_codes.hpp"
 #include "diagram/parser/cursor.hpp"
 #include "diagram/text/keyword_tables.hpp"
+#include "diagram/text/document_parts.hpp"
 #include "diagram/text/statement.hpp"
 #include "diagram/text/write_result.hpp"
 
@@ -42,6 +43,15 @@ constexpr Direction state_default_direction() noexcept { return Direction::top_b
 
 // "@enduml" under "@epilogue".
 text::Statement append_enduml();
+
+// The word, then the name: after a blank, or directly when the name begins
+// with "(": «@startuml orders», «@startuml(id=orders)».
+std::string start_line_with_name(std::string_view word, std::string_view name);
+// Puts the diagram's name behind the first word of every "@prologue"
+// statement of the header part, replacing a name that stood there. Line
+// breaks are left out of the name (they would end the line); an empty name
+// changes nothing.
+void apply_diagram_name(text::DocumentParts& parts, std::string_view name);
 
 // True when the text is written as a block: its one-line escaping does not
 // read back, or it holds a line feed and its block escaping reads back.
