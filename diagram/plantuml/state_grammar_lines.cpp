@@ -112,7 +112,7 @@ bool is_keyword_line(std::string_view text, std::string_view word) noexcept {
 bool StateGrammar::read_decoration(std::string_view text, std::int32_t line) {
     for (const DecorationRow& row : kDecorations) {
         if (!is_keyword_line(text, row.keyword)) continue;
-        if (is_link_statement(text)) return false;
+        if (is_link_line(text)) return false;
         const bool legend = row.keyword == "legend";
         const std::string key = legend ? std::string("@legend") : text::setting_key(row.keyword);
         const std::string_view rest = util::trim_ascii(text.substr(row.keyword.size()));
@@ -156,7 +156,7 @@ std::int32_t StateGrammar::append_brace_continuation(std::string_view text, std:
 }
 
 bool StateGrammar::read_kept_setting(std::string_view text, std::int32_t line) {
-    if (is_link_statement(text)) return false;
+    if (is_link_line(text)) return false;
     std::string statement(text);
     std::int32_t count = 0;
     std::string_view json_name;
@@ -213,7 +213,7 @@ bool StateGrammar::read_title(std::string_view text, std::int32_t line) {
         skip_lines_through(last);
         return true;
     }
-    if (starts_with_word(text, "title") && !is_link_statement(text)) {
+    if (starts_with_word(text, "title") && !is_link_line(text)) {
         reading_->title = diagram::plantuml::unescape_line_text(util::trim_ascii(text.substr(6)));
         record_line(line, "@title");
         skip_lines_through(line);
@@ -230,7 +230,7 @@ bool StateGrammar::read_bang_or_url_line(std::string_view text, std::int32_t lin
         skip_lines_through(line);
         return true;
     }
-    if (starts_with_word(text, "url") && !is_link_statement(text)) {
+    if (starts_with_word(text, "url") && !is_link_line(text)) {
         skip_lines_through(line);
         return true;
     }

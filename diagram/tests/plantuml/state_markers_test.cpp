@@ -177,10 +177,43 @@ TEST(MarkerLines, WrittenLinesReadBack) {
 }
 
 TEST(StatementTests, LinkLines) {
-    EXPECT_TRUE(is_link_statement("header --> footer"));
-    EXPECT_TRUE(is_link_statement("\"A b\" \"label\" -> C"));
-    EXPECT_FALSE(is_link_statement("header page 1"));
-    EXPECT_FALSE(is_link_statement("title A -> B"));
+    struct Case {
+        std::string_view line;
+        bool link;
+    };
+    const Case cases[] = {
+        {"header --> footer", true},
+        {"A \"1\" *-- B", true},
+        {"A-->B", true},
+        {"Alice -> Bob : hi", true},
+        {"S1 -[#red]up-> S2", true},
+        {"S1 <-- S2", true},
+        {"header page 1", false},
+        {"title A -> B", false},
+        {"\"A b\" -> C", false},  // no leading name
+        {"1st --> B", false},
+        {"", false},
+        {"A", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_link_line(c.line), c.link) << c.line;
+
+    struct Rest {
+        std::string_view rest;
+        LinkArrowKind kind;
+        bool link;
+    };
+    const Rest rests[] = {
+        {"  -> Bob", LinkArrowKind::sequence, true},
+        {"  \"x\" -> Bob", LinkArrowKind::sequence, false},
+        {" -[#red]-> S2", LinkArrowKind::state, true},
+        {" <--> S2", LinkArrowKind::state, false},
+        {" \"1\" *-- B", LinkArrowKind::relation, true},
+        {" : label", LinkArrowKind::relation, false},
+        {" \"1\" -0)- B", LinkArrowKind::link, true},
+        {" -0)- B", LinkArrowKind::relation, false},
+        {"", LinkArrowKind::link, false},
+    };
+    for (const Rest& r : rests) EXPECT_EQ(line_has_link(r.rest, r.kind), r.link) << r.rest;
 }
 
 }  // namespace
