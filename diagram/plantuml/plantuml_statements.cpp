@@ -1,5 +1,7 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
+#include "diagram/graph.hpp"
+#include "diagram/style/css_values.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
 #include "diagram/parser/line_utils.hpp"
 
@@ -296,6 +298,11 @@ text::Statement link_note_statement(std::string key, NoteSide position, std::str
         head += link_text;
     }
     return note_statement(std::move(key), std::move(head), text, false, notes);
+}
+
+std::string note_color_suffix(const DiagramNode& node) {
+    if (!(node.fill.a > 0.0f)) return {};
+    return " " + color_to_hex(node.fill, false);
 }
 
 bool is_bare_token(std::string_view text) noexcept {

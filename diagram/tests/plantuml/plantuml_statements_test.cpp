@@ -1,5 +1,7 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
+#include "diagram/graph.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,6 +169,48 @@ TEST(PlantumlStatements, Notes) {
         EXPECT_FALSE(s.opens_block) << text;
         EXPECT_EQ(s.text.find('\n'), std::string::npos) << text;
     }
+}
+
+// "note "..." as N1", its block form, notes on links and the colour suffix.
+TEST(PlantumlStatements, FloatingAndLinkNotes) {
+    struct Case {
+        std::string_view text;
+        std::string_view alias;
+        std::string_view suffix;
+        std::string_view line;
+        Lines body;  // empty: one line
+    };
+    const Case cases[] = {
+        {"Remember", "N1", "", "note \"Remember\" as N1", {}},
+        {"", "N1", "", "note \"\" as N1", {}},
+        {"a\tb", "N1", "", "note \"a\\tb\" as N1", {}},
+        {"Remember", "N1", "#FFAA00", "note \"Remember\" as N1 #FFAA00", {}},
+        {"say \"hi\"", "N2", "", "note as N2", {"say \"hi\""}},
+        {"two\nlines", "N3", "#FFAA00", "note as N3 #FFAA00", {"two", "lines"}},
+        // A line that would close the block keeps the note on one line.
+        {"a\nend note", "N4", "", "note \"a\\nend note\" as N4", {}},
+    };
+    for (const Case& c : cases) {
+        const Statement s = floating_note_statement("k", c.text, c.alias, c.suffix);
+        EXPECT_EQ(s.kind, 9);
+        EXPECT_EQ(s.text, c.line) << c.text;
+        EXPECT_EQ(s.inner_lines, c.body) << c.text;
+        EXPECT_EQ(s.opens_block, !c.body.empty()) << c.text;
+        if (s.opens_block) EXPECT_EQ(s.closing, "end note");
+    }
+
+    EXPECT_EQ(link_note_statement("k", diagram::NoteSide::Left, "", "slow").text, "note left on link : slow");
+    EXPECT_EQ(link_note_statement("k", diagram::NoteSide{}, "", "slow").text, "note on link : slow");
+    EXPECT_EQ(link_note_statement("k", diagram::NoteSide::Right, "#FF0000", "slow").text,
+              "note right on link #FF0000 : slow");
+    EXPECT_EQ(note_statement("k", "note right #FF8000", "check", false).text, "note right #FF8000 : check");
+
+    diagram::DiagramNode node;
+    EXPECT_EQ(note_color_suffix(node), "");
+    node.fill = {1.0f, 0.5f, 0.0f, 0.5f};
+    EXPECT_EQ(note_color_suffix(node), " #FF8000");
+    node.fill.a = 0.0f;
+    EXPECT_EQ(note_color_suffix(node), "");
 }
 
 TEST(PlantumlStatements, LabelForms) {

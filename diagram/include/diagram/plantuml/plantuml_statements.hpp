@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+namespace diagram {
+struct DiagramNode;
+}
+
 namespace diagram::plantuml {
 
 // "@startuml" under "@prologue", with the kind's directive comment as its
@@ -110,6 +114,10 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
 // note_statement writes it.
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
                                     std::string_view text, std::vector<text::WriteNote>* notes = nullptr);
+
+// " #RRGGBB" of the node's fill colour (alpha not written), for a note
+// head; empty when the colour is not set (alpha 0).
+std::string note_color_suffix(const DiagramNode& node);
 
 // Name bytes: ASCII letters, "_" and every byte from 0x80 start a name;
 // digits may follow.
