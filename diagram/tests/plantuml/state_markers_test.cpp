@@ -41,6 +41,37 @@ TEST(StateBorderSpec, ReadsColourLineAndBold) {
     }
 }
 
+TEST(StateBorderSpec, WritesWhatItReads) {
+    namespace pu = diagram::plantuml;
+    struct Case {
+        std::string color;
+        std::uint8_t line;
+        bool bold;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"#FF0000", 1, true, "##[dashed,bold]FF0000"},
+        {"", 0, true, "##[bold]"},
+        {"#red", 0, false, "##red"},
+        {"", 2, false, "##[dotted]"},
+        {"", 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        pu::StateBorderSpec spec;
+        spec.color = c.color;
+        spec.line = c.line;
+        spec.bold = c.bold;
+        spec.unknown_items.push_back("hidden");  // never written
+        const std::string text = pu::state_border_spec_text(spec);
+        EXPECT_EQ(text, c.text);
+        if (text.empty()) continue;
+        const pu::StateBorderSpec back = parse_state_border_spec(text);
+        EXPECT_EQ(back.line, c.line) << text;
+        EXPECT_EQ(back.bold, c.bold) << text;
+        EXPECT_EQ(back.color.empty(), c.color.empty()) << text;
+    }
+}
+
 TEST(StateMarkerBodies, ClassDefinitionBodies) {
     struct Case {
         std::string_view body;
