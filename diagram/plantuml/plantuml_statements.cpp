@@ -17,7 +17,7 @@ namespace diagram::plantuml {
 namespace {
 
 constexpr std::uint8_t kHeaderKind = 0;
-constexpr std::uint8_t kDecorationKind = 12;
+constexpr std::uint8_t kDecorationKind = 7;  // a title, header or setting statement
 constexpr std::uint8_t kNoteKind = 9;
 
 // A body line that the reader would take for the block's closing line, or
@@ -68,6 +68,8 @@ void set_one_line(text::Statement& s, std::string_view opener, std::string_view 
     s.text = std::move(line);
 }
 
+}  // namespace
+
 void decoration_statement(std::vector<text::Statement>& out, std::string key, std::string_view opener,
                           std::string_view closer, std::string_view text, std::vector<text::WriteNote>* notes) {
     if (text.empty()) return;
@@ -76,8 +78,6 @@ void decoration_statement(std::vector<text::Statement>& out, std::string key, st
     if (!block) set_one_line(s, opener, text, notes);
     out.push_back(std::move(s));
 }
-
-}  // namespace
 
 text::Statement startuml_statement(DiagramType type) {
     text::Statement s(kHeaderKind, "@prologue", "@startuml");

@@ -88,6 +88,11 @@ inline constexpr std::string_view kLineBreakAsSpaceMessage =
 // noted in `notes` when given (so for the decorations and notes below).
 text::Statement title_statement(std::string_view text, std::vector<text::WriteNote>* notes = nullptr);
 
+// opener + " " + the one-line text, or, when `closer` is not empty and the
+// text needs it, the block opener / lines / closer; nothing for an empty text.
+void decoration_statement(std::vector<text::Statement>& out, std::string key, std::string_view opener,
+                          std::string_view closer, std::string_view text,
+                          std::vector<text::WriteNote>* notes = nullptr);
 // Header, caption, footer and legend, each only when its text is not empty.
 std::vector<text::Statement> decoration_statements(std::string_view header, std::string_view footer,
                                                    std::string_view caption, std::string_view legend,
