@@ -691,7 +691,7 @@ text::TextDocument write_component_text(const DiagramGraph& graph, const Compone
     body = add_note_link_lines(std::move(body), graph, plan);
     part(text::document_part::body) = add_link_notes(std::move(body), plan);
     part(text::document_part::decorations) =
-        decoration_statements(graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement);
+        decoration_statements(graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement, &notes);
     part(text::document_part::closing).push_back(append_enduml());
 
     document.name_list = plan.body.node_order;

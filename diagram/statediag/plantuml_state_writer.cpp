@@ -572,7 +572,7 @@ text::TextDocument build_plantuml_state_text(const StateDiagramModel& model, con
     const DiagramChrome& chrome = model.chrome;
     part(text::document_part::decorations) =
         plantuml::decoration_statements(chrome.header, chrome.footer, chrome.caption, chrome.legend,
-                                        chrome.legend_placement);
+                                        chrome.legend_placement, &losses);
     part(text::document_part::closing).push_back(plantuml::append_enduml());
 
     const text::BodyPlan& body_plan = plan.body_plan();
