@@ -22,9 +22,10 @@
 namespace diagram::parser::plantuml::state_grammar {
 namespace {
 
-constexpr std::string_view kClassDefMarker = "!korx_state_classdef ";
-constexpr std::string_view kClickMarker = "!korx_state_click ";
-constexpr std::string_view kClassMarker = "!korx_state_class ";
+// The marker prefixes without the comment's apostrophe.
+constexpr std::string_view kClassDefMarker = diagram::plantuml::kStateClassDefMarker.substr(1);
+constexpr std::string_view kClickMarker = diagram::plantuml::kStateClickMarker.substr(1);
+constexpr std::string_view kClassMarker = diagram::plantuml::kStateClassMarker.substr(1);
 
 }  // namespace
 
