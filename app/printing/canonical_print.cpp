@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/bridge/view_trivia.hpp"
+#include "diagram/plantuml/plantuml_statements.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
 #include "diagram/c4/c4_view_types.hpp"
@@ -125,8 +126,12 @@ bool is_yaml_path(std::string_view path) noexcept {
 // ---- writing a view ----
 
 void apply_diagram_name(TextDocument& plan, std::string_view name, Dialect dialect) {
-    // Only Mermaid writers exist, and Mermaid has no place for the name.
-    if (name.empty() || dialect != Dialect::mermaid) return;
+    if (name.empty()) return;
+    if (dialect == Dialect::plantuml) {
+        diagram::plantuml::apply_diagram_name(plan.parts, name);
+        return;
+    }
+    // Mermaid has no place for the name.
     plan.notes.push_back(note_of({}, std::string(kDiagramNameDroppedMessage), WriteNoteCode::NotationLoss));
 }
 

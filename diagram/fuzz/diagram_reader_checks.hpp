@@ -32,6 +32,13 @@
 #include "diagram/plantuml/json_blocks.hpp"
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/arrow_direction.hpp"
+#include "diagram/plantuml/arrow_patterns.hpp"
+#include "diagram/plantuml/class_markers.hpp"
+#include "diagram/plantuml/link_style_parse.hpp"
+#include "diagram/plantuml/link_style_text.hpp"
+#include "diagram/plantuml/state_arrow.hpp"
+#include "diagram/plantuml/state_markers.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/plantuml/scanner.hpp"
 #include "diagram/plantuml/scanner.hpp"
@@ -429,6 +436,55 @@ inline Findings check_css_values(std::string_view text) {
     return f;
 }
 
+// The relation and state arrow matchers at every position, and the arrow
+// searches over each line: what they find lies inside the text, and a state
+// arrow written from what was read reads back with the same direction.
+inline void check_relation_and_state_arrows(Findings& f, std::string_view text) {
+    namespace pp = parser::plantuml;
+    for (std::size_t pos = 0; pos < text.size() && f.empty(); ++pos) {
+        const std::size_t rest = text.size() - pos;
+        for (const pp::ArrowMatchMode mode : {pp::ArrowMatchMode::loose, pp::ArrowMatchMode::strict}) {
+            const pp::ArrowMatch m = pp::match_arrow(text, pos, mode);
+            if (!m.found) continue;
+            f.expect(m.length > 0 && m.length <= rest, "relation arrow longer than the text");
+            f.expect(is_within(m.text, text) && m.text.size() <= m.length, "relation arrow text outside the match");
+        }
+        if (pp::has_arrow_at(text, pos)) f.expect(rest > 0, "an arrow past the end");
+        f.expect(pp::direction_arrow_length(text, pos) <= rest, "direction arrow past the end");
+        const pp::ArrowMiddle middle = pp::parse_arrow_middle(text, pos);
+        f.expect(middle.end >= pos && middle.end <= text.size(), "arrow middle outside the text");
+        const pp::StateArrow a = pp::match_state_arrow(text, pos);
+        if (!a.found) continue;
+        f.expect(a.length > 0 && a.length <= rest, "state arrow longer than the text");
+        f.expect(is_within(a.style_before, text) && is_within(a.style_after, text), "state arrow style outside the text");
+        f.expect(a.dash_count > 0, "state arrow without dashes");
+        // Bracket texts with their own brackets or breaks are not written back.
+        const std::string_view style = a.style_before.empty() ? a.style_after : a.style_before;
+        if (style.find_first_of("[]\r\n") != std::string_view::npos) continue;
+        const std::string written = plantuml::state_arrow_text(
+            a.direction, pp::link_length_of_arrow(a.direction, a.dash_count), style, false, false);
+        const pp::StateArrow back = pp::match_state_arrow(written, 0);
+        f.expect(back.found && back.length == written.size() && back.direction == a.direction,
+                 [&] { return "state arrow written from a reading reads back otherwise: " + written; });
+    }
+    std::size_t start = 0;
+    while (start <= text.size() && f.empty()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        const pp::LinkArrowSpan span = pp::find_link_arrow(line);
+        if (span.found) {
+            f.expect(span.start < span.end && span.end <= line.size() && span.text == line.substr(span.start, span.end - span.start),
+                     "class relation arrow outside its line");
+        }
+        f.expect(pp::leading_name_end(line) < static_cast<int>(line.size()) + 1, "name end past the line");
+        f.expect(pp::link_arrow_position(line) <= static_cast<int>(line.size()), "arrow position past the line");
+        (void)pp::is_link_line(line);
+        const int family = pp::classify_relation_arrow(line);
+        f.expect(family >= 0 && family <= 2, "arrow family out of range");
+        start = end + 1;
+    }
+}
+
 // An arrow found anywhere lies inside the text; the arrow written from a
 // summary reads back with the same ends and line.
 inline Findings check_link_arrow(std::string_view text) {
@@ -444,6 +500,7 @@ inline Findings check_link_arrow(std::string_view text) {
         const std::size_t length = parser::plantuml::link_arrow_length_at(text, static_cast<int>(pos));
         f.expect(length <= text.size() - pos, "arrow length past the end");
     }
+    check_relation_and_state_arrows(f, text);
     const parser::plantuml::LinkArrowSummary s = parser::plantuml::summarize_link_arrow(text);
     f.expect(is_within(s.style, text), "summary style outside the text");
     if (parser::plantuml::is_whole_link_arrow(text)) {
@@ -1508,7 +1565,91 @@ inline Findings check_plantuml_component(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 38> kReaderChecks{{
+// Each line as an arrow style list, a state border spec, a marker body and
+// an arrow statement with a thickness comment: what is written from a reading
+// reads back the same, and a marker writer writes nothing it cannot read back.
+inline void check_style_list_line(Findings& f, std::string_view line) {
+    namespace pp = parser::plantuml;
+    const plantuml::LinkStyle style = pp::parse_link_style(line);
+    const std::string spelled = plantuml::link_style_text(style);
+    const plantuml::LinkStyle again = pp::parse_link_style(spelled);
+    f.expect(again.all_known && plantuml::link_style_text(again) == spelled,
+             [&] { return "style text reads back otherwise: " + spelled; });
+    f.expect(again.thickness == style.thickness, "thickness lost in the style text");
+    (void)pp::activity_arrow_style_set(style);
+    (void)pp::component_arrow_style_set(style);
+
+    const plantuml::StateBorderSpec border = pp::parse_state_border_spec(line);
+    for (std::string_view item : border.unknown_items) f.expect(is_within(item, line), "border item outside the line");
+    const std::string border_text = plantuml::state_border_spec_text(border);
+    if (!border_text.empty()) {
+        const plantuml::StateBorderSpec border_back = pp::parse_state_border_spec(border_text);
+        f.expect(border_back.line == border.line && border_back.bold == border.bold && border_back.unknown_items.empty(),
+                 [&] { return "border spec reads back otherwise: " + border_text; });
+    }
+
+    std::string name;
+    StyleDefinition definition;
+    if (pp::parse_style_class_body(line, name, definition)) {
+        std::vector<text::WriteNote> notes;
+        if (const auto written = plantuml::write_style_definition(plantuml::kClassDefMarker, name, definition, "k", &notes)) {
+            std::string back_name;
+            StyleDefinition back;
+            const bool read = pp::parse_style_class_body(std::string_view(*written).substr(plantuml::kClassDefMarker.size()),
+                                                         back_name, back);
+            // Declarations the writer refused are missing from the reading.
+            f.expect(read && back_name == name && (!notes.empty() || back == definition),
+                     [&] { return "class definition marker reads back otherwise: " + *written; });
+        }
+    }
+    std::string id;
+    std::string class_name;
+    if (pp::parse_class_marker(line, id, class_name)) {
+        const auto written = plantuml::class_marker(id, class_name);
+        std::string back_id;
+        std::string back_class;
+        f.expect(written && pp::parse_class_marker(std::string_view(*written).substr(plantuml::kClassMarker.size()),
+                                                    back_id, back_class) &&
+                     back_id == id && back_class == class_name,
+                 "class marker reads back otherwise");
+    }
+    if (const auto click = pp::parse_state_click_marker(line)) {
+        if (const auto written = plantuml::state_click_marker(*click)) {
+            const auto back = pp::parse_state_click_marker(std::string_view(*written).substr(plantuml::kStateClickMarker.size()));
+            const auto without_breaks = [](std::string_view t) {
+                std::string out;
+                for (const char c : t)
+                    if (c != '\r' && c != '\n') out.push_back(c);
+                return out;
+            };
+            f.expect(back && back->id == click->id && back->url == without_breaks(click->url) &&
+                         back->tooltip == without_breaks(click->tooltip),
+                     [&] { return "click marker reads back otherwise: " + *written; });
+        }
+    }
+
+    std::string statement(line);
+    if (const auto thickness = pp::take_arrow_thickness_comment(statement)) {
+        f.expect(*thickness > 0 && std::isfinite(*thickness), "thickness comment not above 0");
+        std::string again_line = statement;
+        plantuml::append_arrow_thickness_comment(again_line, *thickness);
+        f.expect(pp::take_arrow_thickness_comment(again_line) == thickness && again_line == statement,
+                 "thickness comment reads back otherwise");
+    }
+}
+
+inline Findings check_plantuml_styles(std::string_view text) {
+    Findings f;
+    std::size_t start = 0;
+    while (start <= text.size() && f.empty()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        check_style_list_line(f, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 39> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1547,6 +1688,7 @@ inline constexpr std::array<ReaderCheck, 38> kReaderChecks{{
     {"plantuml_defines", &check_plantuml_defines},
     {"plantuml_define_scopes", &check_plantuml_define_scopes},
     {"plantuml_component", &check_plantuml_component},
+    {"plantuml_styles", &check_plantuml_styles},
 }};
 
 }  // namespace diagram::fuzz

@@ -35,9 +35,10 @@ constexpr std::array<std::string_view, 33> kClassFamilyForms{
 
 template <std::size_t N>
 std::size_t longest_stretched(const std::array<std::string_view, N>& forms, std::string_view text, std::size_t pos,
-                              unsigned minimum_run, bool loose) noexcept {
+                              unsigned minimum_run, bool loose, diagram::LineRunCache& runs) noexcept {
     std::size_t best = 0;
-    for (std::string_view form : forms) best = std::max(best, diagram::match_arrow_runs(text, pos, form, minimum_run, loose));
+    for (std::string_view form : forms)
+        best = std::max(best, diagram::match_arrow_runs(text, pos, form, minimum_run, loose, &runs));
     return best;
 }
 
@@ -47,9 +48,44 @@ bool may_start_arrow(std::string_view text, std::size_t pos) noexcept {
     return pos < text.size() && std::string_view("<-.)#x+^*o(|}0").find(text[pos]) != std::string_view::npos;
 }
 
-std::size_t length_of(std::string_view text, std::size_t pos, ArrowMatchMode mode) noexcept {
+// The three strengths share the runs they measure: a long run of dashes is
+// walked a few times per position, not once per form.
+std::size_t plain_length(std::string_view text, std::size_t pos, diagram::LineRunCache& runs) noexcept {
+    if (pos >= text.size()) return 0;
+    if (const std::size_t n = direction_arrow_length(text, pos)) return n;
+    std::size_t best = 0;
+    for (std::string_view form : kBasicForms) {
+        if (diagram::arrow_at(text, pos, form)) best = std::max(best, form.size());
+    }
+    return std::max(best, longest_stretched(kBasicForms, text, pos, 2, false, runs));
+}
+
+std::size_t relation_length(std::string_view text, std::size_t pos, diagram::LineRunCache& runs) noexcept {
+    std::size_t best = 0;
+    if (diagram::arrow_at_any_line(text, pos, kSpecialForms[0])) {
+        best = kSpecialForms[0].size();
+    } else {
+        for (std::size_t i = 1; i < kSpecialForms.size() && best == 0; ++i) {
+            if (diagram::arrow_at_any_line(text, pos, kSpecialForms[i])) best = kSpecialForms[i].size();
+        }
+    }
+    for (std::string_view form : kDecoratedForms) {
+        if (form.size() > best && diagram::arrow_at_any_line(text, pos, form)) best = form.size();
+    }
+    best = std::max(best, plain_length(text, pos, runs));
+    return std::max(best, longest_stretched(kBasicForms, text, pos, 2, true, runs));
+}
+
+std::size_t relation_loose_length(std::string_view text, std::size_t pos, diagram::LineRunCache& runs) noexcept {
+    std::size_t best = relation_length(text, pos, runs);
+    best = std::max(best, longest_stretched(kSpecialForms, text, pos, 1, true, runs));
+    best = std::max(best, longest_stretched(kDecoratedForms, text, pos, 1, true, runs));
+    return std::max(best, longest_stretched(kBasicForms, text, pos, 1, true, runs));
+}
+
+std::size_t length_of(std::string_view text, std::size_t pos, ArrowMatchMode mode, diagram::LineRunCache& runs) noexcept {
     if (!may_start_arrow(text, pos)) return 0;
-    return mode == ArrowMatchMode::loose ? longest_relation_arrow_loose(text, pos) : longest_relation_arrow(text, pos);
+    return mode == ArrowMatchMode::loose ? relation_loose_length(text, pos, runs) : relation_length(text, pos, runs);
 }
 
 }  // namespace
@@ -81,40 +117,23 @@ std::size_t skip_bracket_group(std::string_view text, std::size_t pos) noexcept 
 }
 
 std::size_t longest_basic_arrow(std::string_view text, std::size_t pos, unsigned minimum_run, bool loose) noexcept {
-    return longest_stretched(kBasicForms, text, pos, minimum_run, loose);
+    diagram::LineRunCache runs;
+    return longest_stretched(kBasicForms, text, pos, minimum_run, loose, runs);
 }
 
 std::size_t longest_plain_arrow(std::string_view text, std::size_t pos) noexcept {
-    if (pos >= text.size()) return 0;
-    if (const std::size_t n = direction_arrow_length(text, pos)) return n;
-    std::size_t best = 0;
-    for (std::string_view form : kBasicForms) {
-        if (diagram::arrow_at(text, pos, form)) best = std::max(best, form.size());
-    }
-    return std::max(best, longest_basic_arrow(text, pos, 2, false));
+    diagram::LineRunCache runs;
+    return plain_length(text, pos, runs);
 }
 
 std::size_t longest_relation_arrow(std::string_view text, std::size_t pos) noexcept {
-    std::size_t best = 0;
-    if (diagram::arrow_at_any_line(text, pos, kSpecialForms[0])) {
-        best = kSpecialForms[0].size();
-    } else {
-        for (std::size_t i = 1; i < kSpecialForms.size() && best == 0; ++i) {
-            if (diagram::arrow_at_any_line(text, pos, kSpecialForms[i])) best = kSpecialForms[i].size();
-        }
-    }
-    for (std::string_view form : kDecoratedForms) {
-        if (form.size() > best && diagram::arrow_at_any_line(text, pos, form)) best = form.size();
-    }
-    best = std::max(best, longest_plain_arrow(text, pos));
-    return std::max(best, longest_basic_arrow(text, pos, 2, true));
+    diagram::LineRunCache runs;
+    return relation_length(text, pos, runs);
 }
 
 std::size_t longest_relation_arrow_loose(std::string_view text, std::size_t pos) noexcept {
-    std::size_t best = longest_relation_arrow(text, pos);
-    best = std::max(best, longest_stretched(kSpecialForms, text, pos, 1, true));
-    best = std::max(best, longest_stretched(kDecoratedForms, text, pos, 1, true));
-    return std::max(best, longest_basic_arrow(text, pos, 1, true));
+    diagram::LineRunCache runs;
+    return relation_loose_length(text, pos, runs);
 }
 
 ArrowMatch match_arrow(std::string_view text, std::size_t pos, ArrowMatchMode mode) noexcept {
@@ -132,7 +151,8 @@ ArrowMatch match_arrow(std::string_view text, std::size_t pos, ArrowMatchMode mo
         left_part = 1;
     }
     at += left_part;
-    const std::size_t d = length_of(text, at, mode);
+    diagram::LineRunCache runs;
+    const std::size_t d = length_of(text, at, mode, runs);
     if (d == 0) return out;
 
     std::size_t best_total = 0;
@@ -149,7 +169,8 @@ ArrowMatch match_arrow(std::string_view text, std::size_t pos, ArrowMatchMode mo
         std::size_t right = 0;
         if (j > 0) {
             if (!marker) continue;
-            if (length_of(text.substr(at, arrow), 0, mode) != arrow) continue;
+            diagram::LineRunCache shorter_runs;
+            if (length_of(text.substr(at, arrow), 0, mode, shorter_runs) != arrow) continue;
             right = marker->length;
         } else if (marker) {
             right = marker->length;

@@ -259,8 +259,9 @@ void read_block_comment(const Token& token, ClassGrammarState& state) {
 
 namespace {
 
-constexpr std::string_view kClassDefPrefix = "!korx_classdef ";
-constexpr std::string_view kClassPrefix = "!korx_class ";
+// The marker prefixes without the comment's apostrophe.
+constexpr std::string_view kClassDefPrefix = diagram::plantuml::kClassDefMarker.substr(1);
+constexpr std::string_view kClassPrefix = diagram::plantuml::kClassMarker.substr(1);
 
 // A style class definition or assignment carried by a comment; true when
 // the comment was one (even one that changes nothing).

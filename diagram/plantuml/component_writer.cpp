@@ -439,11 +439,6 @@ void build_component_text_plan(ComponentTextPlan& plan, const DiagramGraph& grap
     for (const text::WriteNote& n : plan.notices) plan.body.losses.push_back(n);
 }
 
-std::string fill_color_suffix(const DiagramNode& node) {
-    const std::string hex = hex_or_empty(node.fill);
-    return hex.empty() ? hex : " #" + hex;
-}
-
 struct StepWriter {
     const ComponentTextPlan& plan;
     const DiagramGraph& graph;
@@ -459,10 +454,10 @@ struct StepWriter {
         const NoteInfo& note = *n.note_info();
         if (beside_element(note)) {
             std::string head = "note " + std::string(plantuml::note_position_keyword(note.side)) + " of " +
-                               anchor_reference(graph, note.anchors.front()) + fill_color_suffix(n);
+                               anchor_reference(graph, note.anchors.front()) + note_color_suffix(n);
             return note_statement(std::move(key), std::move(head), n.label, true);
         }
-        return floating_note_statement(std::move(key), n.label, n.name, fill_color_suffix(n));
+        return floating_note_statement(std::move(key), n.label, n.name, note_color_suffix(n));
     }
 
     Statement entity_statement(const text::BodyStep& step) const {
@@ -638,7 +633,7 @@ std::vector<Statement> add_link_notes(std::vector<Statement> statements, const C
         const auto found = plan.link_notes.find(key);
         if (found == plan.link_notes.end()) continue;
         const DiagramNode& n = *found->second;
-        const std::string color = fill_color_suffix(n);
+        const std::string color = note_color_suffix(n);
         out.push_back(link_note_statement(text::escape_leading_marker(n.name), n.note_info()->side,
                                           color.empty() ? color : color.substr(1), n.label));
     }
@@ -696,7 +691,7 @@ text::TextDocument write_component_text(const DiagramGraph& graph, const Compone
     body = add_note_link_lines(std::move(body), graph, plan);
     part(text::document_part::body) = add_link_notes(std::move(body), plan);
     part(text::document_part::decorations) =
-        decoration_statements(graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement);
+        decoration_statements(graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement, &notes);
     part(text::document_part::closing).push_back(append_enduml());
 
     document.name_list = plan.body.node_order;

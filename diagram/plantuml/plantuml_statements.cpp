@@ -1,5 +1,7 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
+#include "diagram/graph.hpp"
+#include "diagram/style/css_values.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
 #include "diagram/parser/line_utils.hpp"
 
@@ -15,7 +17,7 @@ namespace diagram::plantuml {
 namespace {
 
 constexpr std::uint8_t kHeaderKind = 0;
-constexpr std::uint8_t kDecorationKind = 12;
+constexpr std::uint8_t kDecorationKind = 7;  // a title, header or setting statement
 constexpr std::uint8_t kNoteKind = 9;
 
 // A body line that the reader would take for the block's closing line, or
@@ -48,22 +50,34 @@ bool make_block(text::Statement& s, std::string_view text, std::string_view clos
     return true;
 }
 
-void set_one_line(text::Statement& s, std::string_view opener, std::string_view text) {
-    s.text = std::string(opener);
-    s.text.push_back(' ');
-    s.text += escape_line_text(text);
+// The one-line escaping of the text; a break kept by the escaping is noted
+// under the statement's key when the caller collects notes.
+std::string escaped_one_line(std::string_view text, std::string_view key, std::vector<text::WriteNote>* notes) {
+    OneLineText line = one_line_text(text);
+    if (line.breaks_replaced && notes != nullptr) {
+        notes->push_back({std::string(key), std::string(kLineBreakAsSpaceMessage), text::WriteNoteCode::NotationLoss});
+    }
+    return std::move(line.text);
 }
 
-void decoration_statement(std::vector<text::Statement>& out, std::string key, std::string_view opener,
-                          std::string_view closer, std::string_view text) {
-    if (text.empty()) return;
-    text::Statement s(kDecorationKind, std::move(key), std::string(opener));
-    const bool block = !closer.empty() && prefers_block_form(text, false) && make_block(s, text, closer, closer);
-    if (!block) set_one_line(s, opener, text);
-    out.push_back(std::move(s));
+void set_one_line(text::Statement& s, std::string_view opener, std::string_view text,
+                  std::vector<text::WriteNote>* notes) {
+    std::string line(opener);
+    line.push_back(' ');
+    line += escaped_one_line(text, s.key, notes);
+    s.text = std::move(line);
 }
 
 }  // namespace
+
+void decoration_statement(std::vector<text::Statement>& out, std::string key, std::string_view opener,
+                          std::string_view closer, std::string_view text, std::vector<text::WriteNote>* notes) {
+    if (text.empty()) return;
+    text::Statement s(kDecorationKind, std::move(key), std::string(opener));
+    const bool block = !closer.empty() && prefers_block_form(text, false) && make_block(s, text, closer, closer);
+    if (!block) set_one_line(s, opener, text, notes);
+    out.push_back(std::move(s));
+}
 
 text::Statement startuml_statement(DiagramType type) {
     text::Statement s(kHeaderKind, "@prologue", "@startuml");
@@ -127,6 +141,28 @@ std::span<const std::string_view> direction_words() noexcept { return kDirection
 
 text::Statement append_enduml() { return text::Statement(kHeaderKind, "@epilogue", "@enduml"); }
 
+std::string start_line_with_name(std::string_view word, std::string_view name) {
+    std::string out(word);
+    if (name.empty()) return out;
+    if (name.front() != '(') out.push_back(' ');
+    out += name;
+    return out;
+}
+
+void apply_diagram_name(text::DocumentParts& parts, std::string_view name) {
+    std::string one_line;
+    one_line.reserve(name.size());
+    for (const char c : name) {
+        if (c != '\n' && c != '\r') one_line.push_back(c);
+    }
+    if (one_line.empty()) return;
+    for (text::Statement& s : text::statements_of_part(parts, text::document_part::header)) {
+        if (s.key != "@prologue") continue;
+        const std::string_view line = s.text;
+        s.text = start_line_with_name(line.substr(0, line.find(' ')), one_line);
+    }
+}
+
 bool prefers_block_form(std::string_view text, bool prefer_block) {
     if (!line_text_round_trips(text)) return true;
     if (!tab_escape_round_trips(text)) return false;
@@ -134,6 +170,21 @@ bool prefers_block_form(std::string_view text, bool prefer_block) {
 }
 
 std::string quoted_label(std::string_view text) { return quote_text(escape_line_text(text), '"'); }
+
+OneLineText one_line_text(std::string_view text) {
+    OneLineText out{escape_line_text(text), false};
+    for (char& c : out.text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+            out.breaks_replaced = true;
+        }
+    }
+    return out;
+}
+
+std::string one_line_text(std::string_view text, std::string_view key, std::vector<text::WriteNote>& notes) {
+    return escaped_one_line(text, key, &notes);
+}
 
 std::vector<std::string> block_lines(std::string_view text) {
     const std::string escaped = escape_tabs(text);
@@ -151,10 +202,10 @@ std::vector<std::string> block_lines(std::string_view text) {
     return lines;
 }
 
-text::Statement title_statement(std::string_view text) {
+text::Statement title_statement(std::string_view text, std::vector<text::WriteNote>* notes) {
     text::Statement s(kDecorationKind, "@title", "title");
     const bool block = prefers_block_form(text, false) && make_block(s, text, "end title", "endtitle");
-    if (!block) set_one_line(s, "title", text);
+    if (!block) set_one_line(s, "title", text, notes);
     return s;
 }
 
@@ -173,33 +224,36 @@ std::string legend_position_text(LegendPosition position) {
 
 std::vector<text::Statement> decoration_statements(std::string_view header, std::string_view footer,
                                                    std::string_view caption, std::string_view legend,
-                                                   LegendPosition legend_placement) {
+                                                   LegendPosition legend_placement,
+                                                   std::vector<text::WriteNote>* notes) {
     std::vector<text::Statement> out;
-    decoration_statement(out, text::setting_key("header"), "header", "endheader", header);
-    decoration_statement(out, text::setting_key("caption"), "caption", {}, caption);
-    decoration_statement(out, text::setting_key("footer"), "footer", "endfooter", footer);
+    decoration_statement(out, text::setting_key("header"), "header", "endheader", header, notes);
+    decoration_statement(out, text::setting_key("caption"), "caption", {}, caption, notes);
+    decoration_statement(out, text::setting_key("footer"), "footer", "endfooter", footer, notes);
     if (legend.empty()) return out;
     text::Statement s(kDecorationKind, "@legend", "legend");
     const std::string words = legend_position_text(legend_placement);
     if (!words.empty()) s.text = text::concat_views("legend ", words);
     const bool block = (!words.empty() || prefers_block_form(legend, false)) &&
                        make_block(s, legend, "endlegend", "end legend");
-    if (!block) set_one_line(s, s.text, legend);
+    if (!block) set_one_line(s, s.text, legend, notes);
     out.push_back(std::move(s));
     return out;
 }
 
-std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations) {
+std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations,
+                                                   std::vector<text::WriteNote>* notes) {
     return decoration_statements(decorations.header, decorations.footer, decorations.caption, decorations.legend,
-                                 decorations.legend_placement);
+                                 decorations.legend_placement, notes);
 }
 
-text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force) {
+text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force,
+                               std::vector<text::WriteNote>* notes) {
     text::Statement s(kNoteKind, std::move(key), std::move(head));
     const bool block = prefers_block_form(text, force) && make_block(s, text, "end note", "endnote");
     if (!block) {
         s.text += " : ";
-        s.text += escape_line_text(text);
+        s.text += escaped_one_line(text, s.key, notes);
     }
     return s;
 }
@@ -229,7 +283,7 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
 }
 
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
-                                    std::string_view text) {
+                                    std::string_view text, std::vector<text::WriteNote>* notes) {
     std::string head = "note ";
     switch (position) {
         case NoteSide::Left: head += "left "; break;
@@ -243,7 +297,12 @@ text::Statement link_note_statement(std::string key, NoteSide position, std::str
         head += ' ';
         head += link_text;
     }
-    return note_statement(std::move(key), std::move(head), text, false);
+    return note_statement(std::move(key), std::move(head), text, false, notes);
+}
+
+std::string note_color_suffix(const DiagramNode& node) {
+    if (!(node.fill.a > 0.0f)) return {};
+    return " " + color_to_hex(node.fill, false);
 }
 
 bool is_bare_token(std::string_view text) noexcept {

@@ -1,49 +1,104 @@
 #include "diagram/plantuml/state_arrow.hpp"
 
+#include "diagram/parser/cursor.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
+#include "diagram/plantuml/arrow_patterns.hpp"
 
-namespace diagram::plantuml {
+namespace diagram::parser::plantuml {
 
 namespace {
 
-std::size_t dashes_at(std::string_view text, std::size_t at) noexcept {
-    std::size_t n = 0;
-    while (at + n < text.size() && text[at + n] == '-') ++n;
+std::int32_t dashes_at(std::string_view text, std::size_t& at) noexcept {
+    std::int32_t n = 0;
+    while (at < text.size() && text[at] == '-') {
+        ++at;
+        if (n < INT32_MAX) ++n;
+    }
     return n;
+}
+
+// The contents of a closed bracket group at `at`, `at` moved past it.
+std::string_view take_bracket_group(std::string_view text, std::size_t& at) noexcept {
+    const std::size_t after = skip_bracket_group(text, at);
+    if (after == at) return {};
+    const std::string_view inside = text.substr(at + 1, after - at - 2);
+    at = after;
+    return inside;
+}
+
+void take_middle(StateArrow& arrow, const ArrowMiddle& middle) noexcept {
+    arrow.direction = middle.direction;
+    arrow.style_before = middle.style_before;
+    arrow.style_after = middle.style_after;
 }
 
 }  // namespace
 
-std::size_t scan_state_arrow(std::string_view text, std::size_t pos) noexcept {
-    if (pos >= text.size()) return 0;
+ArrowMiddle parse_arrow_middle(std::string_view text, std::size_t pos) noexcept {
+    ArrowMiddle middle;
     std::size_t at = pos;
-    const bool head_first = text[at] == '<';
-    if (head_first) ++at;
-    std::size_t run = dashes_at(text, at);
-    if (run == 0) return 0;
-    at += run;
-
-    // The middle part, then the dashes after it.
-    std::size_t middle = 0;
-    if (at < text.size() && text[at] == '[') {
-        const std::size_t close = text.find_first_of("]\n", at);
-        if (close != std::string_view::npos && text[close] == ']') middle = close + 1 - at;
-    } else if (const auto word = parser::plantuml::match_direction_word(text, at)) {
-        middle = word->length;
+    middle.style_before = take_bracket_group(text, at);
+    if (const auto word = match_direction_word(text, at)) {
+        middle.direction = word->direction;
+        at += word->length;
     }
-    if (middle != 0) {
-        const std::size_t more = dashes_at(text, at + middle);
-        if (more != 0) at += middle + more;
-    }
-
-    const bool head_last = at < text.size() && text[at] == '>';
-    if (head_first) {
-        if (head_last) return 0;
-        if (at < text.size() && text[at] == 'x') ++at;
-        return at - pos;
-    }
-    return head_last ? at + 1 - pos : 0;
+    middle.style_after = take_bracket_group(text, at);
+    middle.end = at;
+    return middle;
 }
+
+StateArrow match_state_arrow(std::string_view text, std::size_t pos) noexcept {
+    StateArrow arrow;
+    if (pos >= text.size()) return arrow;
+    std::size_t at = pos;
+    if (text[at] == '<') {
+        ++at;
+        const std::int32_t before = dashes_at(text, at);
+        const ArrowMiddle middle = parse_arrow_middle(text, at);
+        std::size_t end = middle.end;
+        const std::int32_t after = dashes_at(text, end);
+        if (after > 0) {
+            take_middle(arrow, middle);
+            arrow.dash_count = before > INT32_MAX - after ? INT32_MAX : before + after;
+            at = end;
+        } else if (before > 0) {
+            arrow.dash_count = before;
+        } else {
+            return arrow;
+        }
+        if (at < text.size() && text[at] == '>') return StateArrow{};
+        if (at < text.size() && text[at] == 'x') {
+            const std::size_t next = skip_blanks_from(text, at + 1);
+            if (next < text.size() && (diagram::parser::is_word_char(text[next]) || text[next] == '[' || text[next] == '=')) {
+                arrow.cross_end = true;
+                ++at;
+            }
+        }
+        arrow.reversed = true;
+    } else {
+        const std::int32_t before = dashes_at(text, at);
+        if (before == 0) return arrow;
+        const ArrowMiddle middle = parse_arrow_middle(text, at);
+        at = middle.end;
+        const std::int32_t after = dashes_at(text, at);
+        if (at >= text.size() || text[at] != '>') return arrow;
+        ++at;
+        if (at + 1 < text.size() && text[at] == 'o' && blank_kind(text[at + 1]).blank) {
+            arrow.circle_end = true;
+            ++at;
+        }
+        take_middle(arrow, middle);
+        arrow.dash_count = before > INT32_MAX - after ? INT32_MAX : before + after;
+    }
+    arrow.length = at - pos;
+    arrow.found = true;
+    return arrow;
+}
+
+}  // namespace diagram::parser::plantuml
+
+namespace diagram::plantuml {
 
 std::string state_arrow_text(EdgeDirectionHint direction, std::int32_t link_length, std::string_view style, bool cross,
                              bool circle) {

@@ -13,6 +13,7 @@
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/preprocess.hpp"
 #include "diagram/plantuml/settings.hpp"
+#include "diagram/plantuml/class_markers.hpp"
 #include "diagram/plantuml/state_markers.hpp"
 #include "diagram/statediag/state_tokens.hpp"
 #include "diagram/text/label_text.hpp"
@@ -37,10 +38,10 @@ diagram::statediag::StateBuilderOptions plantuml_options() {
 
 // Line comments the grammar reads itself or the writer writes again.
 bool is_marker_comment(std::string_view body) {
-    for (std::string_view marker : {std::string_view("!korx_state_classdef "), std::string_view("!korx_state_class "),
-                                    std::string_view("!korx_state_click "), std::string_view("!korx_classdef "),
-                                    std::string_view("!korx_class ")}) {
-        if (body.starts_with(marker)) return true;
+    namespace pu = diagram::plantuml;
+    for (std::string_view marker : {pu::kStateClassDefMarker, pu::kStateClassMarker, pu::kStateClickMarker,
+                                    pu::kClassDefMarker, pu::kClassMarker}) {
+        if (body.starts_with(marker.substr(1))) return true;
     }
     return parse_diagram_directive(body).has_value();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/plantuml/state_arrow.hpp"
 #include "diagram/parser/included_content.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/statediag/state_builder.hpp"
@@ -66,18 +67,8 @@ struct ArrowMarks {
 };
 
 // An arrow as written, taken apart.
-struct ArrowShape {
-    bool valid = false;
-    std::size_t length = 0;
-    EdgeDirectionHint direction = EdgeDirectionHint::None;
-    bool reversed = false;
-    std::int32_t dashes = 0;
-    std::string_view style;  // inside the brackets
-    bool cross_end = false;
-    bool circle_end = false;
-};
-
-ArrowShape scan_arrow_at(std::string_view text, const Token& token) noexcept;
+// The state arrow a lexer token of kind Arrow starts.
+StateArrow scan_arrow_at(std::string_view text, const Token& token) noexcept;
 
 class StateGrammar {
 public:

@@ -22,9 +22,10 @@
 namespace diagram::parser::plantuml::state_grammar {
 namespace {
 
-constexpr std::string_view kClassDefMarker = "!korx_state_classdef ";
-constexpr std::string_view kClickMarker = "!korx_state_click ";
-constexpr std::string_view kClassMarker = "!korx_state_class ";
+// The marker prefixes without the comment's apostrophe.
+constexpr std::string_view kClassDefMarker = diagram::plantuml::kStateClassDefMarker.substr(1);
+constexpr std::string_view kClickMarker = diagram::plantuml::kStateClickMarker.substr(1);
+constexpr std::string_view kClassMarker = diagram::plantuml::kStateClassMarker.substr(1);
 
 }  // namespace
 
@@ -112,7 +113,7 @@ bool is_keyword_line(std::string_view text, std::string_view word) noexcept {
 bool StateGrammar::read_decoration(std::string_view text, std::int32_t line) {
     for (const DecorationRow& row : kDecorations) {
         if (!is_keyword_line(text, row.keyword)) continue;
-        if (is_link_statement(text)) return false;
+        if (is_link_line(text)) return false;
         const bool legend = row.keyword == "legend";
         const std::string key = legend ? std::string("@legend") : text::setting_key(row.keyword);
         const std::string_view rest = util::trim_ascii(text.substr(row.keyword.size()));
@@ -156,7 +157,7 @@ std::int32_t StateGrammar::append_brace_continuation(std::string_view text, std:
 }
 
 bool StateGrammar::read_kept_setting(std::string_view text, std::int32_t line) {
-    if (is_link_statement(text)) return false;
+    if (is_link_line(text)) return false;
     std::string statement(text);
     std::int32_t count = 0;
     std::string_view json_name;
@@ -213,7 +214,7 @@ bool StateGrammar::read_title(std::string_view text, std::int32_t line) {
         skip_lines_through(last);
         return true;
     }
-    if (starts_with_word(text, "title") && !is_link_statement(text)) {
+    if (starts_with_word(text, "title") && !is_link_line(text)) {
         reading_->title = diagram::plantuml::unescape_line_text(util::trim_ascii(text.substr(6)));
         record_line(line, "@title");
         skip_lines_through(line);
@@ -230,7 +231,7 @@ bool StateGrammar::read_bang_or_url_line(std::string_view text, std::int32_t lin
         skip_lines_through(line);
         return true;
     }
-    if (starts_with_word(text, "url") && !is_link_statement(text)) {
+    if (starts_with_word(text, "url") && !is_link_line(text)) {
         skip_lines_through(line);
         return true;
     }

@@ -21,50 +21,13 @@ bool is_line_end(const Token& token) noexcept {
     return token.kind == TokenKind::Newline || token.kind == TokenKind::End;
 }
 
-std::int32_t dash_run(std::string_view text, std::size_t& at) noexcept {
-    std::int32_t n = 0;
-    while (at < text.size() && text[at] == '-') {
-        ++n;
-        ++at;
-    }
-    return n;
-}
-
 }  // namespace
 
-ArrowShape scan_arrow_at(std::string_view text, const Token& token) noexcept {
-    ArrowShape arrow;
+StateArrow scan_arrow_at(std::string_view text, const Token& token) noexcept {
     if (token.text.empty() || token.text.data() < text.data() || token.text.data() > text.data() + text.size()) {
-        return arrow;
+        return {};
     }
-    const std::size_t offset = static_cast<std::size_t>(token.text.data() - text.data());
-    const std::size_t length = diagram::plantuml::scan_state_arrow(text, offset);
-    if (length == 0) return arrow;
-    const std::string_view written = text.substr(offset, length);
-    arrow.valid = true;
-    arrow.length = length;
-    std::size_t at = 0;
-    arrow.reversed = written.starts_with('<');
-    if (arrow.reversed) ++at;
-    arrow.dashes = dash_run(written, at);
-    if (at < written.size() && written[at] == '[') {
-        const std::size_t close = written.find(']', at);
-        if (close != std::string_view::npos) {
-            arrow.style = written.substr(at + 1, close - at - 1);
-            at = close + 1;
-            arrow.dashes += dash_run(written, at);
-        }
-    } else if (const auto word = match_direction_word(written, at)) {
-        // A word cut short still counts; the rest of it up to the dashes
-        // belongs to it.
-        arrow.direction = word->direction;
-        std::size_t end = at + word->length;
-        while (end < written.size() && written[end] != '-') ++end;
-        at = end;
-        arrow.dashes += dash_run(written, at);
-    }
-    arrow.cross_end = arrow.reversed && written.ends_with('x');
-    return arrow;
+    return match_state_arrow(text, static_cast<std::size_t>(token.text.data() - text.data()));
 }
 
 std::optional<Endpoint> StateGrammar::read_state_reference(const Token& first) {
@@ -87,8 +50,8 @@ std::optional<Token> StateGrammar::read_arrow(const Token& token, ArrowMarks& ma
     }
     const Token next = parser::statediag::peek_token(lexer_);
     if (next.kind != TokenKind::Arrow || next.line != token.line) return std::nullopt;
-    const ArrowShape shape = scan_arrow_at(text_, next);
-    if (!shape.valid) return std::nullopt;
+    const StateArrow shape = scan_arrow_at(text_, next);
+    if (!shape.found) return std::nullopt;
     const bool adjacent = next.column == token.column + 1;
     if (token.text == "x") {
         if (!adjacent || shape.reversed) return std::nullopt;
@@ -144,8 +107,8 @@ void StateGrammar::read_state_line(const Token& first) {
 }
 
 void StateGrammar::read_transition(const Endpoint& source, std::int32_t line, ArrowMarks marks, const Token& arrow) {
-    const ArrowShape shape = scan_arrow_at(text_, arrow);
-    const bool reversed = shape.valid && shape.reversed;
+    const StateArrow shape = scan_arrow_at(text_, arrow);
+    const bool reversed = shape.found && shape.reversed;
     const Token target_token = next_token();
     const bool has_target = parser::statediag::endpoint_of(target_token).has_value();
     // A start, end or history state exists only through an arrow, so an
@@ -173,12 +136,20 @@ void StateGrammar::read_transition(const Endpoint& source, std::int32_t line, Ar
     diagram::statediag::Transition transition;
     transition.from = reversed ? to : from;
     transition.to = reversed ? from : to;
-    if (shape.valid) {
+    if (shape.found) {
         EdgeDirectionHint direction = shape.direction;
         if (shape.reversed && direction == EdgeDirectionHint::None) direction = EdgeDirectionHint::Left;
         transition.direction_hint = direction;
-        transition.min_length = link_length_of_arrow(direction, shape.dashes);
-        if (!shape.style.empty()) transition.style = parse_link_style(shape.style);
+        transition.min_length = link_length_of_arrow(direction, shape.dash_count);
+        // Styles on both sides of the direction word add up; the first wins.
+        if (!shape.style_before.empty()) transition.style = parse_link_style(shape.style_before);
+        if (!shape.style_after.empty()) {
+            if (shape.style_before.empty()) {
+                transition.style = parse_link_style(shape.style_after);
+            } else {
+                diagram::plantuml::fill_from(transition.style, parse_link_style(shape.style_after));
+            }
+        }
     }
     transition.crossed_source = marks.cross || shape.cross_end;
     transition.circled_target = marks.circle || shape.circle_end;

@@ -122,16 +122,27 @@ LinkArrowSpan find_link_arrow(std::string_view line) noexcept {
     return {};
 }
 
-bool is_link_statement(std::string_view text) noexcept {
-    std::size_t at = skip_blanks(text, 0);
-    std::size_t end = skip_quoted(text, at);
-    if (end == at) end = at + token_length(text, at, TokenClass::QualifiedIdentifier);
-    if (end == at) return false;
-    at = skip_blanks(text, end);
-    at = skip_blanks(text, skip_quoted(text, at));
-    if (at >= text.size()) return false;
-    if (diagram::plantuml::scan_state_arrow(text, at) > 0) return true;
-    return link_arrow_length_at(text, static_cast<int>(at)) > 0;
+bool is_link_line(std::string_view line) {
+    const int name_end = leading_name_end(line);
+    if (name_end < 0) return false;
+    const std::size_t rest = skip_blanks(line, static_cast<std::size_t>(name_end));
+    if (has_arrow_at(line, skip_blanks(line, skip_closed_quote(line, rest)))) return true;
+    if (rest < line.size() && diagram::sequence::is_plantuml_arrow_at(line, rest)) return true;
+    return match_state_arrow(line, rest).found;
+}
+
+bool line_has_link(std::string_view rest, LinkArrowKind kind) {
+    const std::size_t first = skip_blanks(rest, 0);
+    switch (kind) {
+        case LinkArrowKind::sequence:
+            return first < rest.size() && diagram::sequence::is_plantuml_arrow_at(rest, first);
+        case LinkArrowKind::state:
+            return match_state_arrow(rest, first).found;
+        default: break;
+    }
+    const std::size_t at = skip_blanks(rest, skip_closed_quote(rest, first));
+    if (kind == LinkArrowKind::relation) return has_arrow_at(rest, at);
+    return link_arrow_length_at(rest, static_cast<int>(at)) > 0;
 }
 
 }  // namespace diagram::parser::plantuml

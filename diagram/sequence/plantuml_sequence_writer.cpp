@@ -112,7 +112,7 @@ text::TextDocument write_plantuml_sequence_text(const SequenceModel& model, cons
 
     text::statements_of_part(parts, text::document_part::decorations) = plantuml::decoration_statements(
         plantuml_line_ends(model.header), plantuml_line_ends(model.footer), plantuml_line_ends(model.caption),
-        plantuml_line_ends(model.legend), model.legend_placement);
+        plantuml_line_ends(model.legend), model.legend_placement, &document.notes);
     text::statements_of_part(parts, text::document_part::closing).push_back(plantuml::append_enduml());
     return document;
 }

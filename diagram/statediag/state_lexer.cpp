@@ -2,6 +2,7 @@
 
 #include "diagram/plantuml/state_arrow.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "diagram/parser/line_utils.hpp"
@@ -405,8 +406,14 @@ Token plantuml_token(StateCursor& cursor) {
             }
             default: break;
         }
-        if (rest.front() == '-' || rest.front() == '<') {
-            if (const std::size_t n = diagram::plantuml::scan_state_arrow(text, pos)) return take(cursor, TokenKind::Arrow, n);
+        const bool known_miss = pos >= cursor.no_arrow_from && pos < cursor.no_arrow_until;
+        if (rest.front() == '<' || (rest.front() == '-' && !known_miss)) {
+            const parser::plantuml::StateArrow arrow = parser::plantuml::match_state_arrow(text, pos);
+            if (arrow.found) return take(cursor, TokenKind::Arrow, arrow.length);
+            if (rest.front() == '-') {
+                cursor.no_arrow_from = pos;
+                cursor.no_arrow_until = pos + std::min(rest.find_first_not_of('-'), rest.size());
+            }
         }
         if (rest.starts_with("--")) return dash_token(cursor);
         if (const std::size_t n = token_length(text, pos, TokenClass::QualifiedIdentifier)) {

@@ -69,8 +69,27 @@ bool arrow_at_any_line(std::string_view text, std::size_t pos, std::string_view 
     return arrow_matches(text, pos, arrow, true);
 }
 
+std::size_t LineRunCache::run_length(std::string_view text, std::size_t at, char c) noexcept {
+    if (text.data() != text_ || text.size() != size_) {
+        text_ = text.data();
+        size_ = text.size();
+        used_ = 0;
+        next_ = 0;
+    }
+    for (std::size_t i = 0; i < used_; ++i) {
+        if (entries_[i].at == at && entries_[i].c == c) return entries_[i].length;
+    }
+    std::size_t length = 0;
+    while (at + length < text.size() && text[at + length] == c) ++length;
+    constexpr std::size_t kSlots = sizeof entries_ / sizeof entries_[0];
+    entries_[next_] = {at, length, c};
+    next_ = (next_ + 1) % kSlots;
+    if (used_ < kSlots) ++used_;
+    return length;
+}
+
 std::size_t match_arrow_runs(std::string_view text, std::size_t pos, std::string_view pattern,
-                             unsigned minimum_run, bool any_line_char) noexcept {
+                             unsigned minimum_run, bool any_line_char, LineRunCache* runs) noexcept {
     if (pattern.empty() || pos > text.size()) return 0;
     std::size_t t = pos;
     std::size_t p = 0;
@@ -84,7 +103,11 @@ std::size_t match_arrow_runs(std::string_view text, std::size_t pos, std::string
         }
         const char run_char = (any_line_char && t < text.size() && is_line_char(text[t])) ? text[t] : pc;
         std::size_t run = 0;
-        while (t + run < text.size() && text[t + run] == run_char) ++run;
+        if (runs != nullptr) {
+            run = runs->run_length(text, t, run_char);
+        } else {
+            while (t + run < text.size() && text[t + run] == run_char) ++run;
+        }
         if (run < minimum_run) return 0;
         t += run;
         while (p < pattern.size() && pattern[p] == pc) ++p;

@@ -309,5 +309,15 @@ TEST(PrintCanonicalDocument, MermaidClassViewPrintsAsPlantuml) {
         EXPECT_NE(note.code, diagram::text::WriteNoteCode::NotationLoss) << note.subject << " " << note.message;
 }
 
+// PlantUML keeps the diagram name on its start line, on one line.
+TEST(PrintCanonicalDocument, PlantumlStartLineCarriesTheDiagramName) {
+    model::CanonicalDocument document = read("classDiagram\n    class Order\n");
+    model::insert_or_assign_property(document.mutable_views().front().properties, "plantuml_diagram_name",
+                                     "flows\n@enduml");
+    const CanonicalPrint print = print_canonical_document(document, first_view(document), Dialect::plantuml, {});
+    EXPECT_EQ(print.written.text.substr(0, print.written.text.find('\n')), "@startuml flows@enduml");
+    EXPECT_EQ(print.written.text.find("\n@enduml\n"), print.written.text.size() - 9);
+}
+
 }  // namespace
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "diagram/plantuml/plantuml_statements.hpp"
 
+#include "diagram/graph.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +26,37 @@ TEST(PlantumlStatements, StartAndEnd) {
     const Statement e = append_enduml();
     EXPECT_EQ(e.key, "@epilogue");
     EXPECT_EQ(e.text, "@enduml");
+}
+
+TEST(PlantumlStatements, DiagramName) {
+    EXPECT_EQ(start_line_with_name("@startuml", "orders"), "@startuml orders");
+    EXPECT_EQ(start_line_with_name("@startuml", "(id=orders)"), "@startuml(id=orders)");
+    EXPECT_EQ(start_line_with_name("@startuml", ""), "@startuml");
+
+    struct Case {
+        std::string_view before;
+        std::string_view name;
+        std::string_view after;
+    };
+    const Case cases[] = {
+        {"@startuml", "flows", "@startuml flows"},
+        {"@startuml old", "flows", "@startuml flows"},
+        {"@startuml old", "", "@startuml old"},
+        // A line break in the name would end the start line early.
+        {"@startuml", "a\r\nb\n", "@startuml ab"},
+        {"@startuml old", "\n", "@startuml old"},
+    };
+    for (const Case& c : cases) {
+        diagram::text::DocumentParts parts;
+        auto& header = diagram::text::statements_of_part(parts, diagram::text::document_part::header);
+        header.push_back(startuml_statement(DiagramType::PlantumlActivity));
+        header.front().text = std::string(c.before);
+        header.emplace_back(0, "@prologue2", "@startuml x");
+        apply_diagram_name(parts, c.name);
+        EXPECT_EQ(header[0].text, c.after) << c.name;
+        EXPECT_EQ(header[0].continuation, Lines{"'!korx_diagram activity"});
+        EXPECT_EQ(header[1].text, "@startuml x");
+    }
 }
 
 TEST(PlantumlStatements, Titles) {
@@ -67,6 +100,52 @@ TEST(PlantumlStatements, Decorations) {
     EXPECT_EQ(legend_position_text({}), "");
 }
 
+// A line break that the one-line escaping keeps (inside a <latex> or <math>
+// span) must not split a one-line statement: it becomes a space and a note.
+TEST(PlantumlStatements, OneLineStatementsKeepTheirLine) {
+    struct Case {
+        std::string_view text;
+        std::string_view line;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"plain", "plain", false},
+        {"a\nb", "a\\nb", false},
+        {"a\nb<latex>x\ny</latex>", "a\\nb<latex>x y</latex>", true},
+        {"<math>a\r\nb</math>\n", "<math>a  b</math>\\n", true},
+        {"<latex>unclosed\n", "<latex>unclosed\\n", false},
+    };
+    for (const Case& c : cases) {
+        const OneLineText got = one_line_text(c.text);
+        EXPECT_EQ(got.text, c.line) << c.text;
+        EXPECT_EQ(got.breaks_replaced, c.replaced) << c.text;
+    }
+
+    std::vector<diagram::text::WriteNote> notes;
+    EXPECT_EQ(one_line_text("<latex>a\nb</latex>", "@ctl:if_1/no", notes), "<latex>a b</latex>");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].subject, "@ctl:if_1/no");
+    EXPECT_EQ(notes[0].message, kLineBreakAsSpaceMessage);
+    EXPECT_EQ(one_line_text("a\nb", "k", notes), "a\\nb");
+    EXPECT_EQ(notes.size(), 1u);
+
+    // The caption has no block form.
+    notes.clear();
+    const std::vector<Statement> caption = decoration_statements("", "", "<math>x\ny</math>", "", {}, &notes);
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(caption[0].text, "caption <math>x y</math>");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].subject, "@setting:caption");
+    // A note whose block would be closed early by its own text.
+    notes.clear();
+    const Statement note = note_statement("n1", "note left of A", "<latex>a\nb</latex>\nend note", false, &notes);
+    EXPECT_FALSE(note.opens_block);
+    EXPECT_EQ(note.text, "note left of A : <latex>a b</latex>\\nend note");
+    EXPECT_EQ(notes.size(), 1u);
+    // Without a list the text is still kept on its line.
+    EXPECT_EQ(decoration_statements("", "", "<math>x\ny</math>", "", {})[0].text, "caption <math>x y</math>");
+}
+
 TEST(PlantumlStatements, BlockLines) {
     EXPECT_EQ(block_lines("a\n\nb\n"), (Lines{"a", "", "b"}));
     EXPECT_TRUE(block_lines("").empty());
@@ -90,6 +169,48 @@ TEST(PlantumlStatements, Notes) {
         EXPECT_FALSE(s.opens_block) << text;
         EXPECT_EQ(s.text.find('\n'), std::string::npos) << text;
     }
+}
+
+// "note "..." as N1", its block form, notes on links and the colour suffix.
+TEST(PlantumlStatements, FloatingAndLinkNotes) {
+    struct Case {
+        std::string_view text;
+        std::string_view alias;
+        std::string_view suffix;
+        std::string_view line;
+        Lines body;  // empty: one line
+    };
+    const Case cases[] = {
+        {"Remember", "N1", "", "note \"Remember\" as N1", {}},
+        {"", "N1", "", "note \"\" as N1", {}},
+        {"a\tb", "N1", "", "note \"a\\tb\" as N1", {}},
+        {"Remember", "N1", "#FFAA00", "note \"Remember\" as N1 #FFAA00", {}},
+        {"say \"hi\"", "N2", "", "note as N2", {"say \"hi\""}},
+        {"two\nlines", "N3", "#FFAA00", "note as N3 #FFAA00", {"two", "lines"}},
+        // A line that would close the block keeps the note on one line.
+        {"a\nend note", "N4", "", "note \"a\\nend note\" as N4", {}},
+    };
+    for (const Case& c : cases) {
+        const Statement s = floating_note_statement("k", c.text, c.alias, c.suffix);
+        EXPECT_EQ(s.kind, 9);
+        EXPECT_EQ(s.text, c.line) << c.text;
+        EXPECT_EQ(s.inner_lines, c.body) << c.text;
+        EXPECT_EQ(s.opens_block, !c.body.empty()) << c.text;
+        if (s.opens_block) EXPECT_EQ(s.closing, "end note");
+    }
+
+    EXPECT_EQ(link_note_statement("k", diagram::NoteSide::Left, "", "slow").text, "note left on link : slow");
+    EXPECT_EQ(link_note_statement("k", diagram::NoteSide{}, "", "slow").text, "note on link : slow");
+    EXPECT_EQ(link_note_statement("k", diagram::NoteSide::Right, "#FF0000", "slow").text,
+              "note right on link #FF0000 : slow");
+    EXPECT_EQ(note_statement("k", "note right #FF8000", "check", false).text, "note right #FF8000 : check");
+
+    diagram::DiagramNode node;
+    EXPECT_EQ(note_color_suffix(node), "");
+    node.fill = {1.0f, 0.5f, 0.0f, 0.5f};
+    EXPECT_EQ(note_color_suffix(node), " #FF8000");
+    node.fill.a = 0.0f;
+    EXPECT_EQ(note_color_suffix(node), "");
 }
 
 TEST(PlantumlStatements, LabelForms) {

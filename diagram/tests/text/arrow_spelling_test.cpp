@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <string_view>
 
 namespace {
@@ -56,10 +59,28 @@ TEST(ArrowSpelling, MatchArrowRunsTakesWholeRuns) {
         {"-", 0, "->", 1, false, 0},     {">", 0, "->", 0, false, 1},    {"-.->", 0, "-.->", 1, false, 4},
         {"x", 3, "-", 0, false, 0},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(diagram::match_arrow_runs(c.text, c.pos, c.pattern, c.minimum, c.any), c.length)
-            << c.text << " / " << c.pattern;
+    // One cache over every case and twice over: runs it remembers from one
+    // text or one pass must not leak into another.
+    diagram::LineRunCache runs;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(diagram::match_arrow_runs(c.text, c.pos, c.pattern, c.minimum, c.any), c.length)
+                << c.text << " / " << c.pattern;
+            EXPECT_EQ(diagram::match_arrow_runs(c.text, c.pos, c.pattern, c.minimum, c.any, &runs), c.length)
+                << c.text << " / " << c.pattern << " cached";
+        }
     }
+    // Views that share their start but end apart see runs of their own length.
+    constexpr std::string_view dashes = "------>";
+    for (std::size_t size = dashes.size(); size > 0; --size) {
+        const std::string_view cut = dashes.substr(0, size);
+        EXPECT_EQ(runs.run_length(cut, 0, '-'), std::min<std::size_t>(size, 6)) << size;
+        EXPECT_EQ(diagram::match_arrow_runs(cut, 0, "->", 1, false, &runs), size == 7 ? 7u : 0u) << size;
+    }
+    // More runs than the cache holds.
+    const std::string mixed = "-.-.-.-.-.-.-.-.-.->";
+    for (std::size_t at = 0; at < mixed.size(); ++at) EXPECT_EQ(runs.run_length(mixed, at, '-'), mixed[at] == '-');
+    for (std::size_t at = 0; at < mixed.size(); ++at) EXPECT_EQ(runs.run_length(mixed, at, '.'), mixed[at] == '.');
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "diagram/graph_codes.hpp"
 #include "diagram/parser/cursor.hpp"
 #include "diagram/text/keyword_tables.hpp"
+#include "diagram/text/document_parts.hpp"
 #include "diagram/text/statement.hpp"
+#include "diagram/text/write_result.hpp"
 
 #include <optional>
 #include <span>
@@ -16,6 +18,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace diagram {
+struct DiagramNode;
+}
 
 namespace diagram::plantuml {
 
@@ -42,6 +48,15 @@ constexpr Direction state_default_direction() noexcept { return Direction::top_b
 // "@enduml" under "@epilogue".
 text::Statement append_enduml();
 
+// The word, then the name: after a blank, or directly when the name begins
+// with "(": «@startuml orders», «@startuml(id=orders)».
+std::string start_line_with_name(std::string_view word, std::string_view name);
+// Puts the diagram's name behind the first word of every "@prologue"
+// statement of the header part, replacing a name that stood there. Line
+// breaks are left out of the name (they would end the line); an empty name
+// changes nothing.
+void apply_diagram_name(text::DocumentParts& parts, std::string_view name);
+
 // True when the text is written as a block: its one-line escaping does not
 // read back, or it holds a line feed and its block escaping reads back.
 // With `prefer_block` a text goes into a block whenever the block escaping
@@ -53,14 +68,38 @@ std::string quoted_label(std::string_view text);
 // The block-escaped text cut at line feeds; a trailing line feed adds no line.
 std::vector<std::string> block_lines(std::string_view text);
 
-// "title TEXT", or the block "title" ... "end title"; keyed "@title".
-text::Statement title_statement(std::string_view text);
+// The one-line escaping of a text for a statement that has no block form
+// (a caption, a condition, a lane label): a line break that the escaping
+// keeps (inside a "<latex>" or "<math>" span) is written as a space, so the
+// statement stays on its line.
+struct OneLineText {
+    std::string text;
+    bool breaks_replaced = false;
+};
+OneLineText one_line_text(std::string_view text);
+// As above; when a break was replaced, a note under `key` goes to `notes`.
+std::string one_line_text(std::string_view text, std::string_view key, std::vector<text::WriteNote>& notes);
+// The note text of a replaced line break.
+inline constexpr std::string_view kLineBreakAsSpaceMessage =
+    "a line break inside a <latex> or <math> span was written as a space";
 
+// "title TEXT", or the block "title" ... "end title"; keyed "@title".
+// Where a one-line form keeps a line break, it is written as a space and
+// noted in `notes` when given (so for the decorations and notes below).
+text::Statement title_statement(std::string_view text, std::vector<text::WriteNote>* notes = nullptr);
+
+// opener + " " + the one-line text, or, when `closer` is not empty and the
+// text needs it, the block opener / lines / closer; nothing for an empty text.
+void decoration_statement(std::vector<text::Statement>& out, std::string key, std::string_view opener,
+                          std::string_view closer, std::string_view text,
+                          std::vector<text::WriteNote>* notes = nullptr);
 // Header, caption, footer and legend, each only when its text is not empty.
 std::vector<text::Statement> decoration_statements(std::string_view header, std::string_view footer,
                                                    std::string_view caption, std::string_view legend,
-                                                   LegendPosition legend_placement);
-std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations);
+                                                   LegendPosition legend_placement,
+                                                   std::vector<text::WriteNote>* notes = nullptr);
+std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations,
+                                                   std::vector<text::WriteNote>* notes = nullptr);
 
 // "top", "left", "top right" ...; empty for bottom center.
 std::string legend_position_text(LegendPosition position);
@@ -68,7 +107,8 @@ std::string legend_position_text(LegendPosition position);
 // head + " : " + the escaped text, or the block head / lines / "end note".
 // Titles, decorations and notes stay on one line when a line of the block
 // would close it early or be read as a statement ("!include", "@enduml").
-text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force);
+text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force,
+                               std::vector<text::WriteNote>* notes = nullptr);
 
 // "note \"TEXT\" as ALIAS" [+ " " + suffix], or the block "note as ALIAS"
 // [+ suffix] / lines / "end note" when the text holds a double quote or
@@ -78,7 +118,11 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
 // "note " [+ side + " "] + "on link" [+ " " + link_text], then the text as
 // note_statement writes it.
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
-                                    std::string_view text);
+                                    std::string_view text, std::vector<text::WriteNote>* notes = nullptr);
+
+// " #RRGGBB" of the node's fill colour (alpha not written), for a note
+// head; empty when the colour is not set (alpha 0).
+std::string note_color_suffix(const DiagramNode& node);
 
 // Name bytes: ASCII letters, "_" and every byte from 0x80 start a name;
 // digits may follow.

@@ -3,12 +3,24 @@
 // Whether a PlantUML line is a link between two names.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace diagram::parser::plantuml {
 
-// A name (or a quoted name), optionally a quoted label, then an arrow.
-bool is_link_statement(std::string_view text) noexcept;
+// A name, blanks and an optional quoted text, then a relation arrow, a
+// sequence-message arrow or a state arrow.
+bool is_link_line(std::string_view line);
+
+// The arrow kinds `line_has_link` looks for.
+enum class LinkArrowKind : std::uint8_t {
+    relation = 0,  // after an optional quoted text
+    sequence = 1,
+    state = 2,
+    link = 3,  // a decorated link arrow, after an optional quoted text
+};
+// Whether the rest of a line, after its blanks, begins with an arrow of the kind.
+bool line_has_link(std::string_view rest, LinkArrowKind kind);
 
 // After a leading name, the first blank, or the first character that is no
 // name character and where an arrow starts; -1 when there is none.

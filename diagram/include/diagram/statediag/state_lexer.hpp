@@ -90,6 +90,10 @@ public:
     // holds no direction phrase (a later look on that line is spared).
     std::size_t no_direction_from = 0;
     std::size_t no_direction_line_end = static_cast<std::size_t>(-1);
+    // A forward state arrow failed at no_arrow_from, in a dash run that goes
+    // on to no_arrow_until: a start further inside the run fails the same way.
+    std::size_t no_arrow_from = 0;
+    std::size_t no_arrow_until = 0;
 
     parser::Cursor& raw() noexcept { return cursor_; }
     const parser::Cursor& raw() const noexcept { return cursor_; }
