@@ -91,29 +91,29 @@ void SequenceParseContext::split_block_span(std::size_t first_span, int line) {
     statement_spans.push_back(std::move(end));
 }
 
-bool SequenceParseContext::has_block_end_ahead(BlockKind kind) {
-    const std::span<const std::string_view> closers = block_closers(kind);
+template <class IsEnd>
+bool SequenceParseContext::stop_ahead(std::size_t index, IsEnd&& is_end) {
     // The rest of the current line first.
     const std::string_view text = scanner.text();
     const std::size_t from = std::min(scanner.offset(), text.size());
     std::size_t to = from;
     while (to < text.size() && text[to] != '\n' && text[to] != '\r') ++to;
     const std::string_view rest = trim_blanks(text.substr(from, to - from));
-    if (is_end_line(rest, closers)) return true;
+    if (is_end(rest)) return true;
     if (rest == "@enduml") return false;
 
     // The following lines through a table built once per kind, so that many
     // unclosed blocks do not rescan the text each.
     const diagram::parser::LineIndex& lines = scanner.line_index();
     const std::size_t count = lines.start_count();
-    StopTable& table = stops_[static_cast<std::size_t>(kind)];
+    StopTable& table = stops_[index];
     if (!table.built) {
         table.built = true;
         table.next_stop.assign(count + 2, 0);
         table.is_end.assign(count + 2, false);
         for (std::size_t i = count; i >= 1; --i) {
             const std::string_view t = trim_blanks(lines.line(i));
-            if (is_end_line(t, closers)) {
+            if (is_end(t)) {
                 table.next_stop[i] = static_cast<std::int32_t>(i);
                 table.is_end[i] = true;
             } else if (t == "@enduml") {
@@ -123,11 +123,24 @@ bool SequenceParseContext::has_block_end_ahead(BlockKind kind) {
             }
         }
     }
-    // The line after the one the position is on.
+    // From the line after the one the position is on.
     const std::size_t next = static_cast<std::size_t>(std::max(scanner.line(), 0)) + 1;
     if (next > count) return false;
     const std::int32_t stop = table.next_stop[next];
     return stop != 0 && table.is_end[static_cast<std::size_t>(stop)];
+}
+
+bool SequenceParseContext::has_block_end_ahead(BlockKind kind) {
+    const std::span<const std::string_view> closers = block_closers(kind);
+    return stop_ahead(static_cast<std::size_t>(kind), [&](std::string_view t) { return is_end_line(t, closers); });
+}
+
+bool SequenceParseContext::has_bracket_close_ahead() {
+    return stop_ahead(kBlockKindCount, [](std::string_view t) { return t == "]"; });
+}
+
+void SequenceParseContext::add_partially_read(const Token& at) {
+    add_partially_read_warning(diagnostics, covered_, at.line, at.column, scanner.line_text(at.line));
 }
 
 // ---------------------------------------------------------------------------
@@ -418,7 +431,7 @@ void finish_statement(SequenceParseContext& ctx, const Token& last) {
             continue;
         }
         if (!reported) {
-            add_partially_read_warning(ctx.diagnostics, t.line, t.column, ctx.scanner.line_text(t.line));
+            ctx.add_partially_read(t);
             reported = true;
         }
     }

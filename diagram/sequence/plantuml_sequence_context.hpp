@@ -106,6 +106,10 @@ struct SequenceParseContext {
     // An end line for the kind follows (the rest of the current line, then
     // the next lines) before a line "@enduml" or the end of the text.
     bool has_block_end_ahead(BlockKind kind);
+    // A line that reads "]" follows the current one before a line "@enduml".
+    bool has_bracket_close_ahead();
+    // "statement not fully read" unless a diagnostic other than a note covers the line.
+    void add_partially_read(const Token& at);
 
     // Participant registry.
     diagram::sequence::ParticipantInfo* find_participant(const std::string& name);
@@ -140,7 +144,11 @@ private:
         std::vector<std::int32_t> next_stop;
         std::vector<bool> is_end;
     };
-    std::array<StopTable, kBlockKindCount> stops_;
+    // One table per block kind, and the last one for a closing "]".
+    std::array<StopTable, kBlockKindCount + 1> stops_;
+    CoveredLines covered_;
+    template <class IsEnd>
+    bool stop_ahead(std::size_t table, IsEnd&& is_end);
 };
 
 // Shared readers (block bodies and statement endings).

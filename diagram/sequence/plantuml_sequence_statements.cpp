@@ -415,21 +415,7 @@ ParticipantDeclaration read_participant_declaration(SequenceParseContext& ctx, c
 
 std::optional<std::string> read_bracket_block(SequenceParseContext& ctx) {
     StatementScanner& scanner = ctx.scanner;
-    const std::string_view text = scanner.text();
-    std::size_t p = std::min(scanner.offset(), text.size());
-    bool found = false;
-    while (p < text.size()) {
-        std::size_t e = text.find('\n', p);
-        if (e == std::string_view::npos) e = text.size();
-        const std::string_view t = trim_blanks(text.substr(p, e - p));
-        if (t == "]") {
-            found = true;
-            break;
-        }
-        if (t == "@enduml") break;
-        p = e + 1;
-    }
-    if (!found) return std::nullopt;
+    if (!ctx.has_bracket_close_ahead()) return std::nullopt;
     std::string out;
     bool first = true;
     while (!scanner.at_end()) {
