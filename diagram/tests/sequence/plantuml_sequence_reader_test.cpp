@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "diagram/sequence/plantuml_sequence_reader.hpp"
+#include "diagram/sequence/plantuml_sequence_writer.hpp"
+#include "diagram/text/writer_core.hpp"
 
 namespace diagram::parser::plantuml::sequence_grammar {
 namespace {
@@ -366,6 +369,27 @@ TEST(PlantumlSequenceReader, ParticipantOrderAndRedeclaration) {
     EXPECT_EQ(d.state.participants[2].created_at, 1);
 }
 
+TEST(PlantumlSequenceReader, IntroductionLinesAndBoxes) {
+    const SequenceParseResult r = read(
+        "participant A\n"
+        "A -> B\n"
+        "box \"Back\" #Gold\n"
+        "participant C\n"
+        "C -> D\n"
+        "create E\n"
+        "end box\n"
+        "create D\n");
+    EXPECT_EQ(r.line_participants, (std::unordered_map<int, std::string>{{0, "A"}, {1, "B"}, {3, "C"}, {4, "D"},
+                                                                          {5, "E"}, {7, "D"}}));
+    std::vector<std::string> boxes;
+    for (const seq::ParticipantInfo& p : r.state.participants) {
+        boxes.push_back(p.id + ":" + p.box_id + "/" + std::to_string(p.box_key));
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"A:/0", "B:/0", "C:Back/1", "D:Back/1", "E:Back/1"}));
+    ASSERT_EQ(r.state.boxes.size(), 1u);
+    EXPECT_EQ(r.state.boxes[0].color, "#FFD700");
+}
+
 TEST(PlantumlSequenceReader, ParticipantDeclarations) {
     const SequenceParseResult r = read(
         "participant \"Long\\nName\" as L #red <<(S,#FF0000) Service>> [[http://x]] order 3\n"
@@ -564,6 +588,65 @@ TEST(PlantumlSequenceReader, KeywordTables) {
     EXPECT_EQ(r.state.fragments[0].kind, seq::FragmentKind::par_over);
     EXPECT_EQ(r.state.fragments[1].kind, seq::FragmentKind::par);
     EXPECT_EQ(messages_of(r.diagnostics), "5: unrecognised statement: over\n");
+}
+
+}  // namespace
+}  // namespace diagram::parser::plantuml::sequence_grammar
+
+namespace diagram::parser::plantuml::sequence_grammar {
+namespace {
+
+// Statement order numbers replaced by their ranks, box numbers by what the boxes show.
+seq::SequenceModel comparable(seq::SequenceModel m) {
+    std::vector<std::int32_t*> fields;
+    seq::for_each_order_field(m, [&](std::int32_t& order) {
+        if (order > 0) fields.push_back(&order);
+    });
+    std::vector<std::int32_t> values;
+    for (const std::int32_t* field : fields) values.push_back(*field);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    for (std::int32_t* field : fields) {
+        *field = static_cast<std::int32_t>(std::lower_bound(values.begin(), values.end(), *field) - values.begin()) + 1;
+    }
+    return m;
+}
+
+// What the reader reads, the PlantUML writer writes back so that it reads the same.
+TEST(PlantumlSequenceReader, WrittenTextReadsTheSame) {
+    const char* fixture =
+        "@startuml\n"
+        "title Order flow\n"
+        "autonumber 10 5\n"
+        "box \"Front\" #LightBlue\n"
+        "actor User as U\n"
+        "participant \"Web App\" as W #red\n"
+        "end box\n"
+        "database DB\n"
+        "U -> W ++ : open\n"
+        "W -> DB : query\n"
+        "alt #Gold found\n"
+        "  DB --> W : rows\n"
+        "else missing\n"
+        "  DB -->x W\n"
+        "end\n"
+        "note over U, W : both\n"
+        "== Later ==\n"
+        "... 5 minutes ...\n"
+        "||30||\n"
+        "ref over W, DB : details\n"
+        "return done\n"
+        "@enduml\n";
+    const SequenceParseResult first = read(fixture);
+    ASSERT_TRUE(first.usable()) << messages_of(first.diagnostics);
+    EXPECT_EQ(messages_of(first.diagnostics), "");
+    const text::TextDocument document = seq::write_plantuml_sequence_text(first.state, {});
+    const std::string written =
+        text::render_document_text(document, text::dialect_profile(text::Dialect::plantuml), {}).text;
+    const SequenceParseResult again = read(written);
+    ASSERT_TRUE(again.usable()) << written;
+    EXPECT_EQ(messages_of(again.diagnostics), "") << written;
+    EXPECT_TRUE(comparable(again.state) == comparable(first.state)) << written;
 }
 
 }  // namespace
