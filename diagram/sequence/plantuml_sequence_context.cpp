@@ -27,10 +27,6 @@ constexpr std::string_view kTitleClosers[] = {"title"};
 constexpr std::string_view kLegendClosers[] = {"legend"};
 constexpr std::string_view kRefClosers[] = {"ref"};
 
-void skip_spaces(diagram::parser::Cursor& cursor) noexcept {
-    while (!cursor.at_end() && (cursor.peek() == ' ' || cursor.peek() == '\t')) cursor.advance();
-}
-
 }  // namespace
 
 SequenceParseContext::SequenceParseContext(std::string_view text)
@@ -77,7 +73,7 @@ void SequenceParseContext::split_block_span(std::size_t first_span, int line) {
     const int closing = scanner.line() - 1;
     text::StatementSpan& span = statement_spans[first_span];
     if (line >= closing || span.first_line != line || span.last_line != line || span.closes_block) return;
-    const std::string_view t = trim_blanks(scanner.line_text(closing));
+    const std::string_view t = util::trim_ascii(scanner.line_text(closing));
     bool closes = t == "]";
     for (std::size_t k = 0; !closes && k < kBlockKindCount; ++k) {
         closes = is_end_line(t, block_closers(static_cast<BlockKind>(k)));
@@ -98,7 +94,7 @@ bool SequenceParseContext::stop_ahead(std::size_t index, IsEnd&& is_end) {
     const std::size_t from = std::min(scanner.offset(), text.size());
     std::size_t to = from;
     while (to < text.size() && text[to] != '\n' && text[to] != '\r') ++to;
-    const std::string_view rest = trim_blanks(text.substr(from, to - from));
+    const std::string_view rest = util::trim_ascii(text.substr(from, to - from));
     if (is_end(rest)) return true;
     if (rest == "@enduml") return false;
 
@@ -112,7 +108,7 @@ bool SequenceParseContext::stop_ahead(std::size_t index, IsEnd&& is_end) {
         table.next_stop.assign(count + 2, 0);
         table.is_end.assign(count + 2, false);
         for (std::size_t i = count; i >= 1; --i) {
-            const std::string_view t = trim_blanks(lines.line(i));
+            const std::string_view t = util::trim_ascii(lines.line(i));
             if (is_end(t)) {
                 table.next_stop[i] = static_cast<std::int32_t>(i);
                 table.is_end[i] = true;
@@ -333,14 +329,6 @@ void SequenceParseContext::close_open_blocks() {
 // ---------------------------------------------------------------------------
 // Lines, block bodies and statement endings
 
-std::string_view trim_blanks(std::string_view text) noexcept {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && is_body_blank(text[b])) ++b;
-    while (e > b && is_body_blank(text[e - 1])) --e;
-    return text.substr(b, e - b);
-}
-
 std::span<const std::string_view> block_closers(BlockKind kind) noexcept {
     switch (kind) {
         case BlockKind::note: return kNoteClosers;
@@ -371,7 +359,7 @@ bool is_block_kind_word(std::string_view word) noexcept {
 
 std::string read_line_remainder(SequenceParseContext& ctx) {
     ctx.scanner.clear_label_mode();
-    skip_spaces(ctx.scanner.cursor());
+    ctx.scanner.cursor().skip_blanks();
     const std::string line = ctx.scanner.read_line();
     return std::string(util::trim_ascii_right(line));
 }
@@ -382,7 +370,7 @@ BlockBody read_block_body(SequenceParseContext& ctx, BlockKind kind) {
     std::vector<std::string_view> kept;
     while (!ctx.scanner.at_end()) {
         const std::string_view line = ctx.scanner.rest_of_line_view();
-        const std::string_view t = trim_blanks(line);
+        const std::string_view t = util::trim_ascii(line);
         if (is_end_line(t, closers)) break;
         if (t == "@enduml") {
             body.reached_enduml = true;
@@ -483,7 +471,5 @@ std::optional<Token> read_required_name(SequenceParseContext& ctx, const Token& 
     report_unread_and_skip_line(ctx, keyword);
     return std::nullopt;
 }
-
-std::string read_color_after_hash(StatementScanner& scanner) { return scanner.read_fill_color(); }
 
 }  // namespace diagram::parser::plantuml::sequence_grammar

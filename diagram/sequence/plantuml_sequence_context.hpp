@@ -153,7 +153,6 @@ private:
 
 // Shared readers (block bodies and statement endings).
 std::string read_line_remainder(SequenceParseContext& ctx);
-std::string_view trim_blanks(std::string_view text) noexcept;
 std::span<const std::string_view> block_closers(BlockKind kind) noexcept;
 bool is_end_line(std::string_view trimmed, std::span<const std::string_view> closers) noexcept;
 bool is_block_kind_word(std::string_view word) noexcept;
@@ -215,11 +214,7 @@ struct FragmentHeader {
 FragmentHeader parse_fragment_header(std::string_view text);
 void split_group_secondary_label(FragmentHeader& header);
 
-struct AutonumberWords;
 bool read_autonumber_arguments(const diagram::sequence::ArgumentWord* words, std::size_t count, std::size_t index,
                                diagram::sequence::AutonumberDirective& change);
-
-// The colour after a "#" token, normalised; empty when none follows.
-std::string read_color_after_hash(StatementScanner& scanner);
 
 }  // namespace diagram::parser::plantuml::sequence_grammar

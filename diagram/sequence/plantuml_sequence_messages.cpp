@@ -5,6 +5,7 @@
 #include "diagram/plantuml/token_stream.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
+#include "util/text.hpp"
 
 #include <utility>
 
@@ -28,14 +29,9 @@ struct LifelineSuffix {
     Token next_token;
 };
 
-void skip_spaces(StatementScanner& scanner) noexcept {
-    diagram::parser::Cursor& c = scanner.cursor();
-    while (!c.at_end() && (c.peek() == ' ' || c.peek() == '\t')) c.advance();
-}
-
 std::optional<Marker> read_lifeline_marker(StatementScanner& scanner, bool adjacent) {
     const ScanMark mark = scanner.mark();
-    if (!adjacent) skip_spaces(scanner);
+    if (!adjacent) scanner.cursor().skip_blanks();
     const std::string_view text = scanner.text();
     const std::size_t p = scanner.offset();
     if (p + 2 <= text.size()) {
@@ -82,7 +78,7 @@ LifelineSuffix read_lifeline_suffix(StatementScanner& scanner) {
     const ScanMark mark = scanner.mark();
     const Token t = scanner.next_token();
     if (t.kind == TokenKind::hash) {
-        s.color = read_color_after_hash(scanner);
+        s.color = scanner.read_fill_color();
         if (s.color.empty()) scanner.reset_to(mark);
     } else {
         scanner.reset_to(mark);
@@ -110,7 +106,7 @@ std::optional<std::string> read_target_endpoint(StatementScanner& scanner, const
 
 std::optional<seq::PlantumlArrow> read_arrow_at(StatementScanner& scanner) {
     const ScanMark mark = scanner.mark();
-    skip_spaces(scanner);
+    scanner.cursor().skip_blanks();
     std::optional<seq::PlantumlArrow> arrow = seq::read_plantuml_arrow(scanner.text(), scanner.offset());
     if (!arrow || arrow->length == 0) {
         scanner.reset_to(mark);

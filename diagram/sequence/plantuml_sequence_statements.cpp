@@ -45,7 +45,7 @@ std::string read_optional_color(StatementScanner& scanner) {
     const ScanMark mark = scanner.mark();
     const Token t = scanner.next_token();
     if (t.kind == TokenKind::hash) {
-        std::string color = read_color_after_hash(scanner);
+        std::string color = scanner.read_fill_color();
         if (!color.empty()) return color;
     }
     scanner.reset_to(mark);
@@ -419,7 +419,7 @@ std::optional<std::string> read_bracket_block(SequenceParseContext& ctx) {
     std::string out;
     bool first = true;
     while (!scanner.at_end()) {
-        const std::string_view t = trim_blanks(scanner.rest_of_line_view());
+        const std::string_view t = util::trim_ascii(scanner.rest_of_line_view());
         if (t == "]") break;
         if (!first) out.push_back('\n');
         out.append(t);
@@ -553,7 +553,7 @@ struct NoteHead {
 Token read_color_then_token(SequenceParseContext& ctx, std::string& color) {
     Token t = ctx.scanner.next_token();
     if (t.kind == TokenKind::hash) {
-        color = read_color_after_hash(ctx.scanner);
+        color = ctx.scanner.read_fill_color();
         t = ctx.scanner.next_token();
     }
     return t;
@@ -571,7 +571,7 @@ NoteHead read_note_head(SequenceParseContext& ctx, const Token& position) {
             NameList list = read_participant_list(ctx);
             head.participants = std::move(list.names);
             if (list.end.kind == TokenKind::hash) {
-                head.color = read_color_after_hash(ctx.scanner);
+                head.color = ctx.scanner.read_fill_color();
                 head.next = read_color_then_token(ctx, head.color);
             } else {
                 head.next = list.end;
@@ -598,7 +598,7 @@ NoteHead read_note_head(SequenceParseContext& ctx, const Token& position) {
                 follows = ctx.scanner.next_token();
             }
             if (follows.kind == TokenKind::hash) {
-                head.color = read_color_after_hash(ctx.scanner);
+                head.color = ctx.scanner.read_fill_color();
                 follows = ctx.scanner.next_token();
             }
             head.next = follows;
