@@ -9,6 +9,7 @@
 #include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/plantuml/component_reader.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
+#include "diagram/sequence/plantuml_sequence_reader.hpp"
 #include "model/bridge/class_bridge.hpp"
 #include "model/bridge/flow_import.hpp"
 #include "model/bridge/state_import.hpp"
@@ -116,6 +117,25 @@ void read_plantuml_component_into(TextReading& reading, const std::string& text,
     reading.graph = GraphReading{std::move(parsed.graph), {}, std::move(summary)};
 }
 
+// PlantUML sequence text: the sequence grammar and adoption as PlantUML. No
+// document when the reading has an error.
+void read_plantuml_sequence_into(TextReading& reading, const std::string& text, const ReadingOptions& options,
+                                 std::mt19937& random, std::span<const int> line_origins,
+                                 const diagram::parser::LineIndex* lines) {
+    namespace grammar = diagram::parser::plantuml::sequence_grammar;
+    grammar::SequenceParseResult parsed = grammar::parse_sequence_document(text);
+    reading.diagnostics.insert(reading.diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
+    if (!parsed.usable()) return;
+
+    model::CanonicalDocument document = new_sequence_reading_document(parsed.state, options, random);
+    adopt_plantuml_state_directives(document, parsed.directives);
+    diagram::text::StatementKeyMap keys;
+    keys.spans = std::move(parsed.statement_spans);
+    install_and_adopt(reading, std::move(document), std::move(keys), parsed.trivia_lines, text, lines, line_origins,
+                      {}, options, TargetTextFormat::PlantUml);
+    reading.element_lines = LineMap(parsed.line_participants.begin(), parsed.line_participants.end());
+}
+
 }  // namespace
 
 std::vector<std::string> component_written_order(const diagram::DiagramGraph& graph,
@@ -176,6 +196,8 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
         read_plantuml_state_into(reading, text, options, random, line_origins, lines);
     } else if (type == diagram::DiagramType::PlantumlClass) {
         read_plantuml_class_into(reading, text, options, random, line_origins, lines);
+    } else if (type == diagram::DiagramType::PlantumlSequence) {
+        read_plantuml_sequence_into(reading, text, options, random, line_origins, lines);
     } else if (diagram::is_plantuml_grammar_kind(type)) {
         std::optional<diagram::parser::LineIndex> own_lines;
         reading.diagnostics.push_back(

@@ -52,6 +52,7 @@
 #include "diagram/sequence/mermaid_boxes.hpp"
 #include "diagram/sequence/mermaid_sequence_writer.hpp"
 #include "diagram/sequence/plantuml_arrows.hpp"
+#include "diagram/sequence/plantuml_sequence_reader.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
@@ -1646,10 +1647,42 @@ inline Findings check_plantuml_styles(std::string_view text) {
         check_style_list_line(f, text.substr(start, end - start));
         start = end + 1;
     }
+// Spans, kept lines and line maps lie in the text, spans ordered; participants
+// are named once; message ends name participants; fragments have sections.
+inline Findings check_plantuml_sequence(std::string_view text) {
+    const parser::plantuml::sequence_grammar::SequenceParseResult r =
+        parser::plantuml::sequence_grammar::parse_sequence_document(text);
+    const TextFacts facts(text);
+    Findings f;
+    check_diagnostics(f, r.diagnostics, facts);
+    text::StatementKeyMap keys;
+    keys.spans = r.statement_spans;
+    check_spans(f, keys, facts);
+    check_trivia(f, r.trivia_lines, facts);
+    check_line_map(f, r.line_participants, facts, "participant line");
+    f.expect(std::is_sorted(r.statement_spans.begin(), r.statement_spans.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement spans out of order");
+    for (int line : r.continuation_lines) {
+        f.expect(line >= 1 && line <= facts.lines, [&] { return at_line("continuation line outside the text", line); });
+    }
+    std::unordered_set<std::string_view> ids;
+    for (const sequence::ParticipantInfo& p : r.state.participants) {
+        f.expect(!p.id.empty(), "a participant without a name");
+        f.expect(ids.insert(p.id).second, [&] { return "a participant twice: " + p.id; });
+    }
+    for (const sequence::MessageInfo& m : r.state.messages) {
+        for (const std::string* end : {&m.from, &m.to}) {
+            f.expect(sequence::names_no_participant(*end) || ids.contains(*end),
+                     [&] { return "a message end that is no participant: " + *end; });
+        }
+    }
+    for (const sequence::FragmentInfo& fr : r.state.fragments) f.expect(!fr.sections.empty(), "a fragment without a section");
+    f.expect(r.usable() == !parser::has_error_diagnostic(r.diagnostics), "usable disagrees with the diagnostics");
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 39> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 40> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1689,6 +1722,7 @@ inline constexpr std::array<ReaderCheck, 39> kReaderChecks{{
     {"plantuml_define_scopes", &check_plantuml_define_scopes},
     {"plantuml_component", &check_plantuml_component},
     {"plantuml_styles", &check_plantuml_styles},
+    {"plantuml_sequence", &check_plantuml_sequence},
 }};
 
 }  // namespace diagram::fuzz

@@ -112,7 +112,7 @@ bool SequenceParser::read_header() {
                 break;
             case TokenKind::keyword:
                 if (t.text == "sequenceDiagram") {
-                    keys.record_line(t.line, "@header");
+                    keys.record(t.line, "@header");
                     seen = true;
                 }
                 break;
@@ -132,12 +132,12 @@ void SequenceParser::read_statements() {
         }
         const std::size_t keys_before = placements.size();
         const std::size_t diagnostics_before = result.diagnostics.size();
-        keys.set_stream_position(message_count());
+        keys.set_position(message_count());
         dispatch_statement(t);
         if (placements.size() == keys_before &&
             !has_unrecognised_on_line(result.diagnostics.data(), result.diagnostics.size(), diagnostics_before,
                                       t.line)) {
-            keys.record_stream_line(t.line);
+            keys.record_positional(t.line);
         }
     }
 }
@@ -165,7 +165,7 @@ void SequenceParser::read_unread_statement(const SequenceToken& first) {
 void SequenceParser::read_comment(const SequenceToken& comment) {
     if (!comment.text.empty() && comment.text.front() == '{') {
         std::string key = absorb_directive(comment.text, result.model.front_matter_config, result.directives);
-        keys.record_line(comment.line, key);
+        keys.record(comment.line, key);
         return;
     }
     const std::string_view line = line_text(comment.line);
@@ -272,16 +272,7 @@ void SequenceParser::assemble(std::string_view fallback_title, const FrontMatter
 void SequenceParser::hand_over_keys() {
     auto& spans = result.statement_keys.spans;
     spans.reserve(spans.size() + placements.size());
-    for (StreamPlacement& p : placements) {
-        text::StatementSpan span;
-        span.first_line = p.first_line;
-        span.last_line = p.last_line;
-        span.key = std::move(p.key);
-        span.read_key = std::move(p.label);
-        span.parent_key = std::move(p.parent);
-        span.closes_block = p.closes;
-        spans.push_back(std::move(span));
-    }
+    for (text::StatementSpan& p : placements) spans.push_back(std::move(p));
     placements.clear();
     std::stable_sort(spans.begin(), spans.end(), [](const text::StatementSpan& a, const text::StatementSpan& b) {
         return a.first_line < b.first_line;

@@ -3,7 +3,7 @@
 // The reader of Mermaid sequence text: state of one reading and its handlers.
 
 #include "diagram/parser/line_index.hpp"
-#include "diagram/parser/stream_placements.hpp"
+#include "diagram/parser/statement_key_recorder.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_lexer.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
@@ -153,8 +153,8 @@ private:
     // Name -> index in the model's participants.
     std::unordered_map<std::string, std::size_t> participant_index;
     std::int32_t next_order = 1;  // 0 stands for "not recorded"
-    std::vector<StreamPlacement> placements;
-    StreamPlacementRecorder keys{&placements};
+    std::vector<text::StatementSpan> placements;
+    StatementKeyRecorder keys{&placements};
     CoveredLines covered;
     diagram::sequence::OpenActivations open_activations;
     std::unordered_map<std::string, std::vector<std::int32_t>> activation_lines;

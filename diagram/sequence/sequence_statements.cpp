@@ -31,7 +31,7 @@ void SequenceParser::parse_title(const SequenceToken& keyword) {
     const std::string_view rest = rest_of_line();
     in_text = false;
     result.model.title = decode(rest);
-    keys.record_line(keyword.line, "@title");
+    keys.record(keyword.line, "@title");
 }
 
 void SequenceParser::parse_acc_title(const SequenceToken& keyword) {
@@ -39,7 +39,7 @@ void SequenceParser::parse_acc_title(const SequenceToken& keyword) {
     const std::string_view rest = rest_of_line();
     in_text = false;
     result.model.acc_title = decode_trimmed_label(rest);
-    keys.record_line(keyword.line, "@acc");
+    keys.record(keyword.line, "@acc");
 }
 
 void SequenceParser::parse_acc_descr(const SequenceToken& keyword) {
@@ -53,13 +53,13 @@ void SequenceParser::parse_acc_descr(const SequenceToken& keyword) {
         if (!block.closed) {
             // The block ran to the end of the text: say which lines it took.
             const auto last = static_cast<std::int32_t>(std::max<std::size_t>(lines_.line_count(), 1));
-            keys.record_block(keyword.line, std::min(cursor.line, last), "@acc");
+            keys.record_span(keyword.line, std::min(cursor.line, last), "@acc");
             result.diagnostics.push_back(make_swallowed_block_warning(
                 keyword.line, last, "accDescr { has no closing '}'; the rest of the text became the description",
                 line_text(keyword.line)));
             return;
         }
-        keys.record_block(keyword.line, cursor.line, "@acc");
+        keys.record_span(keyword.line, cursor.line, "@acc");
         return;
     }
     if (next == ':') {
@@ -68,7 +68,7 @@ void SequenceParser::parse_acc_descr(const SequenceToken& keyword) {
         in_text = false;
         result.model.acc_descr = decode_trimmed_label(rest);
     }
-    keys.record_line(keyword.line, "@acc");
+    keys.record(keyword.line, "@acc");
 }
 
 // Numbering ------------------------------------------------------------------
@@ -137,7 +137,7 @@ void SequenceParser::parse_box(const SequenceToken& keyword) {
     }
     ++box_count;
     open_boxes.push_back({spec.title, seq::normalize_mermaid_color(spec.color), box_count, keyword.line, keyword.column});
-    keys.open_block(keyword.line, text::box_key(std::to_string(box_count)));
+    keys.open_scope(keyword.line, text::box_key(std::to_string(box_count)));
 }
 
 // Declarations -----------------------------------------------------------------
@@ -371,7 +371,7 @@ void SequenceParser::parse_participant_details(const SequenceToken& keyword) {
     seq::ParticipantInfo* p = ensure_participant(id, -1);
     const auto kind = seq::metadata_kind_from_keyword(keyword.keyword).value_or(seq::ParticipantMetadataKind::link);
     p->metadata.push_back({kind, std::move(body)});
-    keys.record_line(keyword.line, text::member_key(id, "m" + std::to_string(p->metadata.size())));
+    keys.record(keyword.line, text::member_key(id, "m" + std::to_string(p->metadata.size())));
 }
 
 // Registry ---------------------------------------------------------------------
@@ -414,7 +414,7 @@ void SequenceParser::declare_participant(const ParticipantDeclaration& declarati
     }
     result.introductions.try_emplace(statement.line - 1, declaration.name);
     if (mode != IntroductionMode::reference) {
-        keys.record_line(statement.line, text::escape_leading_marker(declaration.name));
+        keys.record(statement.line, text::escape_leading_marker(declaration.name));
     }
 }
 
@@ -665,7 +665,7 @@ void SequenceParser::parse_fragment(const SequenceToken& keyword) {
     open.line = keyword.line;
     open.column = keyword.column;
     open_fragments.push_back(std::move(open));
-    keys.open_stream_block(keyword.line);
+    keys.open_block(keyword.line);
 }
 
 void SequenceParser::parse_fragment_section(const SequenceToken& keyword) {
@@ -687,7 +687,7 @@ void SequenceParser::parse_fragment_section(const SequenceToken& keyword) {
     open.section_start = message_count();
     open.section_order = take_order();
     open.section_condition = decode(rest);
-    keys.replace_stream_block(keyword.line);
+    keys.next_block(keyword.line);
 }
 
 void SequenceParser::parse_end(const SequenceToken& keyword) {

@@ -1,6 +1,6 @@
 // Every PlantUML kind is named by the program: the kinds without a grammar
-// yet say so at the text's first line, and the state kind, read, says that
-// it is not laid out.
+// yet say so at the text's first line, and the state and sequence kinds,
+// read, say that they are not laid out.
 
 #include <unistd.h>
 
@@ -26,7 +26,7 @@ TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
         const char* err;
     } cases[] = {
         {"talk.puml", "@startuml\nAlice -> Bob : hello\n== Phase 2 ==\n@enduml\n",
-         "talk.puml:1: error: diagram type 'plantuml-sequence' is not supported [unsupported]\n"},
+         "talk.puml:1: error: PlantUML Sequence diagrams are read but not laid out yet [unsupported]\n"},
         {"flow.puml", "@startuml\nstart\nif (x) then\n#red:Check;\nendif\nstop\n@enduml\n",
          "flow.puml:1: error: diagram type 'plantuml-activity' is not supported [unsupported]\n"},
         {"plan.puml", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
