@@ -1,5 +1,7 @@
 #include "diagram/plantuml/legacy_activity.hpp"
 
+#include "diagram/plantuml/activity_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,6 +166,15 @@ TEST(LegacyActivityReader, FailureKeepsWhatWasBuilt) {
     ASSERT_EQ(partial.result.diagnostics.size(), 1u);
     EXPECT_EQ(partial.result.graph.nodes.size(), 4u);  // start, A, B and C stay
     EXPECT_EQ(partial.result.graph.edges.size(), 1u);
+}
+
+TEST(LegacyActivityReader, ActivityResultCarriesTheMap) {
+    const pu::ActivityParseResult read = pu::parse_legacy_activity(doc("skinparam x y\n(*) --> (*)\n"));
+    EXPECT_TRUE(read.result.diagnostics.empty());
+    EXPECT_EQ(read.text, R"(["@startuml\nskinparam x y\n(*) --> (*)\n@enduml\n"])");
+    EXPECT_EQ(read.directive_lines, (std::vector<std::string>{"skinparam x y"}));
+    EXPECT_EQ(read.result.graph.nodes.size(), 2u);
+    EXPECT_TRUE(pu::parse_legacy_activity("@startuml\n").text.empty());
 }
 
 TEST(LegacyActivityReader, MarkersOnlyIsAnEmptyDiagram) {
