@@ -68,11 +68,6 @@ public:
     LegacyActivityReading run();
 
 private:
-    struct Span {
-        std::size_t start = 0;
-        std::size_t length = 0;
-    };
-
     // Statement readers; false stops the reading with E1 at the statement.
     bool read_lines();
     bool read_line(std::string_view trimmed, std::size_t raw_end);

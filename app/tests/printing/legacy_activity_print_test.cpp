@@ -35,24 +35,44 @@ model::CanonicalDocument adopted(const std::string& text) {
     return document;
 }
 
+const std::string kBranches =
+    "@startuml\n"
+    "' the flow\n"
+    "(*) --> \"Hello\"\n"
+    "\"Hello\" -->[ok] if \"ready\" then\n"
+    "  -->[yes] \"go\"\n"
+    "else\n"
+    "  --> (*)\n"
+    "endif\n"
+    "note right: done\n"
+    "@enduml\n";
+
+const std::string kPartitionsAndBars =
+    "@startuml\n"
+    "title Two lanes\n"
+    "skinparam activityBackgroundColor #EEEEEE\n"
+    "partition Kitchen #LightBlue {\n"
+    "(*) -down-> \"cook\" <<slow>>\n"
+    "\"cook\" --> ===J1===\n"
+    "}\n"
+    "partition Hall {\n"
+    "===J1=== --> \"serve\nthe guests\"\n"
+    "note left\n"
+    "  warm plates\n"
+    "end note\n"
+    "\"serve\nthe guests\" --> (*)\n"
+    "}\n"
+    "@enduml\n";
+
 TEST(LegacyActivityPrint, ViewIsWrittenBackFromItsStatementMap) {
-    const std::string text =
-        "@startuml\n"
-        "' the flow\n"
-        "(*) --> \"Hello\"\n"
-        "\"Hello\" -->[ok] if \"ready\" then\n"
-        "  -->[yes] \"go\"\n"
-        "else\n"
-        "  --> (*)\n"
-        "endif\n"
-        "note right: done\n"
-        "@enduml\n";
-    const model::CanonicalDocument document = adopted(text);
-    const std::optional<diagram::text::TextWriteResult> written =
-        write_view_text(document, document.views().front().id, Dialect::plantuml, {});
-    ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(written->text, text);
-    EXPECT_TRUE(written->notes.empty());
+    for (const std::string& text : {kBranches, kPartitionsAndBars}) {
+        const model::CanonicalDocument document = adopted(text);
+        const std::optional<diagram::text::TextWriteResult> written =
+            write_view_text(document, document.views().front().id, Dialect::plantuml, {});
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(written->text, text);
+        EXPECT_TRUE(written->notes.empty());
+    }
 }
 
 TEST(LegacyActivityPrint, CanvasEditsAreWrittenOrRefused) {
