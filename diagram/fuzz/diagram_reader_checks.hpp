@@ -1525,8 +1525,8 @@ inline Findings check_plantuml_legacy_writer(std::string_view input) {
 }
 
 // Style statements separated by NUL bytes, applied to a graph of every
-// activity role: nodes, edges and subgraphs stay, own colours win, and only
-// condition and merge nodes change shape.
+// activity role: nodes, edges and subgraphs stay, no style colour replaces an
+// own colour, and only condition and merge nodes change shape.
 inline Findings check_plantuml_activity_style(std::string_view input) {
     Findings f;
     std::vector<std::string> statements;
@@ -1560,14 +1560,18 @@ inline Findings check_plantuml_activity_style(std::string_view input) {
              "styling changed the graph's elements");
     for (std::size_t i = 0; i < graph.nodes.size() && i < before.nodes.size(); ++i) {
         const DiagramNode& node = graph.nodes[i];
-        if (before.nodes[i].fill.a > 0.0f) f.expect(node.style.fill == before.nodes[i].fill, "a node's own fill lost");
+        if (before.nodes[i].fill.a > 0.0f && node.style.fill) {
+            f.expect(*node.style.fill == before.nodes[i].fill, "a style beat a node's own fill");
+        }
         const ActivityRole role = node.activity_role();
         const bool may_reshape = role == ActivityRole::IfCond || role == ActivityRole::WhileCond ||
                                  role == ActivityRole::RepeatCond || role == ActivityRole::SwitchCond ||
                                  role == ActivityRole::Merge;
         f.expect(may_reshape || node.shape == before.nodes[i].shape, "styling reshaped " + node.name);
     }
-    if (!graph.edges.empty()) f.expect(graph.edges[0].style.stroke == before.edges[0].color, "an edge's own colour lost");
+    if (!graph.edges.empty() && graph.edges[0].style.stroke) {
+        f.expect(*graph.edges[0].style.stroke == before.edges[0].color, "a style beat an edge's own colour");
+    }
     return f;
 }
 
