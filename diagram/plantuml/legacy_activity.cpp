@@ -12,7 +12,6 @@
 
 #include "diagram/activity_names.hpp"
 #include "diagram/parser/line_utils.hpp"
-#include "diagram/plantuml/activity_reader.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/note_position.hpp"
@@ -469,15 +468,6 @@ void LegacyBuilder::record_statement(std::string_view span, nlohmann::json recor
 
 LegacyActivityReading read_legacy_activity(std::string_view text) {
     return legacy_activity::LegacyBuilder(text).run();
-}
-
-ActivityParseResult parse_legacy_activity(std::string_view text) {
-    LegacyActivityReading reading = read_legacy_activity(text);
-    ActivityParseResult out;
-    out.result = std::move(reading.result);
-    out.directive_lines = std::move(reading.directive_lines);
-    out.text = std::move(reading.statements);
-    return out;
 }
 
 }  // namespace diagram::parser::plantuml
