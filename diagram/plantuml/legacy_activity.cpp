@@ -147,6 +147,10 @@ LegacyActivityReading LegacyBuilder::run() {
     }
     statement_map_.push_back(std::string(source_.substr(recorded_end_)));
     out_.statements = util::dump_json_replacing(statement_map_);
+    // The map carries every line of the text back.
+    std::vector<int>& kept = out_.result.statement_keys.repeated_lines;
+    kept.reserve(static_cast<std::size_t>(line_));
+    for (std::int32_t line = 1; line <= line_; ++line) kept.push_back(line);
     return std::move(out_);
 }
 

@@ -69,6 +69,7 @@ TEST(LegacyActivityReader, WorkedExampleGraphAndMap) {
     // 0-based lines: the start and Hello come from line 2, the stop from line 3.
     EXPECT_EQ(reading.result.element_lines.at(1), "legacy_0");
     EXPECT_EQ(reading.result.element_lines.at(2), "legacy_2");
+    EXPECT_EQ(reading.result.statement_keys.repeated_lines, (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST(LegacyActivityReader, MapShapes) {
@@ -153,6 +154,7 @@ TEST(LegacyActivityReader, Errors) {
         EXPECT_EQ(error.severity, diagram::parser::Severity::Error) << c.name;
         EXPECT_EQ(error.kind, diagram::parser::ParseErrorKind::Syntax) << c.name;
         EXPECT_TRUE(reading.statements.empty()) << c.name;
+        EXPECT_TRUE(reading.result.statement_keys.repeated_lines.empty()) << c.name;
     }
 }
 
