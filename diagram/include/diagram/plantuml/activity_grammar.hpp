@@ -20,6 +20,7 @@
 #include "diagram/graph.hpp"
 #include "diagram/graph_codes.hpp"
 #include "diagram/mermaid/parse_result.hpp"
+#include "diagram/plantuml/action_text.hpp"
 #include "diagram/plantuml/color_spec.hpp"
 #include "diagram/plantuml/link_style_parse.hpp"
 #include "diagram/plantuml/scanner.hpp"
@@ -279,7 +280,8 @@ public:
     void move_to_current_lane(NodeId node);
 
     // --- notes and containers ---
-    void read_note(const std::string& anchor, bool floating);
+    // After "note" (or "floating note"); the anchor is the body's tail name.
+    void read_note(const std::string& anchor, bool has_anchor, bool floating);
     void join_target_container(NodeId note, const std::string& target);
     // Makes the open container the parent; returns the id and the node count now.
     OpenContainer push_container(SubgraphId subgraph);
@@ -304,6 +306,13 @@ public:
 
     // --- goto resolution ---
     void resolve_gotos();
+
+    // --- text searches, each linear over one parse ---
+    // Moves the scanner forward to an offset of the text.
+    void seek_forward(std::size_t offset);
+    // The ";" that ends an action starting at offset, over the following
+    // lines; answers repeated searches from a cache of the last one.
+    ActionTerminator find_action_end_cached(std::size_t offset);
 
     // The parts of the result the handlers fill.
     diagram::DiagramGraph& graph() noexcept { return result.graph; }
@@ -344,8 +353,22 @@ public:
     int legacy_line = 0;
 
 private:
+    diagram::DiagramSubgraph* subgraph_at(SubgraphId id) noexcept;
+    std::optional<std::pair<std::string, std::uint32_t>> read_document_block(const Token& first);
+    std::string store_document_block(const std::string& text);
+
     // Lane membership: node -> lane, so a move touches one member list.
     std::unordered_map<NodeId, SubgraphId> node_lane_;
+    // The last action-end search: from its start line through `stop_line`
+    // no line but `found_line` holds a terminator.
+    struct TerminatorCache {
+        int start_line = 0;
+        int stop_line = 0;  // the line of the terminator, or where the search stopped
+        ActionTerminator found;
+        bool valid = false;
+    } terminator_cache_;
+    // From this line on, label continuation finds nothing; 0 when unknown.
+    int continuation_dead_line_ = 0;
 };
 
 // The rest of the statement after ":" (the ":" consumed).
