@@ -146,7 +146,7 @@ std::string ParseContext::read_rest_of_line() {
 
 std::string ParseContext::read_rest_label() {
     scanner.clear_label_mode();
-    const std::string_view span = diagram::parser::trim_blanks_right(scanner.rest_of_line_view());
+    const std::string_view span = diagram::parser::trim_blanks(scanner.rest_of_line_view());
     if (diagram::parser::trim_blanks(span).empty()) return {};
     return diagram::plantuml::unescape_line_text(span);
 }
@@ -757,11 +757,27 @@ void ParseContext::continue_label_lines(std::string& label) {
 }
 
 bool ParseContext::read_arrow_statement(const Token& first, NodeId current) {
+    if (first.kind != TokenKind::arrow && !(first.kind == TokenKind::word && first.text == "-")) return false;
     if (first.kind == TokenKind::arrow && (first.text == "--" || first.text == "---")) return false;
+    // The arrow is read from the text: "->", "-->", "-[style]->".
+    const std::string_view source = scanner.text();
+    const std::size_t at = static_cast<std::size_t>(first.text.data() - source.data());
+    std::size_t i = at;
+    while (i < source.size() && source[i] == '-') ++i;
+    if (i == at) return false;
+    const ScanMark after_token = scanner.mark();
+    scanner.reset_to(ScanMark{at, first.line, first.column, false});
+    seek_forward(i);
     PendingArrow arrow;
-    if (first.kind == TokenKind::word && first.text == "-") {
-        if (!read_arrow_style(arrow)) return false;
-    } else if (first.kind != TokenKind::arrow) {
+    if (i < source.size() && source[i] == '[') {
+        if (!read_arrow_style(arrow)) {
+            scanner.reset_to(after_token);
+            return false;
+        }
+    } else if (i < source.size() && source[i] == '>') {
+        seek_forward(i + 1);
+    } else {
+        scanner.reset_to(after_token);
         return false;
     }
     arrow.present = true;

@@ -6,6 +6,7 @@
 
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/activity_grammar.hpp"
+#include "diagram/plantuml/detection_rules.hpp"
 #include "diagram/plantuml/frame.hpp"
 
 namespace diagram::parser::plantuml::activity_grammar {
@@ -115,7 +116,7 @@ void ParseContext::dispatch_statement(const BodySpec& spec, BodyState& state, co
                 }
                 return;
             }
-            if (token.keyword == "case") diagnostics().push_back(make_rewrite_note(token.line, "case outside switch"));
+            if (token.keyword == "case") diagnostics().push_back(make_unrewritable_warning(token.line, "case outside switch"));
             reject_statement(token);
             return;
         }
@@ -166,7 +167,7 @@ void ParseContext::dispatch_statement(const BodySpec& spec, BodyState& state, co
             return;
         }
         case TokenKind::open_paren: {
-            if (is_legacy_activity_line(scanner.line_text(token.line))) {
+            if (is_legacy_activity_arrow(scanner.line_text(token.line))) {
                 legacy_syntax = true;
                 if (legacy_line == 0) legacy_line = token.line;
                 finish_statement();
@@ -194,9 +195,12 @@ void ParseContext::dispatch_statement(const BodySpec& spec, BodyState& state, co
         default: break;
     }
     if (read_document_statement(token)) return;
-    add_error_once_per_line(last_diagnostic_line, diagnostics(),
-                            make_unread_statement_warning(token.line, token.column, false,
-                                                          scanner.line_text(token.line)));
+    const std::string_view line = scanner.line_text(token.line);
+    ParseError warning = make_unread_statement_warning(token.line, token.column, true, line);
+    if (warning.kind == ParseErrorKind::PartiallyRead) {
+        warning = make_unrecognised_statement_warning(token.line, token.column, line);
+    }
+    add_error_once_per_line(last_diagnostic_line, diagnostics(), std::move(warning));
 }
 
 // ---------------------------------------------------------------- bodies

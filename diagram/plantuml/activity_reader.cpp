@@ -127,6 +127,15 @@ bool take_legacy_reading(ActivityParseResult& legacy, int legacy_line) {
 
 }  // namespace
 
+ActivityParseResult parse_legacy_activity(std::string_view text) {
+    LegacyActivityReading reading = read_legacy_activity(text);
+    ActivityParseResult out;
+    out.result = std::move(reading.result);
+    out.directive_lines = std::move(reading.directive_lines);
+    out.text = std::move(reading.statements);
+    return out;
+}
+
 ActivityParseResult parse_activity(std::string_view text) {
     std::optional<ConditionalBlocksResult> resolved = resolve_conditional_blocks(text);
     const std::string_view to_parse = resolved ? std::string_view(resolved->text) : text;

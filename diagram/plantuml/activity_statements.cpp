@@ -467,10 +467,10 @@ void ParseContext::read_note(const std::string& anchor, bool has_anchor, bool fl
     }
     if (!has_anchor) {
         diagnostics().push_back(
-            make_rewrite_note(note_line, "a note opening a loop body or a fork branch is written after its block"));
+            make_unrewritable_warning(note_line, "a note opening a loop body or a fork branch is written after its block"));
     } else if (anchor.empty() && !floating && container_stack.empty()) {
         diagnostics().push_back(
-            make_rewrite_note(note_line, "a note before every statement without `floating` is written floating"));
+            make_unrewritable_warning(note_line, "a note before every statement without `floating` is written floating"));
     }
     const NodeId id = add_statement_node(std::move(node));
     place_block_statement(note_line, node_key(id));
