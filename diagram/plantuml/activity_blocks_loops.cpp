@@ -35,9 +35,15 @@ RepeatClosing read_repeat_closing(ParseContext& context) {
     closing.yes_label = read_keyword_label(context, "is");
     closing.no_label = read_keyword_label(context, "not");
     if (closing.no_label.empty()) {
+        // The arrow may come as one token or as "-" and ">": read it from the text.
         const Token arrow = context.peek_token();
-        if (arrow.kind == TokenKind::arrow && arrow.text.starts_with("->")) {
-            context.next_token();
+        const std::string_view source = context.scanner.text();
+        const bool in_text = (arrow.kind == TokenKind::arrow || arrow.kind == TokenKind::word) &&
+                             arrow.text.data() >= source.data() &&
+                             arrow.text.data() < source.data() + source.size();
+        const std::size_t at = in_text ? static_cast<std::size_t>(arrow.text.data() - source.data()) : 0;
+        if (in_text && source.substr(at).starts_with("->")) {
+            context.scanner.reset_to(ScanMark{at + 2, arrow.line, arrow.column + 2, false});
             const Token word = context.peek_token();
             if (is_word_like(word)) {
                 context.next_token();

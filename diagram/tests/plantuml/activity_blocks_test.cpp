@@ -18,6 +18,11 @@ using diagram::parser::ParseErrorKind;
 using diagram::parser::plantuml::ActivityParseResult;
 using diagram::parser::plantuml::parse_activity;
 
+// The body lines of a document: line n of the body is line n + 1 of the text.
+ActivityParseResult read_body(std::string_view body) {
+    return parse_activity("@startuml\n" + std::string(body) + "@enduml\n");
+}
+
 std::string name_of(const DiagramGraph& graph, std::uint32_t id) {
     const diagram::DiagramNode* node = graph.find_node(id);
     return node != nullptr ? node->name : "#" + std::to_string(id);
@@ -106,13 +111,14 @@ class ActivityBlockGraphs : public ::testing::TestWithParam<GraphCase> {};
 
 TEST_P(ActivityBlockGraphs, EdgesOfTheBlock) {
     const GraphCase& c = GetParam();
-    const ActivityParseResult read = parse_activity(c.text);
+    const ActivityParseResult read = read_body(c.text);
     EXPECT_EQ(dump_edges(read.result.graph), c.edges) << dump_nodes(read.result.graph);
     EXPECT_EQ(dump_diagnostics(read), "");
 }
 
 // Conditional blocks: branch labels and roles, empty branches straight to
-// the merge node, ended branches without an edge.
+// the merge node, ended branches without an edge. The graphs are those of a
+// whole reading, merges simplified.
 INSTANTIATE_TEST_SUITE_P(
     Conditionals, ActivityBlockGraphs,
     ::testing::Values(
@@ -140,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "if_0 -> stop_2 [yes]\nif_0 -> stop_3 [no]\n"},
         GraphCase{"nested_first_statement",
                   "if (a) then (yes)\nif (b) then (in)\n:x;\nendif\nendif\n",
-                  "if_0 -> if_2 [yes] \"yes\"\nif_2 -> action_4 [yes] \"in\"\naction_4 -> merge_3\n"
-                  "if_2 -> merge_3 [no]\nmerge_3 -> merge_1\nif_0 -> merge_1 [no]\n"},
+                  "if_0 -> if_2 [yes] \"yes\"\nif_2 -> action_4 [yes] \"in\"\naction_4 -> merge_1\n"
+                  "if_2 -> merge_1 [no]\nif_0 -> merge_1 [no]\n"},
         GraphCase{"upper_case_words", "IF (x) THEN (yes)\n:a;\nENDIF\n",
                   "if_0 -> action_2 [yes] \"yes\"\naction_2 -> merge_1\nif_0 -> merge_1 [no]\n"},
         GraphCase{"arrow_ends_branch", "if (a) then\n:x;\n-> done;\nendif\n",
@@ -159,46 +165,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "switch_0 -> action_2 [case] \"case1\"\naction_2 -> merge_1\nmerge_1 -> switch_3\n"
                   "switch_3 -> action_5 [case] \"case2\"\naction_5 -> merge_4\n"}));
 
-// Loops: the yes edge into the body, the back edge, the no exit and the breaks.
+// Loops: the yes edge into the body, the back edge, the no exit and the
+// breaks. The exit merge nodes are gone once the merges are simplified.
 INSTANTIATE_TEST_SUITE_P(
     Loops, ActivityBlockGraphs,
     ::testing::Values(
         GraphCase{"while_labels", "while (more?) is (yes)\n:a;\nendwhile (no)\n:after;\n",
                   "while_0 -> action_1 [yes] \"yes\"\naction_1 -> while_0 [back_edge]\n"
-                  "while_0 -> merge_2 [no] \"no\"\nmerge_2 -> action_3\n"},
-        GraphCase{"while_empty_body", "while (c)\nendwhile\n:after;\n", "while_0 -> merge_1 [no]\nmerge_1 -> action_2\n"},
+                  "while_0 -> action_3 [no] \"no\"\n"},
+        GraphCase{"while_empty_body", "while (c)\nendwhile\n:after;\n", "while_0 -> action_2 [no]\n"},
         GraphCase{"while_body_stops", "while (c)\n:a;\nstop\nendwhile\n:after;\n",
-                  "while_0 -> action_1 [yes]\naction_1 -> stop_2\nwhile_0 -> merge_3 [no]\nmerge_3 -> action_4\n"},
+                  "while_0 -> action_1 [yes]\naction_1 -> stop_2\nwhile_0 -> action_4 [no]\n"},
         GraphCase{"while_arrow_labels_back_edge", "while (c)\n:a;\n-> again;\nendwhile\n:after;\n",
-                  "while_0 -> action_1 [yes]\naction_1 -> while_0 [back_edge] \"again\"\nwhile_0 -> merge_2 [no]\n"
-                  "merge_2 -> action_3\n"},
+                  "while_0 -> action_1 [yes]\naction_1 -> while_0 [back_edge] \"again\"\nwhile_0 -> action_3 [no]\n"},
         GraphCase{"while_break",
                   "while (c)\n:a;\nif (x) then\nbreak\nendif\n:b;\nendwhile\n:after;\n",
                   "while_0 -> action_1 [yes]\naction_1 -> if_2\nif_2 -> merge_3 [no]\nmerge_3 -> action_4\n"
-                  "action_4 -> while_0 [back_edge]\nif_2 -> merge_5 [break]\nwhile_0 -> merge_5 [no]\n"
-                  "merge_5 -> action_6\n"},
+                  "action_4 -> while_0 [back_edge]\nif_2 -> action_6 [break]\nwhile_0 -> action_6 [no]\n"},
         GraphCase{"while_backward_steps", "while (c)\n:a;\nbackward :b1;\nbackward :b2;\nendwhile\n:after;\n",
                   "while_0 -> action_1 [yes]\naction_1 -> action_2\naction_2 -> action_3\n"
-                  "action_3 -> while_0 [back_edge]\nwhile_0 -> merge_4 [no]\nmerge_4 -> action_5\n"},
+                  "action_3 -> while_0 [back_edge]\nwhile_0 -> action_5 [no]\n"},
         GraphCase{"repeat_labels", "repeat\n:a;\nrepeat while (more?) is (yes) not (no)\n:after;\n",
                   "repeat_entry_0 -> action_1\naction_1 -> repeat_2\nrepeat_2 -> repeat_entry_0 [back_edge] \"yes\"\n"
-                  "repeat_2 -> merge_3 [no] \"no\"\nmerge_3 -> action_4\n"},
+                  "repeat_2 -> action_4 [no] \"no\"\n"},
         GraphCase{"repeat_action_entry", "repeat :read;\n:b;\nrepeatwhile (x)\n:after;\n",
                   "action_0 -> action_1\naction_1 -> repeat_2\nrepeat_2 -> action_0 [back_edge]\n"
-                  "repeat_2 -> merge_3 [no]\nmerge_3 -> action_4\n"},
+                  "repeat_2 -> action_4 [no]\n"},
         GraphCase{"repeat_arrow_label", "repeat\n:a;\nrepeat while (x) -> done\n:after;\n",
                   "repeat_entry_0 -> action_1\naction_1 -> repeat_2\nrepeat_2 -> repeat_entry_0 [back_edge]\n"
-                  "repeat_2 -> merge_3 [no] \"done\"\nmerge_3 -> action_4\n"},
+                  "repeat_2 -> action_4 [no] \"done\"\n"},
         GraphCase{"repeat_empty_body", "repeat\nrepeat while (x)\n:after;\n",
-                  "repeat_entry_0 -> repeat_1\nrepeat_1 -> repeat_entry_0 [back_edge]\nrepeat_1 -> merge_2 [no]\n"
-                  "merge_2 -> action_3\n"},
+                  "repeat_entry_0 -> repeat_1\nrepeat_1 -> repeat_entry_0 [back_edge]\nrepeat_1 -> action_3 [no]\n"},
         GraphCase{"repeat_nested", "repeat\nrepeat\n:a;\nrepeat while (i)\nrepeat while (o)\n:after;\n",
                   "repeat_entry_0 -> repeat_entry_1\nrepeat_entry_1 -> action_2\naction_2 -> repeat_3\n"
-                  "repeat_3 -> repeat_entry_1 [back_edge]\nrepeat_3 -> merge_4 [no]\nmerge_4 -> repeat_5\n"
-                  "repeat_5 -> repeat_entry_0 [back_edge]\nrepeat_5 -> merge_6 [no]\nmerge_6 -> action_7\n"},
+                  "repeat_3 -> repeat_entry_1 [back_edge]\nrepeat_3 -> repeat_5 [no]\n"
+                  "repeat_5 -> repeat_entry_0 [back_edge]\nrepeat_5 -> action_7 [no]\n"},
         GraphCase{"repeat_backward_step", "repeat\n:a;\nbackward :b;\nrepeat while (x) is (again)\n:after;\n",
                   "repeat_entry_0 -> action_1\naction_1 -> repeat_3\nrepeat_3 -> action_2 [back_edge] \"again\"\n"
-                  "action_2 -> repeat_entry_0\nrepeat_3 -> merge_4 [no]\nmerge_4 -> action_5\n"}));
+                  "action_2 -> repeat_entry_0\nrepeat_3 -> action_5 [no]\n"}));
 
 // Concurrent blocks: every branch from the opening node into the join node.
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "if_0 -> action_3 [yes] \"yes\"\naction_3 -> merge_1\nif_0 -> merge_1 [no]\n"}));
 
 TEST(ActivityBlocks, ConditionNodesAndMergeNames) {
-    const ActivityParseResult read = parse_activity("if ( a ) then\n:x;\nelseif (b)\n:y;\nendif\n");
+    const ActivityParseResult read = read_body("if ( a ) then\n:x;\nelseif (b)\n:y;\nendif\n");
     EXPECT_EQ(dump_nodes(read.result.graph),
               "if_0 if-cond \"a\"\nmerge_1 merge\naction_2 \"x\"\nif_3 if-cond \"b\"\naction_4 \"y\"\n");
     for (const char* name : {"if_0", "if_3"}) {
@@ -246,13 +250,13 @@ TEST(ActivityBlocks, ConditionNodesAndMergeNames) {
 }
 
 TEST(ActivityBlocks, ElseIfAfterElseIsABodyStatement) {
-    const ActivityParseResult read = parse_activity("if (a)\nelse\n:x;\nelseif (b)\nendif\n");
+    const ActivityParseResult read = read_body("if (a)\nelse\n:x;\nelseif (b)\nendif\n");
     EXPECT_EQ(dump_nodes(read.result.graph), "if_0 if-cond \"a\"\nmerge_1 merge\naction_2 \"x\"\n");
-    EXPECT_EQ(dump_diagnostics(read).rfind("4:", 0), 0u) << dump_diagnostics(read);
+    EXPECT_EQ(dump_diagnostics(read).rfind("5:", 0), 0u) << dump_diagnostics(read);
 }
 
 TEST(ActivityBlocks, StatementKeysOfBlocks) {
-    const ActivityParseResult read = parse_activity(
+    const ActivityParseResult read = read_body(
         "if (a)\n:x;\nelse\n:y;\nendif\n"
         "switch (s)\ncase\n:p;\ncase (q)\n:q;\nendswitch\n"
         "fork\n:f;\nfork again\n:g;\nend fork\n");
@@ -264,7 +268,7 @@ TEST(ActivityBlocks, StatementKeysOfBlocks) {
 }
 
 TEST(ActivityBlocks, ConcurrentJoinNodes) {
-    const ActivityParseResult fork_or = parse_activity("fork\n:a;\nfork again\n:b;\nend fork {or}\n");
+    const ActivityParseResult fork_or = read_body("fork\n:a;\nfork again\n:b;\nend fork {or}\n");
     const diagram::DiagramNode& join = node_named(fork_or, "join_1");
     ASSERT_NE(join.activity_info(), nullptr);
     EXPECT_EQ(join.activity_info()->join_spec, "or");
@@ -272,20 +276,20 @@ TEST(ActivityBlocks, ConcurrentJoinNodes) {
     EXPECT_EQ(join.shape, diagram::activity_shape_of_role(ActivityRole::Join)->shape);
     EXPECT_EQ(node_named(fork_or, "fork_0").activity_info()->join_id, "join_1");
 
-    const ActivityParseResult merged = parse_activity("fork\n:a;\nfork again\n:b;\nend merge\n");
+    const ActivityParseResult merged = read_body("fork\n:a;\nfork again\n:b;\nend merge\n");
     const diagram::DiagramNode& merge_join = node_named(merged, "join_1");
     EXPECT_TRUE(merge_join.activity_info()->end_merge);
     EXPECT_EQ(merge_join.shape, diagram::activity_shape_of_role(ActivityRole::Merge)->shape);
     EXPECT_EQ(dump_diagnostics(merged), "");
 
     // Inside a split, "end merge" is no closing line.
-    const ActivityParseResult split = parse_activity("split\n:a;\nend merge\nend split\n");
+    const ActivityParseResult split = read_body("split\n:a;\nend merge\nend split\n");
     EXPECT_EQ(node_named(split, "split-join_1").activity_role(), ActivityRole::SplitJoin);
     EXPECT_NE(dump_diagnostics(split), "");
 }
 
 TEST(ActivityBlocks, RepeatEntryFlagsAndBackEdgeText) {
-    const ActivityParseResult read = parse_activity("repeat :read;\n:b;\nrepeat while (more?) is (yes)\n");
+    const ActivityParseResult read = read_body("repeat :read;\n:b;\nrepeat while (more?) is (yes)\n");
     const diagram::DiagramNode& entry = node_named(read, "action_0");
     ASSERT_NE(entry.activity_info(), nullptr);
     EXPECT_TRUE(entry.activity_info()->repeat_start);
@@ -309,28 +313,28 @@ TEST(ActivityBlocks, ContainersAndTheirMembers) {
         {"package P {\n:a;\n}\ncard C {\n}\nrectangle R {\n}\n",
          "package_0 package \"P\": action_1\ncard_2 card \"C\":\nrectangle_3 rect-container \"R\":\n"},
         {"group Outer {\n:a;\npartition Inner {\n:b;\n}\n:c;\n}\n",
-         "group_0 group \"Outer\": action_1 action_3\npartition_2 partition \"Inner\" in group_0: action_2\n"},
+         "group_0 group \"Outer\": action_1 action_4\npartition_2 partition \"Inner\" in group_0: action_3\n"},
         {"group\n:a;\n}\n", "group_0 group \"\": action_1\n"},
     };
     for (const Case& c : cases) {
-        const ActivityParseResult read = parse_activity(c.text);
+        const ActivityParseResult read = read_body(c.text);
         EXPECT_EQ(dump_subgraphs(read.result.graph), c.subgraphs) << c.text;
     }
 }
 
 TEST(ActivityBlocks, ContainerNamesColoursAndLinks) {
-    const ActivityParseResult coloured = parse_activity("partition #LightBlue Checkout {\n:a;\n}\n");
+    const ActivityParseResult coloured = read_body("partition #LightBlue Checkout {\n:a;\n}\n");
     ASSERT_EQ(coloured.result.graph.subgraphs.size(), 1u);
     EXPECT_GT(coloured.result.graph.subgraphs[0].fill.a, 0.0f);
     EXPECT_EQ(coloured.result.graph.subgraphs[0].label, "Checkout");
     EXPECT_EQ(dump_diagnostics(coloured), "");
 
-    const ActivityParseResult linked = parse_activity("partition \"[[docs Documentation]]\" {\n}\n");
+    const ActivityParseResult linked = read_body("partition \"[[docs Documentation]]\" {\n}\n");
     ASSERT_EQ(linked.result.graph.subgraphs.size(), 1u);
     EXPECT_EQ(linked.result.graph.subgraphs[0].link_url, "docs");
     EXPECT_EQ(linked.result.graph.subgraphs[0].label, "Documentation");
 
-    const ActivityParseResult bare = parse_activity("partition \"[[docs]]\" {\n}\n");
+    const ActivityParseResult bare = read_body("partition \"[[docs]]\" {\n}\n");
     ASSERT_EQ(bare.result.graph.subgraphs.size(), 1u);
     EXPECT_EQ(bare.result.graph.subgraphs[0].link_url, "docs");
     EXPECT_EQ(bare.result.graph.subgraphs[0].label, "docs");
@@ -340,30 +344,31 @@ TEST(ActivityBlocks, ContainerNamesColoursAndLinks) {
 TEST(ActivityBlocks, RefusedContainerLines) {
     for (const char* text : {"partition Foo Bar {\n:a;\n}\n", "partition Checkout #LightBlue {\n:a;\n}\n",
                              "partition Checkout\n:a;\n"}) {
-        const ActivityParseResult read = parse_activity(text);
+        const ActivityParseResult read = read_body(text);
         EXPECT_TRUE(read.result.graph.subgraphs.empty()) << text;
         const std::string diagnostics = dump_diagnostics(read);
-        EXPECT_EQ(diagnostics.rfind("1:0-1 unrecognised statement: partition", 0), 0u) << diagnostics;
+        EXPECT_EQ(diagnostics.rfind("2:0-2 unrecognised statement: partition", 0), 0u) << diagnostics;
         EXPECT_NE(read.result.graph.find_node_by_name("action_0"), nullptr) << text;
     }
 }
 
 TEST(ActivityBlocks, GroupBracketNotes) {
-    const ActivityParseResult read = parse_activity("group Payment flow\n:a;\n:b;\nend group\n");
+    const ActivityParseResult read = read_body("group Payment flow\n:a;\n:b;\nend group\n");
     EXPECT_EQ(dump_subgraphs(read.result.graph), "group_0 group \"Payment flow\": action_1 action_2\n");
     EXPECT_EQ(dump_diagnostics(read),
-              "1:0-1 a group opens with a bracket: write '{' after its title (note)\n"
-              "4:0-4 a group closes with a bracket: write '}' instead of 'end group' (note)\n");
+              "2:0-2 a group opens with a bracket: write '{' after its title (note)\n"
+              "5:0-5 a group closes with a bracket: write '}' instead of 'end group' (note)\n");
 
-    const ActivityParseResult closed = parse_activity("group G {\n:a;\nendgroup\n");
-    EXPECT_EQ(dump_diagnostics(closed), "3:0-3 a group closes with a bracket: write '}' instead of 'end group' (note)\n");
+    const ActivityParseResult closed = read_body("group G {\n:a;\nendgroup\n");
+    EXPECT_EQ(dump_diagnostics(closed), "4:0-4 a group closes with a bracket: write '}' instead of 'end group' (note)\n");
 }
 
 struct LimitCase {
     const char* name;
     const char* open;
     const char* close;
-    const char* message;  // the warning for the ninth opener on line 9
+    const char* message;  // the warning for the ninth opener
+    int line;             // the ninth opener's line
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
@@ -374,28 +379,29 @@ class ActivityNestingLimits : public ::testing::TestWithParam<LimitCase> {};
 // and its closer then closes the eighth.
 TEST_P(ActivityNestingLimits, NinthBlockIsRefused) {
     const LimitCase& c = GetParam();
-    const ActivityParseResult eight = parse_activity(nested(c.open, c.close, 8, ":x;"));
+    const ActivityParseResult eight = read_body(nested(c.open, c.close, 8, ":x;"));
     EXPECT_EQ(dump_diagnostics(eight), "");
 
-    const ActivityParseResult nine = parse_activity(nested(c.open, c.close, 9, ":x;"));
+    const ActivityParseResult nine = read_body(nested(c.open, c.close, 9, ":x;"));
     const std::string diagnostics = dump_diagnostics(nine);
-    EXPECT_EQ(diagnostics.rfind(std::string("9:0-9 ") + c.message, 0), 0u) << diagnostics;
+    const std::string at = std::to_string(c.line) + ":0-" + std::to_string(c.line) + " ";
+    EXPECT_EQ(diagnostics.rfind(at + c.message, 0), 0u) << diagnostics;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ActivityNestingLimits,
     ::testing::Values(
-        LimitCase{"if", "if (c) then", "endif", "if nesting depth limit exceeded (partially-read)"},
-        LimitCase{"while", "while (c)", "endwhile", "while nesting depth limit exceeded (partially-read)"},
-        LimitCase{"repeat", "repeat", "repeat while (c)", "repeat nesting depth limit exceeded (partially-read)"},
-        LimitCase{"switch", "switch (s)\ncase (a)", "endswitch", "switch nesting depth limit exceeded (partially-read)"},
-        LimitCase{"fork", "fork", "end fork", "unrecognised statement: fork (unrecognised)"},
-        LimitCase{"split", "split", "end split", "unrecognised statement: split (unrecognised)"},
-        LimitCase{"group", "group G {", "}", "unrecognised statement: group G { (unrecognised)"},
-        LimitCase{"partition", "partition P {", "}", "unrecognised statement: partition P { (unrecognised)"}));
+        LimitCase{"if", "if (c) then", "endif", "if nesting depth limit exceeded (partially-read)", 10},
+        LimitCase{"while", "while (c)", "endwhile", "while nesting depth limit exceeded (partially-read)", 10},
+        LimitCase{"repeat", "repeat", "repeat while (c)", "repeat nesting depth limit exceeded (partially-read)", 10},
+        LimitCase{"switch", "switch (s)\ncase (a)", "endswitch", "switch nesting depth limit exceeded (partially-read)", 18},
+        LimitCase{"fork", "fork", "end fork", "unrecognised statement: fork (unrecognised)", 10},
+        LimitCase{"split", "split", "end split", "unrecognised statement: split (unrecognised)", 10},
+        LimitCase{"group", "group G {", "}", "unrecognised statement: group G { (unrecognised)", 10},
+        LimitCase{"partition", "partition P {", "}", "unrecognised statement: partition P { (unrecognised)", 10}));
 
 TEST(ActivityBlocks, NinthIfMakesNoNode) {
-    const ActivityParseResult read = parse_activity(nested("if (c) then", "endif", 9, ":x;"));
+    const ActivityParseResult read = read_body(nested("if (c) then", "endif", 9, ":x;"));
     std::size_t conditions = 0;
     for (const auto& node : read.result.graph.nodes) conditions += node.activity_role() == ActivityRole::IfCond;
     EXPECT_EQ(conditions, 8u);
@@ -406,7 +412,7 @@ TEST(ActivityBlocks, KindsNestWithinEachOther) {
     for (int i = 0; i < 8; ++i) text += "if (c) then\nwhile (w)\nfork\n";
     text += ":x;\n";
     for (int i = 0; i < 8; ++i) text += "end fork\nendwhile\nendif\n";
-    const ActivityParseResult read = parse_activity(text);
+    const ActivityParseResult read = read_body(text);
     EXPECT_EQ(dump_diagnostics(read), "");
 }
 
@@ -416,17 +422,17 @@ TEST(ActivityBlocks, UnclosedBlocks) {
         const char* diagnostics;
     };
     const Case cases[] = {
-        {"if (a) then\n:x;\n", "1:0-1 block is not closed: if (a) then (note)\n"},
-        {":a;\nwhile (more)\n:x;\n", "2:0-2 block is not closed: while (more) (note)\n"},
-        {"fork\n:x;\nfork again\n", "3:0-3 block is not closed: fork again (note)\n"},
+        {"if (a) then\n:x;\n", "2:0-2 block is not closed: if (a) then (note)\n"},
+        {":a;\nwhile (more)\n:x;\n", "3:0-3 block is not closed: while (more) (note)\n"},
+        {"fork\n:x;\nfork again\n", "4:0-4 block is not closed: fork again (note)\n"},
         {"switch (s)\n", ""},
     };
     for (const Case& c : cases) {
-        const ActivityParseResult read = parse_activity(c.text);
+        const ActivityParseResult read = read_body(c.text);
         EXPECT_EQ(dump_diagnostics(read), c.diagnostics) << c.text;
     }
     // The block is still finished: its closing node is made and linked.
-    const ActivityParseResult open_if = parse_activity("if (a) then\n:x;\n");
+    const ActivityParseResult open_if = read_body("if (a) then\n:x;\n");
     EXPECT_EQ(dump_edges(open_if.result.graph), "if_0 -> action_2 [yes]\naction_2 -> merge_1\nif_0 -> merge_1 [no]\n");
 }
 
@@ -436,14 +442,14 @@ TEST(ActivityBlocks, StatementsAroundBlocks) {
         const char* diagnostics;
     };
     const Case cases[] = {
-        {"case (a)\n", "1:1-1 case outside switch"},
-        {"switch (s)\n:early;\ncase (a)\nendswitch\n", "2:"},
-        {"while (c)\nnote right: x\nendwhile\n", "2:1-2 a note opening a loop body or a fork branch is written after its block"},
-        {"fork\nnote right: x\nend fork\n", "2:1-2 a note opening a loop body or a fork branch is written after its block"},
-        {"while (c) is (yes)\n:a;\nendwhile (no) extra\n", "3:"},
+        {"case (a)\n", "2:1-2 case outside switch"},
+        {"switch (s)\n:early;\ncase (a)\nendswitch\n", "3:"},
+        {"while (c)\nnote right: x\nendwhile\n", "3:1-3 a note opening a loop body or a fork branch is written after its block"},
+        {"fork\nnote right: x\nend fork\n", "3:1-3 a note opening a loop body or a fork branch is written after its block"},
+        {"while (c) is (yes)\n:a;\nendwhile (no) extra\n", "4:"},
     };
     for (const Case& c : cases) {
-        const ActivityParseResult read = parse_activity(c.text);
+        const ActivityParseResult read = read_body(c.text);
         const std::string diagnostics = dump_diagnostics(read);
         EXPECT_EQ(diagnostics.rfind(c.diagnostics, 0), 0u) << c.text << "\n" << diagnostics;
     }
