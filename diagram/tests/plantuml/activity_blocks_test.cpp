@@ -456,3 +456,63 @@ TEST(ActivityBlocks, StatementsAroundBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActivityBlocksMerged, FinalWhileKeepsItsExitLabel) {
+    const ActivityParseResult read = read_body("while (more?) is (yes)\n:a;\nendwhile (no)\n");
+    EXPECT_EQ(dump_edges(read.result.graph), "while_0 -> action_1 [yes] \"yes\"\naction_1 -> while_0 [back_edge]\n");
+    EXPECT_EQ(read.result.graph.find_node_by_name("merge_2"), nullptr);
+    EXPECT_EQ(node_named(read, "while_0").loop_exit_label(), "no");
+}
+
+TEST(ActivityBlocks, JoinFollowsTheLaneAtTheClose) {
+    const ActivityParseResult read = read_body("|A|\nfork\n:a;\nfork again\n|B|\n:b;\nend fork\n");
+    const DiagramGraph& graph = read.result.graph;
+    const diagram::DiagramNode& join = node_named(read, "join_1");
+    const diagram::DiagramNode& fork = node_named(read, "fork_0");
+    for (const diagram::DiagramSubgraph& lane : graph.subgraphs) {
+        const bool has_join = std::find(lane.members.begin(), lane.members.end(), join.id) != lane.members.end();
+        const bool has_fork = std::find(lane.members.begin(), lane.members.end(), fork.id) != lane.members.end();
+        EXPECT_EQ(has_join, lane.label == "B") << lane.label;
+        EXPECT_EQ(has_fork, lane.label == "A") << lane.label;
+    }
+}
+
+TEST(ActivityBlocks, ClosingLineDecorationsAndFills) {
+    const ActivityParseResult read = read_body("if (a) then (yes) <<#FF0000>>\n:x;\nendif\n");
+    const diagram::DiagramNode& condition = node_named(read, "if_0");
+    EXPECT_GT(condition.fill.a, 0.0f);
+    EXPECT_EQ(node_named(read, "merge_1").fill, condition.fill);
+    EXPECT_EQ(dump_diagnostics(read), "");
+
+    // A merge node with a fill of its own keeps it.
+    const ActivityParseResult own = read_body("if (a) then (yes) <<#FF0000>>\n:x;\nendif <<#0000FF>>\n");
+    EXPECT_GT(node_named(own, "merge_1").fill.b, 0.0f);
+    EXPECT_EQ(node_named(own, "merge_1").fill.r, 0.0f);
+
+    const ActivityParseResult repeat = read_body("repeat <<#00FF00>>\n:a;\nrepeat while (x)\n");
+    EXPECT_EQ(node_named(repeat, "repeat_2").fill, node_named(repeat, "repeat_entry_0").fill);
+    EXPECT_GT(node_named(repeat, "repeat_2").fill.g, 0.0f);
+}
+
+TEST(ActivityBlocks, RepeatArrowLabelOnlyWithoutNotLabel) {
+    const ActivityParseResult read = read_body("repeat\n:a;\nrepeat while (x) not (n) -> done\n:after;\n");
+    const std::string edges = dump_edges(read.result.graph);
+    EXPECT_NE(edges.find("repeat_2 -> action_4 [no] \"n\"\n"), std::string::npos) << edges;
+    EXPECT_EQ(dump_diagnostics(read).rfind("4:", 0), 0u) << dump_diagnostics(read);
+}
+
+TEST(ActivityBlocks, NinthPartitionLeavesItsNodesToTheEighth) {
+    const ActivityParseResult read = read_body(nested("partition P {", "}", 9, ":x;"));
+    const DiagramGraph& graph = read.result.graph;
+    ASSERT_EQ(graph.subgraphs.size(), 8u);
+    const diagram::DiagramNode& action = node_named(read, "action_8");
+    EXPECT_EQ(graph.subgraphs.back().members, std::vector<std::uint32_t>{action.id});
+    // The ninth "}" closes the eighth partition, so the last one is left over.
+    EXPECT_EQ(dump_diagnostics(read),
+              "10:0-10 unrecognised statement: partition P { (unrecognised)\n"
+              "20:1-20 unmatched block delimiter: } (stray-delimiter)\n");
+}
+
+}  // namespace
