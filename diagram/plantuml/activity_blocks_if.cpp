@@ -47,6 +47,22 @@ NodeId add_condition_node(ParseContext& context, std::string condition, const st
     return context.add_statement_node(std::move(node));
 }
 
+// A case body collects its backward steps as a loop body does, but has no
+// back edge to hang them on: they follow the case's flow in their order.
+void link_backward_steps(ParseContext& context, BodyState& body, const std::string& case_label) {
+    if (body.flow_ended) return;
+    for (NodeId step : body.backward_nodes) {
+        if (body.entry_label_used) {
+            context.add_plain_link(body.current, step);
+        } else {
+            context.add_link(body.current, step, case_label, EdgeBranch::Case);
+            body.entry_label_used = true;
+        }
+        body.current = step;
+    }
+    body.backward_nodes.clear();
+}
+
 }  // namespace
 
 NodeId parse_if_statement(ParseContext& context, NodeId current, const std::string& entry_label,
@@ -171,6 +187,7 @@ NodeId parse_switch_statement(ParseContext& context, NodeId current, const std::
         BodyState body = read_loop_body(context, switch_node, case_label, EdgeBranch::Case, switch_name, true, "case",
                                         "endswitch", true);
         context.mark_lone_jump(body);
+        link_backward_steps(context, body, case_label);
         join_branch_end(context, body, switch_node, merge, case_label, EdgeBranch::Case);
         const bool text_ended = body.closer.empty();
         last_case = std::move(body);

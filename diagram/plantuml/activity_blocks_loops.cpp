@@ -83,6 +83,19 @@ NodeId parse_while_statement(ParseContext& context, NodeId current, const std::s
             last = step;
         }
         context.add_link(last, while_node, std::string(), EdgeBranch::BackEdge);
+    } else if (body.current == while_node && !body.flow_ended && !body.backward_nodes.empty()) {
+        // Only backward steps: they are the body, so they are not left unlinked.
+        NodeId last = while_node;
+        for (std::size_t i = 0; i < body.backward_nodes.size(); ++i) {
+            const NodeId step = body.backward_nodes[i];
+            if (i == 0) {
+                context.add_link(last, step, label, EdgeBranch::Yes);
+            } else {
+                context.add_plain_link(last, step);
+            }
+            last = step;
+        }
+        context.add_link(last, while_node, std::string(), EdgeBranch::BackEdge);
     }
 
     std::string exit_label;

@@ -407,13 +407,17 @@ TEST(ActivityBlocks, NinthIfMakesNoNode) {
     EXPECT_EQ(conditions, 8u);
 }
 
+// Every kind up to its limit at once: the deepest nesting outside text can ask for.
 TEST(ActivityBlocks, KindsNestWithinEachOther) {
     std::string text;
-    for (int i = 0; i < 8; ++i) text += "if (c) then\nwhile (w)\nfork\n";
+    for (int i = 0; i < 8; ++i) {
+        text += "if (c) then\nwhile (w)\nrepeat\nswitch (s)\ncase (a)\nfork\nsplit\ngroup G {\npartition P {\n";
+    }
     text += ":x;\n";
-    for (int i = 0; i < 8; ++i) text += "end fork\nendwhile\nendif\n";
+    for (int i = 0; i < 8; ++i) text += "}\n}\nend split\nend fork\nendswitch\nrepeat while (r)\nendwhile\nendif\n";
     const ActivityParseResult read = read_body(text);
     EXPECT_EQ(dump_diagnostics(read), "");
+    EXPECT_EQ(read.result.graph.subgraphs.size(), 16u);
 }
 
 TEST(ActivityBlocks, UnclosedBlocks) {
@@ -513,6 +517,20 @@ TEST(ActivityBlocks, NinthPartitionLeavesItsNodesToTheEighth) {
     EXPECT_EQ(dump_diagnostics(read),
               "10:0-10 unrecognised statement: partition P { (unrecognised)\n"
               "20:1-20 unmatched block delimiter: } (stray-delimiter)\n");
+}
+
+}  // namespace
+namespace {
+
+// Backward steps with nothing to hang on are linked where they stand, not left alone.
+TEST(ActivityBlocks, BackwardStepsOutsideALoopBody) {
+    const ActivityParseResult in_case = read_body("switch (x)\ncase (a)\n:p;\nbackward :b;\ncase (c)\nbackward :d;\nendswitch\n");
+    EXPECT_EQ(dump_edges(in_case.result.graph),
+              "switch_0 -> action_2 [case] \"a\"\naction_2 -> action_3\naction_3 -> merge_1\n"
+              "switch_0 -> action_4 [case] \"c\"\naction_4 -> merge_1\n");
+    const ActivityParseResult only_steps = read_body("while (c) is (yes)\nbackward :b;\nendwhile\n:after;\n");
+    EXPECT_EQ(dump_edges(only_steps.result.graph),
+              "while_0 -> action_1 [yes] \"yes\"\naction_1 -> while_0 [back_edge]\nwhile_0 -> action_3 [no]\n");
 }
 
 }  // namespace
