@@ -168,7 +168,7 @@ bool is_component_view(const model::View& view) {
 TextDocument write_component_view(const model::View& view, const model::ResolvedView& resolved,
                                   const diagram::text::Trivia& trivia) {
     const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
-    std::vector<diagram::plantuml::ComponentDirective> directives;
+    std::vector<diagram::text::KeptDirective> directives;
     for (const model::RawDirective& d : view.raw_directives) {
         if (d.dialect == Dialect::plantuml) directives.push_back({d.id, d.text, 1});
     }
