@@ -158,8 +158,13 @@ void append_lane_name(const ActivityWriter& writer, const DiagramSubgraph& lane,
     text += '|';
 }
 
-// The walk's body list and warnings for one run.
-void fill_floating_notes(const ActivityWriter& writer, ActivityWriteContext& context) {
+std::uint32_t group_entry_id(const ActivityWriter& writer, ActivityWriteContext& context, std::uint32_t group_id) {
+    const auto [it, added] = context.entry_of_group.try_emplace(group_id, 0);
+    if (added) it->second = subgraph_entry_node_id(*writer.graph, context.structure, group_id);
+    return it->second;
+}
+
+void fill_floating_notes(ActivityWriteContext& context) {
     const auto it = context.structure.notes_by_anchor.find(std::string());
     if (it == context.structure.notes_by_anchor.end()) return;
     for (const DiagramNode* note : it->second) {
@@ -167,7 +172,6 @@ void fill_floating_notes(const ActivityWriter& writer, ActivityWriteContext& con
         const std::vector<std::uint32_t>& groups = enclosing_subgraph_ids(context.structure, note->id);
         context.floating_notes[groups.empty() ? 0u : groups.back()].push_back(note);
     }
-    (void)writer;
 }
 
 }  // namespace
@@ -186,7 +190,7 @@ ActivityWriteContext::ActivityWriteContext(const ActivityWriter& writer)
     const DiagramGraph& graph = *writer.graph;
     in_edges.reserve(graph.nodes.size());
     for (const DiagramEdge& edge : graph.edges) in_edges[edge.to].push_back(&edge);
-    fill_floating_notes(writer, *this);
+    fill_floating_notes(*this);
 }
 
 std::string_view activity_terminal_keyword(ActivityRole role) noexcept { return role_keywords(role).terminal; }
@@ -257,7 +261,7 @@ std::uint32_t write_activity_node(const ActivityWriter& writer, ActivityWriteCon
     for (const std::uint32_t group_id : enclosing_subgraph_ids(context.structure, node_id)) {
         const DiagramSubgraph* group = writer.graph->find_subgraph(group_id);
         if (group == nullptr || context.open_groups.contains(group_id)) continue;
-        if (subgraph_entry_node_id(*writer.graph, context.structure, group_id) != node_id) continue;
+        if (group_entry_id(writer, context, group_id) != node_id) continue;
         const ActivityRole role = group->activity_role();
         const std::string_view keyword = activity_container_keyword(role);
         const bool is_group = role == ActivityRole::Group;

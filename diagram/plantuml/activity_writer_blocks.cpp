@@ -249,7 +249,7 @@ void write_backward_chain(const ActivityWriter& writer, ActivityWriteContext& co
     // A ring of backward actions ends where it comes back to itself.
     std::unordered_set<std::uint32_t> seen;
     std::uint32_t id = edge->to;
-    while (id != 0 && seen.insert(id).second) {
+    while (id != 0 && seen.insert(id).second && !context.written_nodes.contains(id)) {
         const DiagramNode* node = writer.graph->find_node(id);
         if (node == nullptr) break;
         const ActivityNodeInfo* info = node->activity_info();

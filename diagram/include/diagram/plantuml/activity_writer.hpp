@@ -5,6 +5,7 @@
 // blocks, each keyed so that a rewrite keeps the user's comments and order.
 
 #include "diagram/graph.hpp"
+#include "diagram/plantuml/activity_graph_queries.hpp"
 #include "diagram/plantuml/activity_structure_index.hpp"
 #include "diagram/text/body_plan_tables.hpp"
 #include "diagram/text/kept_directive.hpp"
@@ -99,6 +100,8 @@ struct ActivityWriteContext {
     std::unordered_map<std::uint32_t, std::vector<const DiagramEdge*>> in_edges;
     // Per innermost enclosing subgraph (0: none), the notes without anchor.
     std::unordered_map<std::uint32_t, std::vector<const DiagramNode*>> floating_notes;
+    // Per subgraph, its entry node, found on first use.
+    std::unordered_map<std::uint32_t, std::uint32_t> entry_of_group;
     // Blocks open around the statement being written.
     std::uint32_t block_depth = 0;
 };
