@@ -104,7 +104,9 @@ void index_lanes(const DiagramGraph& graph, ActivityStructureIndex& index) {
 void index_notes(const DiagramGraph& graph, ActivityStructureIndex& index) {
     for (const DiagramNode& node : graph.nodes) {
         if (!node.is_note()) continue;
-        const std::string_view anchor = node.note_target_name();
+        // The first anchor name; a floating note, or one whose first name is
+        // blank, is filed under "".
+        const std::string_view anchor = node.first_note_anchor();
         auto it = index.notes_by_anchor.find(anchor);
         if (it == index.notes_by_anchor.end()) it = index.notes_by_anchor.try_emplace(std::string(anchor)).first;
         it->second.push_back(&node);
