@@ -603,16 +603,26 @@ text::TextDocument write_plantuml_class_text(const ClassDiagramModel& model, con
             note_part.push_back(std::move(s));
     }
 
+    // Markers and one-line decorations report what they could not write.
+    std::vector<text::WriteNote> frame_notes;
     std::vector<Statement>& styles = part(text::document_part::styles);
-    for (const ClassStyleDef& def : model.class_defs)
-        if (!def.included) styles.emplace_back(kStyleComment, text::class_def_key(def.name), plantuml::classdef_marker(def));
-    for (const ClassInfo& c : model.classes)
-        for (const std::string& name : c.css_classes)
-            styles.emplace_back(kStyleComment, text::css_class_key(name, c.id), plantuml::class_marker(c.id, name));
+    for (const ClassStyleDef& def : model.class_defs) {
+        if (def.included) continue;
+        std::string key = text::class_def_key(def.name);
+        if (std::optional<std::string> line = plantuml::classdef_marker(def, key, &frame_notes))
+            styles.emplace_back(kStyleComment, std::move(key), std::move(*line));
+    }
+    for (const ClassInfo& c : model.classes) {
+        for (const std::string& name : c.css_classes) {
+            std::string key = text::css_class_key(name, c.id);
+            if (std::optional<std::string> line = plantuml::class_marker(c.id, name, key, &frame_notes))
+                styles.emplace_back(kStyleComment, std::move(key), std::move(*line));
+        }
+    }
 
     const DiagramChrome& chrome = model.chrome;
     part(text::document_part::decorations) = plantuml::decoration_statements(
-        chrome.header, chrome.footer, chrome.caption, chrome.legend, chrome.legend_placement);
+        chrome.header, chrome.footer, chrome.caption, chrome.legend, chrome.legend_placement, &frame_notes);
     part(text::document_part::closing).push_back(plantuml::append_enduml());
 
     document.name_list = plan.body_plan.node_order;
@@ -621,6 +631,7 @@ text::TextDocument write_plantuml_class_text(const ClassDiagramModel& model, con
     document.string_triples = plan.body_plan.statement_places;
     document.notes = plan.body_plan.losses;
     for (text::WriteNote& n : notes.take()) document.notes.push_back(std::move(n));
+    for (text::WriteNote& n : frame_notes) document.notes.push_back(std::move(n));
     return document;
 }
 

@@ -4,16 +4,14 @@
 
 namespace diagram::plantuml {
 
-std::string classdef_marker(const diagram::classdiag::ClassStyleDef& definition) {
-    return write_style_definition("'!korx_classdef ", definition.name, definition.style);
+std::optional<std::string> classdef_marker(const diagram::classdiag::ClassStyleDef& definition,
+                                           std::string_view subject, std::vector<text::WriteNote>* notes) {
+    return write_style_definition(kClassDefMarker, definition.name, definition.style, subject, notes);
 }
 
-std::string class_marker(std::string_view class_id, std::string_view class_name) {
-    std::string out = "'!korx_class ";
-    out += class_id;
-    out += ' ';
-    out += class_name;
-    return out;
+std::optional<std::string> class_marker(std::string_view class_id, std::string_view class_name,
+                                        std::string_view subject, std::vector<text::WriteNote>* notes) {
+    return assignment_marker(kClassMarker, class_id, class_name, subject, notes);
 }
 
 }  // namespace diagram::plantuml

@@ -8,8 +8,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
 #include <string_view>
 
 namespace diagram::plantuml {
@@ -38,6 +36,14 @@ void set_line_flags(LinkStyle& style, model::LineStyle line) {
     style.dotted = line == model::LineStyle::Dotted;
 }
 
+// The shortest text that reads back to the same float, with a "." whatever
+// the user's locale: a "," would split the style list.
+std::string shortest_float_text(float value) {
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, written.ptr);
+}
+
 constexpr std::string_view kUnspelledCopy = "a copy of the arrow has no spelling in this dialect";
 
 }  // namespace
@@ -56,14 +62,7 @@ std::string link_style_text(const LinkStyle& style) {
     }};
     for (const auto& [set, keyword] : flags)
         if (set) append_item(text, keyword);
-    if (style.thickness > 0.0f) {
-        // The classic default stream form (six significant digits); the
-        // classic locale keeps the user's decimal separator out.
-        std::ostringstream out;
-        out.imbue(std::locale::classic());
-        out << static_cast<double>(style.thickness);
-        append_item(text, "thickness=" + out.str());
-    }
+    if (style.thickness > 0.0f) append_item(text, "thickness=" + shortest_float_text(style.thickness));
     return text;
 }
 
@@ -127,10 +126,8 @@ void note_unspelled_arrow_copies(const DiagramGraph& graph, ArrowStyleText (*spe
 
 void append_arrow_thickness_comment(std::string& text, float thickness) {
     if (!(thickness > 0.0f) || !std::isfinite(thickness)) return;
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, thickness);
     text += " /'!korx thickness=";
-    text.append(digits, written.ptr);
+    text += shortest_float_text(thickness);
     text += "'/";
 }
 

@@ -48,18 +48,30 @@ bool make_block(text::Statement& s, std::string_view text, std::string_view clos
     return true;
 }
 
-void set_one_line(text::Statement& s, std::string_view opener, std::string_view text) {
-    s.text = std::string(opener);
-    s.text.push_back(' ');
-    s.text += escape_line_text(text);
+// The one-line escaping of the text; a break kept by the escaping is noted
+// under the statement's key when the caller collects notes.
+std::string escaped_one_line(std::string_view text, std::string_view key, std::vector<text::WriteNote>* notes) {
+    OneLineText line = one_line_text(text);
+    if (line.breaks_replaced && notes != nullptr) {
+        notes->push_back({std::string(key), std::string(kLineBreakAsSpaceMessage), text::WriteNoteCode::NotationLoss});
+    }
+    return std::move(line.text);
+}
+
+void set_one_line(text::Statement& s, std::string_view opener, std::string_view text,
+                  std::vector<text::WriteNote>* notes) {
+    std::string line(opener);
+    line.push_back(' ');
+    line += escaped_one_line(text, s.key, notes);
+    s.text = std::move(line);
 }
 
 void decoration_statement(std::vector<text::Statement>& out, std::string key, std::string_view opener,
-                          std::string_view closer, std::string_view text) {
+                          std::string_view closer, std::string_view text, std::vector<text::WriteNote>* notes) {
     if (text.empty()) return;
     text::Statement s(kDecorationKind, std::move(key), std::string(opener));
     const bool block = !closer.empty() && prefers_block_form(text, false) && make_block(s, text, closer, closer);
-    if (!block) set_one_line(s, opener, text);
+    if (!block) set_one_line(s, opener, text, notes);
     out.push_back(std::move(s));
 }
 
@@ -135,6 +147,21 @@ bool prefers_block_form(std::string_view text, bool prefer_block) {
 
 std::string quoted_label(std::string_view text) { return quote_text(escape_line_text(text), '"'); }
 
+OneLineText one_line_text(std::string_view text) {
+    OneLineText out{escape_line_text(text), false};
+    for (char& c : out.text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+            out.breaks_replaced = true;
+        }
+    }
+    return out;
+}
+
+std::string one_line_text(std::string_view text, std::string_view key, std::vector<text::WriteNote>& notes) {
+    return escaped_one_line(text, key, &notes);
+}
+
 std::vector<std::string> block_lines(std::string_view text) {
     const std::string escaped = escape_tabs(text);
     std::vector<std::string> lines;
@@ -151,10 +178,10 @@ std::vector<std::string> block_lines(std::string_view text) {
     return lines;
 }
 
-text::Statement title_statement(std::string_view text) {
+text::Statement title_statement(std::string_view text, std::vector<text::WriteNote>* notes) {
     text::Statement s(kDecorationKind, "@title", "title");
     const bool block = prefers_block_form(text, false) && make_block(s, text, "end title", "endtitle");
-    if (!block) set_one_line(s, "title", text);
+    if (!block) set_one_line(s, "title", text, notes);
     return s;
 }
 
@@ -173,33 +200,36 @@ std::string legend_position_text(LegendPosition position) {
 
 std::vector<text::Statement> decoration_statements(std::string_view header, std::string_view footer,
                                                    std::string_view caption, std::string_view legend,
-                                                   LegendPosition legend_placement) {
+                                                   LegendPosition legend_placement,
+                                                   std::vector<text::WriteNote>* notes) {
     std::vector<text::Statement> out;
-    decoration_statement(out, text::setting_key("header"), "header", "endheader", header);
-    decoration_statement(out, text::setting_key("caption"), "caption", {}, caption);
-    decoration_statement(out, text::setting_key("footer"), "footer", "endfooter", footer);
+    decoration_statement(out, text::setting_key("header"), "header", "endheader", header, notes);
+    decoration_statement(out, text::setting_key("caption"), "caption", {}, caption, notes);
+    decoration_statement(out, text::setting_key("footer"), "footer", "endfooter", footer, notes);
     if (legend.empty()) return out;
     text::Statement s(kDecorationKind, "@legend", "legend");
     const std::string words = legend_position_text(legend_placement);
     if (!words.empty()) s.text = text::concat_views("legend ", words);
     const bool block = (!words.empty() || prefers_block_form(legend, false)) &&
                        make_block(s, legend, "endlegend", "end legend");
-    if (!block) set_one_line(s, s.text, legend);
+    if (!block) set_one_line(s, s.text, legend, notes);
     out.push_back(std::move(s));
     return out;
 }
 
-std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations) {
+std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations,
+                                                   std::vector<text::WriteNote>* notes) {
     return decoration_statements(decorations.header, decorations.footer, decorations.caption, decorations.legend,
-                                 decorations.legend_placement);
+                                 decorations.legend_placement, notes);
 }
 
-text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force) {
+text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force,
+                               std::vector<text::WriteNote>* notes) {
     text::Statement s(kNoteKind, std::move(key), std::move(head));
     const bool block = prefers_block_form(text, force) && make_block(s, text, "end note", "endnote");
     if (!block) {
         s.text += " : ";
-        s.text += escape_line_text(text);
+        s.text += escaped_one_line(text, s.key, notes);
     }
     return s;
 }
@@ -229,7 +259,7 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
 }
 
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
-                                    std::string_view text) {
+                                    std::string_view text, std::vector<text::WriteNote>* notes) {
     std::string head = "note ";
     switch (position) {
         case NoteSide::Left: head += "left "; break;
@@ -243,7 +273,7 @@ text::Statement link_note_statement(std::string key, NoteSide position, std::str
         head += ' ';
         head += link_text;
     }
-    return note_statement(std::move(key), std::move(head), text, false);
+    return note_statement(std::move(key), std::move(head), text, false, notes);
 }
 
 bool is_bare_token(std::string_view text) noexcept {

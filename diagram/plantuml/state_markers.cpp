@@ -156,8 +156,25 @@ std::optional<diagram::statediag::StateClick> parse_state_click_marker(std::stri
 namespace diagram::plantuml {
 namespace {
 
-void write_style_declaration(std::string& out, std::string_view property, std::string_view value) {
-    if (value.empty()) return;
+bool holds_line_break(std::string_view text) noexcept { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+void refuse(std::vector<text::WriteNote>* notes, std::string_view subject, std::string message) {
+    if (notes != nullptr) notes->push_back({std::string(subject), std::move(message), text::WriteNoteCode::NotationLoss});
+}
+
+// The name and every word a marker body splits at blanks.
+bool words_read_back(std::initializer_list<std::string_view> words, std::string_view subject,
+                     std::vector<text::WriteNote>* notes) {
+    for (const std::string_view word : words) {
+        if (is_marker_word(word)) continue;
+        refuse(notes, subject, "a marker comment is not written: '" + std::string(word) + "' " +
+                                   std::string(kMarkerWordReason));
+        return false;
+    }
+    return true;
+}
+
+void append_declaration(std::string& out, std::string_view property, std::string_view value) {
     out += ' ';
     out += property;
     out += '=';
@@ -171,6 +188,31 @@ void write_style_declaration(std::string& out, std::string_view property, std::s
 }
 
 }  // namespace
+
+bool is_marker_word(std::string_view word) noexcept {
+    return !word.empty() && word.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool style_declaration_reads_back(std::string_view property, std::string_view value) noexcept {
+    if (value.empty()) return true;  // not written at all
+    if (!is_marker_word(property) || property.find_first_of("=\"") != std::string_view::npos) return false;
+    if (holds_line_break(value)) return false;
+    // An unquoted value must not look quoted; a quoted one has no escape for
+    // a double quote.
+    if (value.find_first_of(" \t") == std::string_view::npos) return value.front() != '"';
+    return value.find('"') == std::string_view::npos;
+}
+
+void write_style_declaration(std::string& out, std::string_view property, std::string_view value,
+                             std::string_view subject, std::vector<text::WriteNote>* notes) {
+    if (value.empty()) return;
+    if (!style_declaration_reads_back(property, value)) {
+        refuse(notes, subject, "a style declaration is not written: '" + std::string(property) + "' " +
+                                   std::string(kMarkerValueReason));
+        return;
+    }
+    append_declaration(out, property, value);
+}
 
 std::string state_border_spec_text(const StateBorderSpec& spec) {
     if (spec.color.empty() && spec.line == 0 && !spec.bold) return {};
@@ -189,32 +231,45 @@ std::string state_border_spec_text(const StateBorderSpec& spec) {
     return out;
 }
 
-std::string write_style_definition(std::string_view prefix, std::string_view name, const StyleDefinition& style) {
+std::optional<std::string> write_style_definition(std::string_view prefix, std::string_view name,
+                                                  const StyleDefinition& style, std::string_view subject,
+                                                  std::vector<text::WriteNote>* notes) {
+    if (!words_read_back({name}, subject, notes)) return std::nullopt;
     std::string out(prefix);
     out += name;
-    write_style_declaration(out, "fill", style.fill);
-    write_style_declaration(out, "stroke", style.stroke);
-    write_style_declaration(out, "stroke-width", style.stroke_width);
-    write_style_declaration(out, "color", style.color);
-    write_style_declaration(out, "font-size", style.font_size);
-    for (const auto& [property, value] : style.extra) write_style_declaration(out, property, value);
+    write_style_declaration(out, "fill", style.fill, subject, notes);
+    write_style_declaration(out, "stroke", style.stroke, subject, notes);
+    write_style_declaration(out, "stroke-width", style.stroke_width, subject, notes);
+    write_style_declaration(out, "color", style.color, subject, notes);
+    write_style_declaration(out, "font-size", style.font_size, subject, notes);
+    for (const auto& [property, value] : style.extra) write_style_declaration(out, property, value, subject, notes);
     return out;
 }
 
-std::string state_classdef_marker(const diagram::statediag::ClassDef& definition) {
-    return write_style_definition("'!korx_state_classdef ", definition.name, definition.style);
+std::optional<std::string> state_classdef_marker(const diagram::statediag::ClassDef& definition,
+                                                 std::string_view subject, std::vector<text::WriteNote>* notes) {
+    return write_style_definition(kStateClassDefMarker, definition.name, definition.style, subject, notes);
 }
 
-std::string state_class_marker(std::string_view state_id, std::string_view class_name) {
-    std::string out = "'!korx_state_class ";
-    out += state_id;
+std::optional<std::string> assignment_marker(std::string_view prefix, std::string_view id, std::string_view class_name,
+                                             std::string_view subject, std::vector<text::WriteNote>* notes) {
+    if (!words_read_back({id, class_name}, subject, notes)) return std::nullopt;
+    std::string out(prefix);
+    out += id;
     out += ' ';
     out += class_name;
     return out;
 }
 
-std::string state_click_marker(const diagram::statediag::StateClick& click) {
-    std::string out = "'!korx_state_click ";
+std::optional<std::string> state_class_marker(std::string_view state_id, std::string_view class_name,
+                                              std::string_view subject, std::vector<text::WriteNote>* notes) {
+    return assignment_marker(kStateClassMarker, state_id, class_name, subject, notes);
+}
+
+std::optional<std::string> state_click_marker(const diagram::statediag::StateClick& click, std::string_view subject,
+                                              std::vector<text::WriteNote>* notes) {
+    if (!words_read_back({click.id}, subject, notes)) return std::nullopt;
+    std::string out(kStateClickMarker);
     out += click.id;
     out += ' ';
     out += quote_text(click.url, '"');

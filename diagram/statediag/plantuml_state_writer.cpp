@@ -80,9 +80,7 @@ bool has_line_break_or_quote(std::string_view text) noexcept {
 }
 
 // A word the marker comments read as one: no blank, no line break.
-bool is_marker_word(std::string_view word) noexcept {
-    return !word.empty() && word.find_first_of(" \t\r\n") == std::string_view::npos;
-}
+using plantuml::is_marker_word;
 
 void report_name(StepScope& scope, std::string_view id) {
     if (scope.reported.insert(std::string(id)).second)
@@ -243,7 +241,9 @@ std::vector<Statement> class_statements(const StateDiagramModel& model, std::vec
             losses.push_back(loss(text::class_def_key(def->name), kUnreadableNameMessage));
             continue;
         }
-        out.emplace_back(kClass, text::class_def_key(def->name), plantuml::state_classdef_marker(*def));
+        std::string key = text::class_def_key(def->name);
+        if (std::optional<std::string> line = plantuml::state_classdef_marker(*def, key, &losses))
+            out.emplace_back(kClass, std::move(key), std::move(*line));
     }
     for (const StateInfo& s : model.states) {
         for (const std::string& name : s.css_classes) {
@@ -251,7 +251,9 @@ std::vector<Statement> class_statements(const StateDiagramModel& model, std::vec
                 losses.push_back(loss(text::class_key(s.id, name), kUnreadableNameMessage));
                 continue;
             }
-            out.emplace_back(kClass, text::class_key(s.id, name), plantuml::state_class_marker(s.id, name));
+            std::string key = text::class_key(s.id, name);
+            if (std::optional<std::string> line = plantuml::state_class_marker(s.id, name, key, &losses))
+                out.emplace_back(kClass, std::move(key), std::move(*line));
         }
     }
     return out;
@@ -265,7 +267,10 @@ std::vector<Statement> click_statements(const StateDiagramModel& model, std::vec
             losses.push_back(loss(text::click_key(s.id), kUnreadableNameMessage));
             continue;
         }
-        out.emplace_back(kClick, text::click_key(s.id), plantuml::state_click_marker({s.id, s.link_url, s.link_tooltip}));
+        std::string key = text::click_key(s.id);
+        if (std::optional<std::string> line =
+                plantuml::state_click_marker({s.id, s.link_url, s.link_tooltip}, key, &losses))
+            out.emplace_back(kClick, std::move(key), std::move(*line));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,10 @@ TEST(LinkStyleText, Spelling) {
         {"", 0, ""},
         {"", 2, "thickness=2"},
         {"", 1e-7f, "thickness=1e-07"},
+        // Every digit the float holds, and no more.
+        {"", 1.2345678f, "thickness=1.2345678"},
+        {"", 0.1f, "thickness=0.1"},
+        {"", 123456792.0f, "thickness=123456792"},
         {"#a;#b,node,plain", 0, "#a;#b,plain,node"},
         {"", -1, ""},
     };
@@ -142,6 +147,25 @@ TEST(LinkStyleText, ReadsBack) {
         SCOPED_TRACE(text);
         EXPECT_EQ(link_style_text(parse_link_style(text)), text);
     }
+}
+
+struct DecimalComma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+// A user locale with a decimal comma must not reach the style text, where a
+// "," separates items.
+TEST(LinkStyleText, ThicknessIgnoresTheGlobalLocale) {
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
+    LinkStyle style;
+    style.thickness = 2.5f;
+    const std::string text = link_style_text(style);
+    std::string comment = "->;";
+    diagram::plantuml::append_arrow_thickness_comment(comment, 2.5f);
+    std::locale::global(before);
+    EXPECT_EQ(text, "thickness=2.5");
+    EXPECT_EQ(parse_link_style(text).thickness, 2.5f);
+    EXPECT_EQ(comment, "->; /'!korx thickness=2.5'/");
 }
 
 namespace pp = diagram::parser::plantuml;
@@ -168,6 +192,14 @@ TEST(ArrowStyleSets, ActivityGroups) {
     EXPECT_EQ(set.copies[0].line_style, model::LineStyle::Dotted);
     EXPECT_EQ(set.copies[1].line_style, model::LineStyle::Invisible);
     EXPECT_TRUE(set.copies[1].has_line_style);
+
+    // "-[#red,]->": the trailing "," keeps the group, so the red arrives.
+    const pu::ArrowStyleSet trailing = pp::activity_arrow_style_set(parse_link_style("#red,"));
+    EXPECT_EQ(trailing.color, kRed);
+    EXPECT_TRUE(trailing.copies.empty());
+    const pu::ArrowStyleSet two = pp::activity_arrow_style_set(parse_link_style("#red;#blue,dashed,"));
+    ASSERT_EQ(two.copies.size(), 1u);
+    EXPECT_EQ(two.copies[0].line_style, model::LineStyle::Dashed);
 }
 
 TEST(ArrowStyleSets, ComponentGroupsAndApply) {

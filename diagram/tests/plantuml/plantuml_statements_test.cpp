@@ -67,6 +67,52 @@ TEST(PlantumlStatements, Decorations) {
     EXPECT_EQ(legend_position_text({}), "");
 }
 
+// A line break that the one-line escaping keeps (inside a <latex> or <math>
+// span) must not split a one-line statement: it becomes a space and a note.
+TEST(PlantumlStatements, OneLineStatementsKeepTheirLine) {
+    struct Case {
+        std::string_view text;
+        std::string_view line;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"plain", "plain", false},
+        {"a\nb", "a\\nb", false},
+        {"a\nb<latex>x\ny</latex>", "a\\nb<latex>x y</latex>", true},
+        {"<math>a\r\nb</math>\n", "<math>a  b</math>\\n", true},
+        {"<latex>unclosed\n", "<latex>unclosed\\n", false},
+    };
+    for (const Case& c : cases) {
+        const OneLineText got = one_line_text(c.text);
+        EXPECT_EQ(got.text, c.line) << c.text;
+        EXPECT_EQ(got.breaks_replaced, c.replaced) << c.text;
+    }
+
+    std::vector<diagram::text::WriteNote> notes;
+    EXPECT_EQ(one_line_text("<latex>a\nb</latex>", "@ctl:if_1/no", notes), "<latex>a b</latex>");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].subject, "@ctl:if_1/no");
+    EXPECT_EQ(notes[0].message, kLineBreakAsSpaceMessage);
+    EXPECT_EQ(one_line_text("a\nb", "k", notes), "a\\nb");
+    EXPECT_EQ(notes.size(), 1u);
+
+    // The caption has no block form.
+    notes.clear();
+    const std::vector<Statement> caption = decoration_statements("", "", "<math>x\ny</math>", "", {}, &notes);
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(caption[0].text, "caption <math>x y</math>");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].subject, "@setting:caption");
+    // A note whose block would be closed early by its own text.
+    notes.clear();
+    const Statement note = note_statement("n1", "note left of A", "<latex>a\nb</latex>\nend note", false, &notes);
+    EXPECT_FALSE(note.opens_block);
+    EXPECT_EQ(note.text, "note left of A : <latex>a b</latex>\\nend note");
+    EXPECT_EQ(notes.size(), 1u);
+    // Without a list the text is still kept on its line.
+    EXPECT_EQ(decoration_statements("", "", "<math>x\ny</math>", "", {})[0].text, "caption <math>x y</math>");
+}
+
 TEST(PlantumlStatements, BlockLines) {
     EXPECT_EQ(block_lines("a\n\nb\n"), (Lines{"a", "", "b"}));
     EXPECT_TRUE(block_lines("").empty());

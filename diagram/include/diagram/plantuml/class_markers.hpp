@@ -4,15 +4,25 @@
 // assignments: "'!korx_classdef " + name + declarations and
 // "'!korx_class " + class id + " " + style class name.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram/classdiag/class_model.hpp"
+#include "diagram/text/write_result.hpp"
 
 namespace diagram::plantuml {
 
-std::string classdef_marker(const diagram::classdiag::ClassStyleDef& definition);
-std::string class_marker(std::string_view class_id, std::string_view class_name);
+// As the state markers: nothing, and a note under `subject`, when the line
+// would not read back.
+inline constexpr std::string_view kClassDefMarker = "'!korx_classdef ";
+inline constexpr std::string_view kClassMarker = "'!korx_class ";
+std::optional<std::string> classdef_marker(const diagram::classdiag::ClassStyleDef& definition,
+                                           std::string_view subject = {},
+                                           std::vector<text::WriteNote>* notes = nullptr);
+std::optional<std::string> class_marker(std::string_view class_id, std::string_view class_name,
+                                        std::string_view subject = {}, std::vector<text::WriteNote>* notes = nullptr);
 
 }  // namespace diagram::plantuml
 

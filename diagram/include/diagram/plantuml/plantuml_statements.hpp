@@ -9,6 +9,7 @@
 #include "diagram/parser/cursor.hpp"
 #include "diagram/text/keyword_tables.hpp"
 #include "diagram/text/statement.hpp"
+#include "diagram/text/write_result.hpp"
 
 #include <optional>
 #include <span>
@@ -53,14 +54,33 @@ std::string quoted_label(std::string_view text);
 // The block-escaped text cut at line feeds; a trailing line feed adds no line.
 std::vector<std::string> block_lines(std::string_view text);
 
+// The one-line escaping of a text for a statement that has no block form
+// (a caption, a condition, a lane label): a line break that the escaping
+// keeps (inside a "<latex>" or "<math>" span) is written as a space, so the
+// statement stays on its line.
+struct OneLineText {
+    std::string text;
+    bool breaks_replaced = false;
+};
+OneLineText one_line_text(std::string_view text);
+// As above; when a break was replaced, a note under `key` goes to `notes`.
+std::string one_line_text(std::string_view text, std::string_view key, std::vector<text::WriteNote>& notes);
+// The note text of a replaced line break.
+inline constexpr std::string_view kLineBreakAsSpaceMessage =
+    "a line break inside a <latex> or <math> span was written as a space";
+
 // "title TEXT", or the block "title" ... "end title"; keyed "@title".
-text::Statement title_statement(std::string_view text);
+// Where a one-line form keeps a line break, it is written as a space and
+// noted in `notes` when given (so for the decorations and notes below).
+text::Statement title_statement(std::string_view text, std::vector<text::WriteNote>* notes = nullptr);
 
 // Header, caption, footer and legend, each only when its text is not empty.
 std::vector<text::Statement> decoration_statements(std::string_view header, std::string_view footer,
                                                    std::string_view caption, std::string_view legend,
-                                                   LegendPosition legend_placement);
-std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations);
+                                                   LegendPosition legend_placement,
+                                                   std::vector<text::WriteNote>* notes = nullptr);
+std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations,
+                                                   std::vector<text::WriteNote>* notes = nullptr);
 
 // "top", "left", "top right" ...; empty for bottom center.
 std::string legend_position_text(LegendPosition position);
@@ -68,7 +88,8 @@ std::string legend_position_text(LegendPosition position);
 // head + " : " + the escaped text, or the block head / lines / "end note".
 // Titles, decorations and notes stay on one line when a line of the block
 // would close it early or be read as a statement ("!include", "@enduml").
-text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force);
+text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force,
+                               std::vector<text::WriteNote>* notes = nullptr);
 
 // "note \"TEXT\" as ALIAS" [+ " " + suffix], or the block "note as ALIAS"
 // [+ suffix] / lines / "end note" when the text holds a double quote or
@@ -78,7 +99,7 @@ text::Statement floating_note_statement(std::string key, std::string_view text, 
 // "note " [+ side + " "] + "on link" [+ " " + link_text], then the text as
 // note_statement writes it.
 text::Statement link_note_statement(std::string key, NoteSide position, std::string_view link_text,
-                                    std::string_view text);
+                                    std::string_view text, std::vector<text::WriteNote>* notes = nullptr);
 
 // Name bytes: ASCII letters, "_" and every byte from 0x80 start a name;
 // digits may follow.
