@@ -185,8 +185,12 @@ void ActivityWriter::warn(std::string key, std::string message) const {
     warnings->push_back(std::move(note));
 }
 
+std::string ActivityWriter::line(std::string_view text, std::string_view key) const {
+    return warnings != nullptr ? one_line_text(text, key, *warnings) : escaped_line(text);
+}
+
 ActivityWriteContext::ActivityWriteContext(const ActivityWriter& writer)
-    : structure(build_activity_structure_index(*writer.graph)) {
+    : structure(build_activity_structure_index(*writer.graph)), warnings(writer.warnings) {
     const DiagramGraph& graph = *writer.graph;
     in_edges.reserve(graph.nodes.size());
     for (const DiagramEdge& edge : graph.edges) in_edges[edge.to].push_back(&edge);
@@ -343,7 +347,7 @@ void write_swimlane_switch(const ActivityWriter& writer, ActivityWriteContext& c
     }
     if (!alias.empty()) {
         append_lane_name(writer, *lane, alias, text);
-        if (uses == 1) text += escape_line_text(lane->label);
+        if (uses == 1) text += writer.line(lane->label, lane->name);
     } else {
         append_lane_name(writer, *lane, lane->label, text);
     }
@@ -377,7 +381,7 @@ text::TextDocument write_activity_text(const DiagramGraph& graph, const text::Ke
         }
     }
     part(text::document_part::header).push_back(startuml_statement(DiagramType::PlantumlActivity));
-    if (!graph.title.empty()) part(text::document_part::title).push_back(title_statement(graph.title));
+    if (!graph.title.empty()) part(text::document_part::title).push_back(title_statement(graph.title, &plan.notes));
     for (std::size_t i = 0; i < directive_count; ++i) {
         const text::KeptDirective& d = directives[i];
         if (d.kind != 1) continue;
@@ -385,7 +389,8 @@ text::TextDocument write_activity_text(const DiagramGraph& graph, const text::Ke
             .push_back(text::make_multiline_statement(activity_kind::directive, text::directive_key(d.name), d.text));
     }
     part(text::document_part::decorations) =
-        decoration_statements(graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement);
+        decoration_statements(graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement,
+                              &plan.notes);
     part(text::document_part::closing).push_back(append_enduml());
     text::restore_statement_places(plan, placements, placement_count);
     return plan;

@@ -51,6 +51,14 @@ std::uint32_t after_merge(ActivityWriteContext& context, std::uint32_t merge_id,
     return next_unwritten_successor(context.structure, merge_id, stop_id, context.written_nodes);
 }
 
+// keyword_with_text, with a kept line break noted under the key.
+std::string keyword_with_line(const ActivityWriter& writer, std::string_view word, std::string_view text,
+                              std::string_view key) {
+    std::string out(word);
+    if (!text.empty()) out += " (" + writer.line(text, key) + ")";
+    return out;
+}
+
 bool continues_as_elseif(const ActivityWriteContext& context, const DiagramNode* target, std::string_view merge_name) {
     if (target == nullptr || context.written_nodes.contains(target->id)) return false;
     const ActivityNodeInfo* info = target->activity_info();
@@ -81,15 +89,17 @@ std::uint32_t ActivityWriter::write_if_block(ActivityWriteContext& context, Stat
         const std::string_view branch_label = yes != nullptr ? std::string_view(yes->label)
                                               : brk != nullptr ? std::string_view(brk->label)
                                                                : std::string_view{};
+        const std::string key = node_statement_key(*condition);
+        const std::string then = keyword_with_line(*this, "then", branch_label, key);
         if (previous_no == nullptr) {
-            std::string text = "if (" + escaped_line(condition->label) + ") " + keyword_with_text("then", branch_label);
+            std::string text = "if (" + line(condition->label, key) + ") " + then;
             apply_node_style(text, *condition);
             out.push_back(opener(*condition, std::move(text), std::move(leading)));
         } else {
             write_plain_arrow(out.back().body, previous_no);
             std::string text;
-            if (!previous_no->label.empty()) text = "(" + escaped_line(previous_no->label) + ") ";
-            text += "elseif (" + escaped_line(condition->label) + ") " + keyword_with_text("then", branch_label);
+            if (!previous_no->label.empty()) text = "(" + line(previous_no->label, key) + ") ";
+            text += "elseif (" + line(condition->label, key) + ") " + then;
             apply_node_style(text, *condition);
             out.push_back(middle_statement(node_statement_key(*condition), std::move(text)));
             context.written_nodes.insert(condition->id);
@@ -109,7 +119,8 @@ std::uint32_t ActivityWriter::write_if_block(ActivityWriteContext& context, Stat
             continue;
         }
         if (no->to == merge_id && merge_id != 0 && no->label.empty() && !edge_has_arrow_style(*no)) break;
-        out.push_back(middle_statement(node_control_key(*condition, "no"), keyword_with_text("else", no->label)));
+        out.push_back(middle_statement(node_control_key(*condition, "no"),
+                                       keyword_with_line(*this, "else", no->label, key)));
         StatementList& else_body = out.back().body;
         write_plain_arrow(else_body, no);
         write_branch_to_merge(*this, context, else_body, *no, merge_id, condition->id, position);
@@ -127,7 +138,8 @@ std::uint32_t ActivityWriter::write_switch_block(ActivityWriteContext& context, 
     const DiagramNode* merge = node_named(*graph, node->activity_text());
     const std::uint32_t merge_id = merge != nullptr ? merge->id : 0;
     const FlowPosition position{node->name, true};
-    std::string text = "switch (" + escaped_line(node->label) + ")";
+    const std::string key = node_statement_key(*node);
+    std::string text = "switch (" + line(node->label, key) + ")";
     apply_node_style(text, *node);
     out.push_back(opener(*node, std::move(text), std::move(leading)));
     std::uint64_t number = 0;
@@ -138,7 +150,7 @@ std::uint32_t ActivityWriter::write_switch_block(ActivityWriteContext& context, 
             if (branch != EdgeBranch::Case && branch != EdgeBranch::Break) continue;
             ++number;
             std::string case_text = edge->label == "default" ? std::string("default")
-                                                             : "case (" + escaped_line(edge->label) + ")";
+                                                             : "case (" + line(edge->label, key) + ")";
             out.push_back(middle_statement(branch_key(*node, "case", number), std::move(case_text)));
             StatementList& body = out.back().body;
             if (number == 1) write_attached_notes(context, body, node->name);
@@ -175,8 +187,9 @@ std::uint32_t ActivityWriter::write_while_block(ActivityWriteContext& context, S
                                           : brk != nullptr ? std::string_view(brk->label)
                                                            : std::string_view{};
     const std::string_view exit_label = exit != nullptr ? std::string_view(exit->label) : node->loop_exit_label();
-    std::string text = "while (" + escaped_line(node->label) + ")";
-    if (!branch_label.empty()) text += " is (" + escaped_line(branch_label) + ")";
+    const std::string key = node_statement_key(*node);
+    std::string text = "while (" + line(node->label, key) + ")";
+    if (!branch_label.empty()) text += " is (" + line(branch_label, key) + ")";
     apply_node_style(text, *node);
     Statement block = opener(*node, std::move(text), std::move(leading));
     write_plain_arrow(block.body, yes);
@@ -187,7 +200,7 @@ std::uint32_t ActivityWriter::write_while_block(ActivityWriteContext& context, S
         append_break(block.body, *node);
     }
     block.closing = "endwhile";
-    if (!exit_label.empty()) block.closing += " (" + escaped_line(exit_label) + ")";
+    if (!exit_label.empty()) block.closing += " (" + line(exit_label, key) + ")";
     out.push_back(std::move(block));
     if (exit == nullptr) return 0;
     mark_and_write_arrow(context, out, *exit);
@@ -214,7 +227,7 @@ std::uint32_t ActivityWriter::write_repeat_block(ActivityWriteContext& context, 
         body_start = entry->id;
         const ActivityNodeInfo* info = entry->activity_info();
         if (info != nullptr && info->repeat_start) {
-            block.text = "repeat :" + escaped_line(entry->label) + ";";
+            block.text = "repeat :" + line(entry->label, block.key) + ";";
             apply_node_style(block.text, *entry);
             context.written_nodes.insert(entry->id);
             write_attached_notes(context, block.body, entry->name);
@@ -236,7 +249,7 @@ std::uint32_t ActivityWriter::write_repeat_block(ActivityWriteContext& context, 
     write_backward_chain(*this, context, block.body, back);
     out.push_back(std::move(block));
     const std::string exit_label(exit != nullptr ? std::string_view(exit->label) : condition->loop_exit_label());
-    write_repeat_while(out, *condition, entry, back, exit_label);
+    write_repeat_while(out, *condition, entry, back, exit_label, warnings);
     context.written_nodes.insert(node_id);
     if (exit == nullptr) return 0;
     mark_and_write_arrow(context, out, *exit);

@@ -71,7 +71,7 @@ std::string node_control_key(const DiagramNode& node, std::string_view word) {
     return text::ctl_key(node.name, word);
 }
 
-std::string escaped_line(std::string_view text) { return escape_line_text(text); }
+std::string escaped_line(std::string_view text) { return one_line_text(text).text; }
 
 std::string label_name_text(std::string_view text) { return name_or_quoted(text); }
 
@@ -198,7 +198,7 @@ void write_arrow(StatementList& out, const DiagramEdge& edge, std::string_view l
     std::string arrow = style.empty() ? std::string("->") : "-[" + style + "]->";
     if (!label.empty()) {
         arrow += ' ';
-        arrow += escape_line_text(label);
+        arrow += escaped_line(label);
     }
     arrow += ';';
     append_arrow_thickness_comment(arrow, edge.width);
@@ -247,7 +247,7 @@ void write_note(ActivityWriteContext& context, StatementList& out, const Diagram
         head += note_position_keyword(info->side);
     }
     head += note_color_suffix(note);
-    out.push_back(note_statement(node_statement_key(note), std::move(head), note.label, !positioned));
+    out.push_back(note_statement(node_statement_key(note), std::move(head), note.label, !positioned, context.warnings));
 }
 
 void write_attached_notes(ActivityWriteContext& context, StatementList& out, const std::string& name) {
@@ -311,11 +311,16 @@ void mark_and_write_arrow(ActivityWriteContext& context, StatementList& out, con
 }
 
 void write_repeat_while(StatementList& list, const DiagramNode& condition, const DiagramNode* reference,
-                        const DiagramEdge* back_edge, const std::string& exit_label) {
-    std::string line = "repeat while (" + escaped_line(condition.label) + ")";
+                        const DiagramEdge* back_edge, const std::string& exit_label,
+                        std::vector<text::WriteNote>* notes) {
+    const std::string key = node_statement_key(condition);
+    auto one_line = [&](std::string_view text) {
+        return notes != nullptr ? one_line_text(text, key, *notes) : escaped_line(text);
+    };
+    std::string line = "repeat while (" + one_line(condition.label) + ")";
     if (back_edge != nullptr && !back_edge->repeat_is_label().empty())
-        line += " is (" + escaped_line(back_edge->repeat_is_label()) + ")";
-    if (!exit_label.empty()) line += " not (" + escaped_line(exit_label) + ")";
+        line += " is (" + one_line(back_edge->repeat_is_label()) + ")";
+    if (!exit_label.empty()) line += " not (" + one_line(exit_label) + ")";
     if (reference != nullptr) append_style_tags_against(line, condition, *reference);
     else apply_node_style(line, condition);
     set_closing_text(list, std::move(line));

@@ -77,6 +77,9 @@ struct ActivityWriter {
                                         std::uint32_t stop_id) const;
 
     void warn(std::string key, std::string message) const;
+    // The one-line escaping; a line break it had to turn into a space is
+    // noted under `key`.
+    std::string line(std::string_view text, std::string_view key) const;
 };
 
 // The state of one writer run.
@@ -94,6 +97,7 @@ struct ActivityWriteContext {
     FlowPosition last_written;
     std::uint64_t write_counter = 0;
     std::unordered_map<std::string, FlowPosition>* flow_positions = nullptr;
+    std::vector<text::WriteNote>* warnings = nullptr;  // the writer's
 
     // Built once per run, so that no writer scans the whole graph.
     // Per target id, the edges that end there, in edge order.
@@ -141,7 +145,8 @@ void write_swimlane_switch(const ActivityWriter& writer, ActivityWriteContext& c
 std::string node_statement_key(const DiagramNode& node);
 std::string subgraph_statement_key(const DiagramSubgraph& subgraph);
 std::string node_control_key(const DiagramNode& node, std::string_view word);
-// One line: line feeds as backslash-n, backslashes doubled, tabs as backslash-t.
+// One line: line feeds as backslash-n, backslashes doubled, tabs as
+// backslash-t; a line break kept inside a <latex> or <math> span as a space.
 std::string escaped_line(std::string_view text);
 std::string label_name_text(std::string_view text);
 std::string single_line(std::string_view text);
@@ -186,7 +191,8 @@ void write_arrows_from_written(const ActivityWriter& writer, ActivityWriteContex
                                std::uint32_t target_id, std::uint32_t excluded_id, EdgeBranch branch);
 void mark_and_write_arrow(ActivityWriteContext& context, StatementList& out, const DiagramEdge& edge);
 void write_repeat_while(StatementList& list, const DiagramNode& condition, const DiagramNode* reference,
-                        const DiagramEdge* back_edge, const std::string& exit_label);
+                        const DiagramEdge* back_edge, const std::string& exit_label,
+                        std::vector<text::WriteNote>* notes = nullptr);
 void record_unnamed_write(ActivityWriteContext& context);
 
 // ---- blocks ----
