@@ -9,6 +9,7 @@
 #include "diagram/c4/c4_view_types.hpp"
 #include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
+#include "diagram/plantuml/activity_writer.hpp"
 #include "diagram/plantuml/component_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
@@ -177,6 +178,24 @@ TextDocument write_component_view(const model::View& view, const model::Resolved
                                                    places.size());
 }
 
+// An activity view read in the new activity syntax; a view read as legacy
+// activity text carries its statement map and is written by that writer.
+bool is_activity_view(const model::View& view) {
+    return model::find_property(view.properties, "puml_subtype") == "activity" &&
+           model::find_property(view.properties, "plantuml_legacy_activity_statements").empty();
+}
+
+TextDocument write_activity_view(const model::View& view, const model::ResolvedView& resolved) {
+    const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
+    std::vector<diagram::text::KeptDirective> directives;
+    for (const model::RawDirective& d : view.raw_directives) {
+        if (d.dialect == Dialect::plantuml) directives.push_back({d.id, d.text, 1});
+    }
+    const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
+    return diagram::plantuml::write_activity_text(graph, directives.data(), directives.size(), places.data(),
+                                                  places.size());
+}
+
 }  // namespace
 
 std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& document, const std::string& view_id,
@@ -194,6 +213,8 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         plan = diagram::classdiag::write_plantuml_class_text(model_bridge::class_diagram_of_view(resolved), trivia,
                                                              places.data(), places.size());
     }
+    else if (dialect == Dialect::plantuml && is_activity_view(*view))
+        plan = write_activity_view(*view, resolved);
     else if (dialect == Dialect::plantuml && is_component_view(*view))
         plan = write_component_view(*view, resolved, trivia);
     else if (dialect == Dialect::mermaid)

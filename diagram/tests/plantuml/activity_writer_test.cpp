@@ -1,5 +1,7 @@
 #include "diagram/plantuml/activity_writer.hpp"
 
+#include "diagram/plantuml/plantuml_statements.hpp"
+
 #include "diagram/text/dialect.hpp"
 #include "diagram/text/writer_core.hpp"
 
@@ -749,6 +751,70 @@ TEST(ActivityWriterBlocks, FloatingNoteInsideAGroup) {
     const std::uint32_t n = f.note("n1", "inside", "", diagram::NoteSide::Floating);
     f.subgraph("G", "G", ActivityRole::Group, {a, n});
     EXPECT_EQ(body_of(f.g), "group \"G\" {\n    floating note\n        inside\n    end note\n    :a;\n}\n");
+}
+
+TEST(ActivityWriterBlocks, NestedRepeatsRestoreTheGuard) {
+    Flow f;
+    const std::uint32_t outer_first = f.action("o1");
+    const std::uint32_t inner_first = f.action("i1");
+    const std::uint32_t inner_cond = f.node("repeat_2", "inner?", ActivityRole::RepeatCond);
+    const std::uint32_t outer_last = f.action("o2");
+    const std::uint32_t outer_cond = f.node("repeat_1", "outer?", ActivityRole::RepeatCond);
+    f.chain({outer_first, inner_first, inner_cond});
+    f.edge(inner_cond, inner_first, EdgeBranch::BackEdge);
+    f.edge(inner_cond, outer_last, EdgeBranch::No);
+    f.edge(outer_last, outer_cond);
+    f.edge(outer_cond, outer_first, EdgeBranch::BackEdge);
+    EXPECT_EQ(body_of(f.g), "repeat\n    :o1;\n    repeat\n        :i1;\n    repeat while (inner?)\n    :o2;\n"
+                            "repeat while (outer?)\n");
+}
+
+TEST(ActivityWriterBlocks, SwitchCaseWordsAreExact) {
+    Flow f;
+    const std::uint32_t sw = f.node("sw1", "x", ActivityRole::SwitchCond);
+    const std::uint32_t merge = f.node("merge_1", "", ActivityRole::Merge);
+    f.info(sw).merge_id = "merge_1";
+    f.edge(sw, merge, EdgeBranch::Case, "Default");
+    EXPECT_EQ(body_of(f.g), "switch (x)\ncase (Default)\nendswitch\n");
+}
+
+TEST(ActivityWriterBlocks, LineBreakInsideLatexConditionStaysOnTheLine) {
+    Flow f;
+    const std::uint32_t cond = f.node("if_0", "<latex>a\nb</latex>", ActivityRole::IfCond);
+    const std::uint32_t merge = f.node("merge_1", "", ActivityRole::Merge);
+    f.info(cond).merge_id = "merge_1";
+    f.edge(cond, f.action("x"), EdgeBranch::Yes);
+    f.edge(f.g.nodes.back().id, merge);
+    EXPECT_EQ(body_of(f.g), "if (<latex>a b</latex>) then\n    :x;\nendif\n");
+    EXPECT_TRUE(has_note(notes_of(f.g), "if_0", pu::kLineBreakAsSpaceMessage));
+}
+
+TEST(ActivityWriterWalk, GotoNamesItsTargetLabel) {
+    Flow f;
+    const std::uint32_t label = f.node("l1", "retry here", ActivityRole::LabelAnchor);
+    const std::uint32_t go = f.node("g1", "own", ActivityRole::Goto);
+    f.edge(label, go);
+    f.edge(go, label, EdgeBranch::Goto);
+    EXPECT_EQ(body_of(f.g), "label \"retry here\"\ngoto \"retry here\"\n");
+}
+
+TEST(ActivityWriterLanes, AliasWithABarIsCleaned) {
+    Flow f;
+    const std::uint32_t a = f.action("a");
+    const std::uint32_t lane = f.subgraph("L1", "Sales", ActivityRole::Swimlane, {a}, true);
+    f.g.find_subgraph_mut(lane)->ensure_activity_info().lane_alias = "S|1";
+    EXPECT_EQ(body_of(f.g), "|S1|Sales\n:a;\n");
+    EXPECT_TRUE(has_note(notes_of(f.g), "L1", "Lane name 'S|1' cannot be written between pipes"));
+}
+
+TEST(ActivityWriterDocument, KeptDirectivesReturnToTheirPlaces) {
+    Flow f;
+    f.chain({f.action("A"), f.action("B")});
+    const std::vector<text::KeptDirective> directives{{"d1", "skinparam x 1", 1}};
+    const std::vector<text::StatementPlace> places{{"@directive:d1", "", "B"}};
+    const std::string all =
+        render(pu::write_activity_text(f.g, directives.data(), directives.size(), places.data(), places.size()));
+    EXPECT_EQ(all, "@startuml\n'!korx_diagram activity\n:A;\nskinparam x 1\n:B;\n@enduml\n");
 }
 
 // ---- bounds ----
