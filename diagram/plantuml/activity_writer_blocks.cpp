@@ -13,8 +13,15 @@ namespace {
 
 using text::Statement;
 
-const DiagramNode* node_named(const DiagramGraph& graph, std::string_view name) {
-    return name.empty() ? nullptr : graph.find_node_by_name(name);
+// The merge or join node that closes a block. A name that leads to a node of
+// another kind (a canvas edit can leave one) closes nothing: that node keeps
+// its own statement.
+const DiagramNode* closing_node(const DiagramGraph& graph, std::string_view name) {
+    const DiagramNode* node = name.empty() ? nullptr : graph.find_node_by_name(name);
+    if (node == nullptr) return nullptr;
+    const ActivityRole role = node->activity_role();
+    const bool closes = role == ActivityRole::Merge || role == ActivityRole::Join || role == ActivityRole::SplitJoin;
+    return closes ? node : nullptr;
 }
 
 void append_break(StatementList& out, const DiagramNode& node) {
@@ -74,7 +81,7 @@ std::uint32_t ActivityWriter::write_if_block(ActivityWriteContext& context, Stat
     const DiagramNode* first = graph->find_node(node_id);
     if (first == nullptr) return 0;
     const std::string_view merge_name = first->activity_text();
-    const DiagramNode* merge = node_named(*graph, merge_name);
+    const DiagramNode* merge = closing_node(*graph, merge_name);
     const std::uint32_t merge_id = merge != nullptr ? merge->id : 0;
     const FlowPosition position{first->name, true};
     const ActivityStructureIndex& index = context.structure;
@@ -135,7 +142,7 @@ std::uint32_t ActivityWriter::write_switch_block(ActivityWriteContext& context, 
                                                  StatementList&& leading) const {
     const DiagramNode* node = graph->find_node(node_id);
     if (node == nullptr) return 0;
-    const DiagramNode* merge = node_named(*graph, node->activity_text());
+    const DiagramNode* merge = closing_node(*graph, node->activity_text());
     const std::uint32_t merge_id = merge != nullptr ? merge->id : 0;
     const FlowPosition position{node->name, true};
     const std::string key = node_statement_key(*node);
@@ -318,7 +325,7 @@ std::uint32_t write_concurrent_block(const ActivityWriter& writer, ActivityWrite
                                      bool fork) {
     const DiagramNode* node = writer.graph->find_node(node_id);
     if (node == nullptr) return 0;
-    const DiagramNode* join = node_named(*writer.graph, node->join_id_text());
+    const DiagramNode* join = closing_node(*writer.graph, node->join_id_text());
     const std::uint32_t join_id = join != nullptr ? join->id : 0;
     const std::string_view word = fork ? "fork" : "split";
     std::string text(word);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -817,6 +819,17 @@ TEST(ActivityWriterDocument, KeptDirectivesReturnToTheirPlaces) {
     EXPECT_EQ(all, "@startuml\n'!korx_diagram activity\n:A;\nskinparam x 1\n:B;\n@enduml\n");
 }
 
+TEST(ActivityWriterBlocks, MergeNameOfAnActionClosesNothing) {
+    Flow f;
+    const std::uint32_t cond = f.node("if_0", "c", ActivityRole::IfCond);
+    const std::uint32_t x = f.action("x");
+    const std::uint32_t after = f.action("after");
+    f.info(cond).merge_id = "after";
+    f.edge(cond, x, EdgeBranch::Yes);
+    f.edge(x, after);
+    EXPECT_EQ(body_of(f.g), "if (c) then\n    :x;\n    :after;\nendif\n");
+}
+
 // ---- bounds ----
 
 TEST(ActivityWriterBounds, DeepNestingIsWrittenWithoutOverflow) {
@@ -847,6 +860,68 @@ TEST(ActivityWriterBounds, DeepNestingIsWrittenWithoutOverflow) {
     bool noted = false;
     for (const text::WriteNote& n : plan.notes) noted = noted || n.message == pu::kBlockDepthLossMessage;
     EXPECT_TRUE(noted);
+}
+
+}  // namespace
+
+namespace {
+
+void collect_keys(const pu::StatementList& list, std::multiset<std::string>& keys) {
+    for (const text::Statement& s : list) {
+        collect_keys(s.leading, keys);
+        if (!s.key.empty()) keys.insert(s.key);
+        collect_keys(s.body, keys);
+    }
+}
+
+TEST(ActivityWriterBounds, EveryNodeWithAStatementIsWritten) {
+    // Graphs as a canvas could leave them: any roles, any edges.
+    std::mt19937 random(7);
+    const std::vector<ActivityRole> roles{
+        ActivityRole::None,      ActivityRole::None,       ActivityRole::Merge,      ActivityRole::Join,
+        ActivityRole::IfCond,    ActivityRole::Fork,       ActivityRole::Split,      ActivityRole::WhileCond,
+        ActivityRole::SwitchCond, ActivityRole::RepeatCond, ActivityRole::Kill,      ActivityRole::Start,
+        ActivityRole::Stop,      ActivityRole::LabelAnchor, ActivityRole::Goto,      ActivityRole::RepeatEntry,
+        ActivityRole::SplitJoin};
+    const std::vector<EdgeBranch> branches{EdgeBranch::None, EdgeBranch::None, EdgeBranch::Yes,     EdgeBranch::No,
+                                           EdgeBranch::Case, EdgeBranch::BackEdge, EdgeBranch::Break, EdgeBranch::Goto};
+    for (int round = 0; round < 400; ++round) {
+        Flow f;
+        const int count = 2 + static_cast<int>(random() % 14);
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < count; ++i) {
+            const ActivityRole role = roles[random() % roles.size()];
+            const std::uint32_t id = f.node("n" + std::to_string(i), "n" + std::to_string(i), role);
+            ids.push_back(id);
+            if (random() % 3 == 0) f.info(id).backward = true;
+            if (random() % 5 == 0) f.info(id).repeat_start = true;
+        }
+        for (const std::uint32_t id : ids) {
+            f.info(id).merge_id = "n" + std::to_string(random() % count);
+            f.info(id).join_id = "n" + std::to_string(random() % count);
+        }
+        const int edges = static_cast<int>(random() % (2 * count + 1));
+        for (int e = 0; e < edges; ++e)
+            f.edge(ids[random() % ids.size()], ids[random() % ids.size()], branches[random() % branches.size()]);
+        if (random() % 2 == 0) {
+            std::vector<std::uint32_t> members;
+            for (const std::uint32_t id : ids)
+                if (random() % 2 == 0) members.push_back(id);
+            f.subgraph("G", "G", random() % 2 == 0 ? ActivityRole::Group : ActivityRole::Partition, members);
+        }
+        if (random() % 3 == 0) f.note("note1", "text", "n0", diagram::NoteSide::Right);
+
+        const text::TextDocument plan = pu::write_activity_text(f.g, nullptr, 0, nullptr, 0);
+        std::multiset<std::string> keys;
+        collect_keys(text::statements_of_part(plan.parts, text::document_part::body), keys);
+        for (const DiagramNode& node : f.g.nodes) {
+            const ActivityRole role = node.activity_role();
+            if (role == ActivityRole::Merge || role == ActivityRole::Join || role == ActivityRole::SplitJoin ||
+                role == ActivityRole::RepeatEntry || role == ActivityRole::RepeatCond)
+                continue;
+            EXPECT_GE(keys.count(node.name), 1u) << "round " << round << " node " << node.name;
+        }
+    }
 }
 
 }  // namespace
