@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/reading/unsupported_type.hpp"
+#include "diagram/plantuml/activity_reader.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/plantuml/component_reader.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
@@ -116,6 +117,38 @@ void read_plantuml_component_into(TextReading& reading, const std::string& text,
     reading.graph = GraphReading{std::move(parsed.graph), {}, std::move(summary)};
 }
 
+// PlantUML activity text, in either syntax: the activity reader, the graph
+// bridge and adoption as PlantUML. No document when the reading has an error.
+void read_plantuml_activity_into(TextReading& reading, const std::string& text, const ReadingOptions& options,
+                                 std::mt19937& random, std::span<const int> line_origins,
+                                 const diagram::parser::LineIndex* lines) {
+    diagram::parser::plantuml::ActivityParseResult parsed = diagram::parser::plantuml::parse_activity(text);
+    diagram::parser::ParseResult& result = parsed.result;
+    reading.diagnostics.insert(reading.diagnostics.end(), result.diagnostics.begin(), result.diagnostics.end());
+    if (diagram::parser::has_error_diagnostic(result.diagnostics)) return;
+
+    model::CanonicalDocument document = new_reading_document(options, random);
+    const std::string view_id = document.views().front().id;
+    model_bridge::DiagramImportSummary summary =
+        model_bridge::diagram_to_model(result.graph, document, view_id, static_cast<std::uint64_t>(options.created_ms),
+                                       random, nullptr, {}, options.ids_in_use);
+    model::View& view = document.mutable_views().front();
+    model::set_property(view.properties, "puml_subtype", "activity");
+    if (!parsed.text.empty()) model::set_property(view.properties, "plantuml_legacy_activity_statements", parsed.text);
+    view.raw_directives.clear();
+    for (std::size_t i = 0; i < parsed.directive_lines.size(); ++i) {
+        if (util::trim_ascii_left(parsed.directive_lines[i]).starts_with("!include")) continue;
+        view.raw_directives.push_back(
+            {"d" + std::to_string(i + 1), parsed.directive_lines[i], diagram::text::Dialect::plantuml});
+    }
+
+    install_and_adopt(reading, std::move(document), std::move(result.statement_keys), result.trivia_lines, text,
+                      lines, line_origins, summary.relationship_id_by_edge, options, TargetTextFormat::PlantUml);
+    reading.element_lines = std::move(result.element_lines);
+    reading.relationship_lines = std::move(result.relationship_lines);
+    reading.graph = GraphReading{std::move(result.graph), {}, std::move(summary)};
+}
+
 }  // namespace
 
 std::vector<std::string> component_written_order(const diagram::DiagramGraph& graph,
@@ -172,6 +205,8 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
         reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
     } else if (type == diagram::DiagramType::PlantumlComponent) {
         read_plantuml_component_into(reading, text, options, random, line_origins, lines);
+    } else if (type == diagram::DiagramType::PlantumlActivity) {
+        read_plantuml_activity_into(reading, text, options, random, line_origins, lines);
     } else if (type == diagram::DiagramType::PlantumlState) {
         read_plantuml_state_into(reading, text, options, random, line_origins, lines);
     } else if (type == diagram::DiagramType::PlantumlClass) {

@@ -21,6 +21,7 @@
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
+#include "diagram/plantuml/activity_reader.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/parser/mermaid_include.hpp"
 #include "diagram/plantuml/component_reader.hpp"
@@ -1491,7 +1492,31 @@ inline Findings check_plantuml_component(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 38> kReaderChecks{{
+inline Findings check_plantuml_activity(std::string_view text) {
+    Findings f;
+    const parser::plantuml::ActivityParseResult a = parser::plantuml::parse_activity(text);
+    const parser::ParseResult& r = a.result;
+    const TextFacts facts(text);
+    check_statement_lines(f, r, r.element_lines, "element line", facts);
+    f.expect(std::is_sorted(r.statement_keys.spans.begin(), r.statement_keys.spans.end(),
+                            [](const auto& x, const auto& y) { return x.first_line < y.first_line; }),
+             "statement spans out of order");
+    for (const auto& s : r.statement_keys.spans) f.expect(s.first_line >= 1 && s.last_line >= s.first_line, "span lines out of order");
+    for (const DiagramEdge& e : r.graph.edges) f.expect(r.graph.find_node(e.from) && r.graph.find_node(e.to), "edge end is no node");
+    for (const DiagramSubgraph& s : r.graph.subgraphs) {
+        for (std::uint32_t m : s.members) f.expect(r.graph.find_node(m) != nullptr, "group member is no node");
+        f.expect(s.parent_id == 0 || r.graph.find_subgraph(s.parent_id) != nullptr, "group parent is no group");
+    }
+    std::unordered_set<std::string_view> names;
+    for (const DiagramNode& n : r.graph.nodes) f.expect(names.insert(n.name).second, [&] { return "a node name twice: " + n.name; });
+    const parser::plantuml::ActivityParseResult again = parser::plantuml::parse_activity(text);
+    f.expect(again.result.graph.nodes.size() == r.graph.nodes.size() &&
+                 again.result.diagnostics.size() == r.diagnostics.size(),
+             "two readings of one text differ");
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 39> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1530,6 +1555,7 @@ inline constexpr std::array<ReaderCheck, 38> kReaderChecks{{
     {"plantuml_defines", &check_plantuml_defines},
     {"plantuml_define_scopes", &check_plantuml_define_scopes},
     {"plantuml_component", &check_plantuml_component},
+    {"plantuml_activity", &check_plantuml_activity},
 }};
 
 }  // namespace diagram::fuzz
