@@ -1,5 +1,6 @@
 #include "diagram/plantuml/activity_writer.hpp"
 
+#include "diagram/plantuml/activity_reader.hpp"
 #include "diagram/plantuml/plantuml_statements.hpp"
 
 #include "diagram/text/dialect.hpp"
@@ -922,6 +923,82 @@ TEST(ActivityWriterBounds, EveryNodeWithAStatementIsWritten) {
             EXPECT_GE(keys.count(node.name), 1u) << "round " << round << " node " << node.name;
         }
     }
+}
+
+}  // namespace
+
+// ---- read, write, read again ----
+
+namespace {
+
+struct RoundTrip {
+    std::string written;
+    std::string written_again;
+    std::vector<diagram::parser::ParseError> diagnostics;
+};
+
+RoundTrip round_trip(std::string_view source) {
+    const diagram::parser::plantuml::ActivityParseResult first = diagram::parser::plantuml::parse_activity(source);
+    RoundTrip out;
+    out.diagnostics = first.result.diagnostics;
+    out.written = render(pu::write_activity_text(first.result.graph, nullptr, 0, nullptr, 0));
+    const diagram::parser::plantuml::ActivityParseResult second =
+        diagram::parser::plantuml::parse_activity(out.written);
+    out.diagnostics.insert(out.diagnostics.end(), second.result.diagnostics.begin(),
+                           second.result.diagnostics.end());
+    out.written_again = render(pu::write_activity_text(second.result.graph, nullptr, 0, nullptr, 0));
+    return out;
+}
+
+const char* const kHead = "@startuml\n'!korx_diagram activity\n";
+
+TEST(ActivityWriterRoundTrip, BlocksReadBackAsWritten) {
+    const std::vector<std::string> bodies{
+        "start\n:Read;\n:a\\nb;\n* step\n:x; <<#FFBFCC>> <<input>>\nstop\n",
+        "if (c) then (yes)\n    :x;\nelse (no)\n    :y;\nendif\n:after;\n",
+        "if (a?) then (yes)\n    :x;\n(no) elseif (retry?) then (yes)\n    :y;\nelse\n    :z;\nendif\n:after;\n",
+        "switch (x)\ncase (a)\n    :A;\ncase (b)\n    :B;\ndefault\n    :C;\nendswitch\n:after;\n",
+        "while (more?) is (yes)\n    :work;\nendwhile (no)\n:next;\n",
+        "repeat :read line;\n    :work;\nrepeat while (more?) is (yes) not (no)\n:done;\n",
+        "repeat\n    :work;\n    backward:undo;\nrepeat while (again?)\n:done;\n",
+        "fork\n    :A;\nfork again\n    :B;\nend fork {or}\n:after;\n",
+        "fork\n    :A;\nfork again\n    :B;\nend merge\n:after;\n",
+        "split\n    :A;\nsplit again\n    :B;\nend split\n:after;\n",
+        "partition \"Input\" {\n    :a;\n    :b;\n}\n:c;\n",
+        "|Sales|\n:a;\n|Stock|\n:b;\n|Sales|\n:c;\n",
+        ":a;\n-> yes;\n:b;\n-[#FF0000,dashed]-> no;\n:c;\n->; /'!korx thickness=2'/\n:d;\n",
+        ":A;\nnote right : check\n:B;\n",
+        "while (more?) is (yes)\n    if (done?) then (yes)\n        break\n    endif\n    :work;\nendwhile (no)\n:next;\n",
+        "start\nif (a) then (yes)\n    while (w?)\n        :loop;\n    endwhile\nelse (no)\n    fork\n        :p;\n"
+        "    fork again\n        :q;\n    end fork\nendif\nstop\n",
+        "switch (s)\ncase (1)\n    :one;\ncase (2)\n    :two;\nendswitch\nkill\n",
+        "group \"G\" {\n    :a;\n    :b;\n}\n:c;\n",
+        "label top\n:a;\ngoto top\n",
+        ":a;\n(A)\n:b;\ndetach\n",
+        "floating note\n    about\nend note\n:a;\nend\n",
+        "|#FF0000|Sales|\n:a;\n|Stock|\n:b;\n",
+        "repeat\n    if (c) then (yes)\n        :x;\n    endif\nrepeat while (again?) is (yes) not (no)\n:done;\n",
+        "fork\n    :A;\n    -> ok;\nfork again\n    :B;\nend fork\n:after;\n",
+        "package \"P\" {\n    card \"C\" {\n        :a;\n    }\n}\n:b;\n",
+        "if (c) then (yes)\n    :x;\nendif\nif (d) then (yes)\n    :y;\nendif\n",
+    };
+    for (const std::string& body : bodies) {
+        const std::string source = kHead + body + "@enduml\n";
+        const RoundTrip trip = round_trip(source);
+        EXPECT_EQ(trip.written, source);
+        EXPECT_EQ(trip.written_again, trip.written);
+        for (const diagram::parser::ParseError& d : trip.diagnostics)
+            ADD_FAILURE() << body << "\n" << d.line << ": " << d.message;
+    }
+}
+
+TEST(ActivityWriterRoundTrip, ColourPrefixIsKept) {
+    const std::string source = std::string(kHead) + "#FFC0CB:x; <<#FFBFCC>>\n#FF0000:two\nlines;\n@enduml\n";
+    const RoundTrip trip = round_trip(source);
+    EXPECT_EQ(trip.written, source);
+    EXPECT_EQ(trip.written_again, trip.written);
+    for (const diagram::parser::ParseError& d : trip.diagnostics)
+        EXPECT_EQ(d.message, "deprecated Activity statement prefix");
 }
 
 }  // namespace
