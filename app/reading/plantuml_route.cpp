@@ -142,8 +142,6 @@ void read_plantuml_activity_into(TextReading& reading, const std::string& text, 
             {"d" + std::to_string(i + 1), parsed.directive_lines[i], diagram::text::Dialect::plantuml});
     }
 
-    result.statement_keys.repeated_lines.insert(result.statement_keys.repeated_lines.end(),
-                                                parsed.arrow_style_lines.begin(), parsed.arrow_style_lines.end());
     install_and_adopt(reading, std::move(document), std::move(result.statement_keys), result.trivia_lines, text,
                       lines, line_origins, summary.relationship_id_by_edge, options, TargetTextFormat::PlantUml);
     reading.element_lines = std::move(result.element_lines);

@@ -92,6 +92,11 @@ diagram::parser::ParseResult ParseContext::run() {
     resolve_gotos();
     if (!ended_at_enduml && enduml_line > 0) add_closing_placement(enduml_line, "@epilogue");
     append_frame_diagnostics(diagnostics(), scanner, document_started, enduml_seen, !graph().nodes.empty());
+    // Arrow statements have no span of their own: their lines belong to the edge they styled.
+    std::vector<int>& repeated = result.statement_keys.repeated_lines;
+    repeated.insert(repeated.end(), arrow_style_lines.begin(), arrow_style_lines.end());
+    std::sort(repeated.begin(), repeated.end());
+    repeated.erase(std::unique(repeated.begin(), repeated.end()), repeated.end());
     std::stable_sort(result.statement_keys.spans.begin(), result.statement_keys.spans.end(),
                      [](const auto& a, const auto& b) { return a.first_line < b.first_line; });
     return std::move(result);

@@ -427,7 +427,6 @@ void ParseContext::read_note(const std::string& anchor, bool has_anchor, bool fl
     if (t.kind == TokenKind::colon) {
         text = diagram::plantuml::unescape_line_text(read_rest_of_line());
     } else if (t.kind == TokenKind::end_of_text || t.kind == TokenKind::end_uml) {
-        if (t.kind == TokenKind::end_uml) scanner.reset_to(scanner.mark());
         diagnostics().push_back(report_unclosed_block(note_line, "note", scanner.line_text(note_line)));
         return;
     } else {
@@ -481,10 +480,24 @@ void ParseContext::join_target_container(NodeId note, const std::string& target)
     const diagram::DiagramNode* node = graph().find_node_by_name(target);
     if (node == nullptr || !contained_nodes.contains(node->id)) return;
     const NodeId target_id = node->id;
+    if (const auto known = container_of_.find(target_id); known != container_of_.end()) {
+        diagram::DiagramSubgraph* s = subgraph_at(known->second);
+        // Each node is given to one container only, so that one is the first holding it.
+        if (s != nullptr && s->is_plain()) {
+            if (contained_nodes.insert(note).second) {
+                s->members.push_back(note);
+                container_of_[note] = s->id;
+            }
+            return;
+        }
+    }
     for (diagram::DiagramSubgraph& s : graph().subgraphs) {
         if (!s.is_plain()) continue;
         if (std::find(s.members.begin(), s.members.end(), target_id) == s.members.end()) continue;
-        if (contained_nodes.insert(note).second) s.members.push_back(note);
+        if (contained_nodes.insert(note).second) {
+            s.members.push_back(note);
+            container_of_[note] = s.id;
+        }
         return;
     }
 }
@@ -501,7 +514,10 @@ void ParseContext::close_container(const OpenContainer& container) {
     if (s == nullptr) return;
     const auto& nodes = graph().nodes;
     for (std::size_t i = container.node_count; i < nodes.size(); ++i) {
-        if (contained_nodes.insert(nodes[i].id).second) s->members.push_back(nodes[i].id);
+        if (contained_nodes.insert(nodes[i].id).second) {
+            s->members.push_back(nodes[i].id);
+            container_of_[nodes[i].id] = container.id;
+        }
     }
 }
 

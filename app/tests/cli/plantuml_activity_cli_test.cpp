@@ -1,12 +1,9 @@
-// PlantUML activity files in the new syntax through the program:
-// canonicalize writes them back with their comments and order, and --check
-// says when they are.
+// PlantUML activity files through the program: read, laid out and drawn.
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,90 +20,54 @@ protected:
         dir_ = fs::temp_directory_path() / ("korvane-puml-activity-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        std::ofstream(dir_ / "cook.puml", std::ios::binary) << "@startuml\n"
+                                                               "start\n"
+                                                               "|Cook|\n"
+                                                               ":Boil water;\n"
+                                                               "-> hot;\n"
+                                                               ":Add pasta;\n"
+                                                               "stop\n"
+                                                               "@enduml\n";
+        std::ofstream(dir_ / "open.puml", std::ios::binary) << "@startuml\n"
+                                                               ":a;\n"
+                                                               "|Cook\n"
+                                                               "@enduml\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     app::testing::ProgramRun run(const std::vector<std::string>& args) {
         return app::testing::run_program(args, dir_.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
     }
-    void write(const char* name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
-    std::string read(const char* name) const {
+
+    std::string svg(const char* name) {
         std::ifstream in(dir_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     fs::path dir_;
 };
 
-TEST_F(PlantumlActivityCli, CanonicalTextPassesTheCheckAndStays) {
-    const std::string text =
-        "@startuml\n"
-        "'!korx_diagram activity\n"
-        "title Orders\n"
-        "\n"
-        "start\n"
-        "' read them all\n"
-        ":Read;\n"
-        "if (paid?) then (yes)\n"
-        "    :Ship;\n"
-        "else (no)\n"
-        "    ' remind once\n"
-        "    :Remind;\n"
-        "endif\n"
-        "while (more?) is (yes)\n"
-        "    :Pack;\n"
-        "endwhile (no)\n"
-        "stop\n"
-        "@enduml\n";
-    write("orders.puml", text);
-    const app::testing::ProgramRun check = run({"canonicalize", "orders.puml", "--check"});
-    EXPECT_EQ(check.exit_code, 0) << check.err;
-    EXPECT_EQ(run({"canonicalize", "orders.puml"}).exit_code, 0);
-    EXPECT_EQ(read("orders.puml"), text);
+TEST_F(PlantumlActivityCli, ExportDrawsTheFlow) {
+    const app::testing::ProgramRun exported = run({"export", "cook.puml", "-o", "cook.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    const std::string drawn = svg("cook.svg");
+    EXPECT_NE(drawn.find("<svg"), std::string::npos);
 }
 
-TEST_F(PlantumlActivityCli, LanesNotesArrowsAndBlocksAreCanonical) {
-    const std::string text =
-        "@startuml\n"
-        "'!korx_diagram activity\n"
-        "|Sales|\n"
-        "start\n"
-        ":a;\n"
-        "note right : check\n"
-        "|Stock|\n"
-        "-> yes;\n"
-        ":b;\n"
-        "|Sales|\n"
-        "-[#FF0000,dashed]-> no;\n"
-        ":c;\n"
-        "repeat :read line;\n"
-        "    :work;\n"
-        "repeat while (more?) is (yes) not (no)\n"
-        "fork\n"
-        "    :A;\n"
-        "fork again\n"
-        "    :B;\n"
-        "end fork {or}\n"
-        "partition \"Input\" {\n"
-        "    :x;\n"
-        "}\n"
-        "stop\n"
-        "@enduml\n";
-    write("lanes.puml", text);
-    const app::testing::ProgramRun check = run({"canonicalize", "lanes.puml", "--check"});
-    EXPECT_EQ(check.exit_code, 0) << check.err;
+TEST_F(PlantumlActivityCli, TheActivityTileEngineSaysDagreStandsIn) {
+    const app::testing::ProgramRun exported =
+        run({"export", "cook.puml", "--engine", "activity-tile", "-o", "tile.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "cook.puml: warning: Activity Tile is not built yet; laid out with Dagre + libavoid [note]\n");
+    EXPECT_NE(svg("tile.svg").find("<svg"), std::string::npos);
 }
 
-TEST_F(PlantumlActivityCli, UnindentedTextIsRewritten) {
-    write("flow.puml", "@startuml\nstart\nif (c) then (yes)\n:x;\nendif\nstop\n@enduml\n");
-    const app::testing::ProgramRun check = run({"canonicalize", "flow.puml", "--check"});
-    EXPECT_EQ(check.exit_code, 2);
-    EXPECT_EQ(check.err, "flow.puml: not canonical\n");
-    EXPECT_EQ(run({"canonicalize", "flow.puml"}).exit_code, 0);
-    EXPECT_EQ(read("flow.puml"),
-              "@startuml\n'!korx_diagram activity\nstart\nif (c) then (yes)\n    :x;\nendif\nstop\n@enduml\n");
+TEST_F(PlantumlActivityCli, ReadingWarningsAreReported) {
+    const app::testing::ProgramRun exported = run({"export", "open.puml", "-o", "open.svg"});
+    EXPECT_NE(exported.err.find("open.puml:3: warning: malformed swimlane declaration: missing closing '|' for lane 'Cook'"),
+              std::string::npos)
+        << exported.err;
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
     } cases[] = {
         {"talk.puml", "@startuml\nAlice -> Bob : hello\n== Phase 2 ==\n@enduml\n",
          "talk.puml:1: error: diagram type 'plantuml-sequence' is not supported [unsupported]\n"},
-        {"flow.puml", "@startuml\nstart\nif (x) then\n#red:Check;\nendif\nstop\n@enduml\n",
-         "flow.puml:1: error: diagram type 'plantuml-activity' is not supported [unsupported]\n"},
         {"plan.puml", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
          "plan.puml:1: error: diagram type 'plantuml-gantt' is not supported [unsupported]\n"},
         // The directive comment decides over the statements.
@@ -40,6 +38,7 @@ TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::ofstream(dir / c.file, std::ios::binary) << c.text;
+        fs::remove(dir / "out.svg");
         const app::testing::ProgramRun run = app::testing::run_program(
             {"export", c.file, "-o", "out.svg"}, dir.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
         EXPECT_EQ(run.exit_code, 1);

@@ -112,9 +112,9 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
         {"markdown", "/p/notes.md", "# Notes\n", false, 0, "", false, 0},
         {"PlantUML gantt chart", "/p/plan.puml", "@startgantt\n[Design] lasts 3 days\n@endgantt\n", false, 0,
          "Diagram type 'plantuml-gantt' is not yet supported", true, 1},
-        // A canonical kind its reader does not read yet: the reader's diagnostic
-        // is listed and nothing is drawn.
-        {"PlantUML activity", "/p/flow.puml", "@startuml\nstart\n:Hello;\nstop\n@enduml\n", false, 0, "", false, 1},
+        // An activity text takes the flowchart family's drawing.
+        {"PlantUML activity", "/p/flow.puml", "@startuml\nstart\n:Hello;\nstop\n@enduml\n", true, 1,
+         "Flowchart: 3 nodes, 2 edges", false, 0},
     };
     for (const FirstReadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -359,6 +359,8 @@ private:
 
     // Lane membership: node -> lane, so a move touches one member list.
     std::unordered_map<NodeId, SubgraphId> node_lane_;
+    // The container each contained node was given to.
+    std::unordered_map<NodeId, SubgraphId> container_of_;
     // The last action-end search: from its start line through `stop_line`
     // no line but `found_line` holds a terminator.
     struct TerminatorCache {
