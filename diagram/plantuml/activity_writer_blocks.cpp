@@ -222,7 +222,8 @@ std::uint32_t ActivityWriter::write_repeat_block(ActivityWriteContext& context, 
     const ActivityStructureIndex& index = context.structure;
     const DiagramEdge* back = find_repeat_back_edge(*graph, index, node_id);
     const DiagramEdge* exit = find_loop_exit_edge(*graph, index, node_id);
-    const DiagramNode* entry = back != nullptr ? graph->find_node(skip_backward_steps(*graph, index, back->to)) : nullptr;
+    const DiagramNode* entry =
+        back != nullptr ? graph->find_node(skip_backward_steps(*graph, index, back->to)) : nullptr;
 
     Statement block(activity_kind::opener, node_statement_key(entry != nullptr ? *entry : *condition), "repeat");
     block.opens_block = true;
@@ -300,7 +301,8 @@ void write_again_branches(const ActivityWriter& writer, ActivityWriteContext& co
     std::uint64_t number = 0;
     for (const DiagramEdge* edge : edges->second) {
         ++number;
-        if (number >= 2) out.push_back(middle_statement(branch_key(node, "again", number), std::string(word) + " again"));
+        if (number >= 2)
+            out.push_back(middle_statement(branch_key(node, "again", number), std::string(word) + " again"));
         StatementList& body = out.back().body;
         if (edge->to == join_id && join_id != 0) {
             write_labelled_arrow(body, edge);

@@ -452,17 +452,23 @@ TEST(ActivityWriterNotes, AttachedFloatingAndLeftOverNotes) {
               "floating note right : lost\n");
 }
 
-TEST(ActivityWriterNotes, NoteWithoutPositionTakesTheBlockAndIsWrittenOnce) {
+TEST(ActivityWriterNotes, BlockFormsAndOneWrite) {
     Flow f;
-    const std::uint32_t id = f.note("n", "two\nlines", "A", diagram::NoteSide::Right);
+    const std::uint32_t two_lines = f.note("n1", "two\nlines", "A", diagram::NoteSide::Right);
+    const std::uint32_t unplaced = f.note("n2", "one line", "A", diagram::NoteSide::Floating);
     const pu::ActivityWriter writer{&f.g, nullptr};
     pu::ActivityWriteContext context(writer);
     pu::StatementList out;
-    pu::write_note(context, out, f.at(id), "");
-    pu::write_note(context, out, f.at(id), "");
-    ASSERT_EQ(out.size(), 1u);
+    pu::write_note(context, out, f.at(two_lines), "");
+    pu::write_note(context, out, f.at(two_lines), "");
+    pu::write_note(context, out, f.at(unplaced), "");
+    ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].text, "note right");
+    EXPECT_EQ(out[0].inner_lines, (std::vector<std::string>{"two", "lines"}));
     EXPECT_EQ(out[0].closing, "end note");
+    EXPECT_EQ(out[1].text, "note");
+    EXPECT_EQ(out[1].inner_lines, (std::vector<std::string>{"one line"}));
+    EXPECT_EQ(out[1].kind, pu::activity_kind::note);
 }
 
 // ---- lanes ----
