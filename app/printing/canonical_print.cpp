@@ -10,6 +10,7 @@
 #include "diagram/c4/c4_view_types.hpp"
 #include "diagram/classdiag/class_writer.hpp"
 #include "diagram/mermaid/er_writer.hpp"
+#include "diagram/plantuml/activity_writer.hpp"
 #include "diagram/plantuml/component_writer.hpp"
 #include "diagram/plantuml/legacy_activity.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
@@ -174,7 +175,7 @@ bool is_component_view(const model::View& view) {
 TextDocument write_component_view(const model::View& view, const model::ResolvedView& resolved,
                                   const diagram::text::Trivia& trivia) {
     const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
-    std::vector<diagram::plantuml::ComponentDirective> directives;
+    std::vector<diagram::text::KeptDirective> directives;
     for (const model::RawDirective& d : view.raw_directives) {
         if (d.dialect == Dialect::plantuml) directives.push_back({d.id, d.text, 1});
     }
@@ -192,6 +193,24 @@ std::string_view legacy_activity_statements(const model::View& view) {
 TextDocument write_legacy_activity_view(const model::View& view, const model::ResolvedView& resolved) {
     const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
     return diagram::plantuml::write_legacy_activity_text(graph, legacy_activity_statements(view));
+}
+
+// An activity view read in the new activity syntax; a view read as legacy
+// activity text carries its statement map and is written by that writer.
+bool is_activity_view(const model::View& view) {
+    return model::find_property(view.properties, "puml_subtype") == "activity" &&
+           legacy_activity_statements(view).empty();
+}
+
+TextDocument write_activity_view(const model::View& view, const model::ResolvedView& resolved) {
+    const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
+    std::vector<diagram::text::KeptDirective> directives;
+    for (const model::RawDirective& d : view.raw_directives) {
+        if (d.dialect == Dialect::plantuml) directives.push_back({d.id, d.text, 1});
+    }
+    const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
+    return diagram::plantuml::write_activity_text(graph, directives.data(), directives.size(), places.data(),
+                                                  places.size());
 }
 
 }  // namespace
@@ -213,6 +232,8 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
     }
     else if (dialect == Dialect::plantuml && !legacy_activity_statements(*view).empty())
         plan = write_legacy_activity_view(*view, resolved);
+    else if (dialect == Dialect::plantuml && is_activity_view(*view))
+        plan = write_activity_view(*view, resolved);
     else if (dialect == Dialect::plantuml && is_component_view(*view))
         plan = write_component_view(*view, resolved, trivia);
     else if (dialect == Dialect::mermaid)

@@ -22,6 +22,7 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/activity_reader.hpp"
+#include "diagram/plantuml/activity_writer.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/parser/mermaid_include.hpp"
 #include "diagram/plantuml/component_reader.hpp"
@@ -1791,7 +1792,27 @@ inline Findings check_plantuml_activity(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 43> kReaderChecks{{
+// A new-syntax activity text that reads is written as text that reads
+// without errors, and that text is written back unchanged.
+inline Findings check_plantuml_activity_round_trip(std::string_view text) {
+    Findings f;
+    const parser::plantuml::ActivityParseResult a = parser::plantuml::parse_activity(text);
+    if (!a.text.empty() || parser::has_error_diagnostic(a.result.diagnostics)) return f;
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::plantuml);
+    const auto write = [&profile](const DiagramGraph& graph) {
+        return text::render_document_text(plantuml::write_activity_text(graph, nullptr, 0, nullptr, 0), profile, {})
+            .text;
+    };
+    const std::string written = write(a.result.graph);
+    f.expect(write(a.result.graph) == written, "two writes of one graph differ");
+    const parser::plantuml::ActivityParseResult again = parser::plantuml::parse_activity(written);
+    f.expect(!parser::has_error_diagnostic(again.result.diagnostics), "the written text does not read");
+    if (!again.result.diagnostics.empty()) return f;
+    f.expect(write(again.result.graph) == written, "the written text is written back differently");
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 44> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1835,6 +1856,7 @@ inline constexpr std::array<ReaderCheck, 43> kReaderChecks{{
     {"plantuml_activity", &check_plantuml_activity},
     {"plantuml_legacy_writer", &check_plantuml_legacy_writer},
     {"plantuml_activity_style", &check_plantuml_activity_style},
+    {"plantuml_activity_round_trip", &check_plantuml_activity_round_trip},
 }};
 
 }  // namespace diagram::fuzz

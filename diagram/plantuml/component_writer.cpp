@@ -657,15 +657,15 @@ text::EntityOf entity_of_hide_show(const DiagramGraph& graph, const std::unorder
 
 }  // namespace
 
-text::TextDocument write_component_text(const DiagramGraph& graph, const ComponentDirective* directives,
+text::TextDocument write_component_text(const DiagramGraph& graph, const text::KeptDirective* directives,
                                         std::size_t directive_count, const text::Trivia& trivia,
                                         const text::StatementPlace* placements, std::size_t placement_count) {
     std::vector<Statement> directive_list;
     bool allow_mixing = false;
     for (std::size_t i = 0; i < directive_count; ++i) {
-        const ComponentDirective& d = directives[i];
-        if (util::trim_ascii(d.value) == "allowmixing") allow_mixing = true;
-        if (d.kind == 1) directive_list.push_back(text::make_multiline_statement(kDirectiveKind, text::directive_key(d.name), d.value));
+        const text::KeptDirective& d = directives[i];
+        if (util::trim_ascii(d.text) == "allowmixing") allow_mixing = true;
+        if (d.kind == 1) directive_list.push_back(text::make_multiline_statement(kDirectiveKind, text::directive_key(d.name), d.text));
     }
     ComponentTextPlan plan;
     {

@@ -47,7 +47,7 @@ struct Written {
     std::vector<diagram::text::WriteNote> notes;
 };
 
-Written write(const DiagramGraph& g, std::vector<pu::ComponentDirective> directives = {}) {
+Written write(const DiagramGraph& g, std::vector<diagram::text::KeptDirective> directives = {}) {
     const diagram::text::TextDocument document =
         pu::write_component_text(g, directives.data(), directives.size(), {}, nullptr, 0);
     return {render(document), document.notes};

@@ -5,6 +5,7 @@
 
 #include "diagram/graph.hpp"
 #include "diagram/text/document_parts.hpp"
+#include "diagram/text/kept_directive.hpp"
 #include "diagram/text/plan_placement.hpp"
 #include "diagram/text/trivia.hpp"
 #include "diagram/text/write_result.hpp"
@@ -19,13 +20,6 @@
 #include <glm/vec4.hpp>
 
 namespace diagram::plantuml {
-
-// A directive of the document; kind 1 is written back.
-struct ComponentDirective {
-    std::string name;
-    std::string value;
-    std::uint8_t kind = 0;
-};
 
 // The declaration line, then one "name : text" line per description line.
 // A label that loses a quote or line break, and a name that the text cannot
@@ -54,7 +48,7 @@ GroupDeclaration group_declaration(std::string_view keyword, const std::string& 
 bool group_has_content(const DiagramGraph& graph, const DiagramSubgraph& group);
 bool is_together_group(const DiagramSubgraph& group);
 
-text::TextDocument write_component_text(const DiagramGraph& graph, const ComponentDirective* directives,
+text::TextDocument write_component_text(const DiagramGraph& graph, const text::KeptDirective* directives,
                                         std::size_t directive_count, const text::Trivia& trivia,
                                         const text::StatementPlace* placements, std::size_t placement_count);
 
