@@ -1,8 +1,8 @@
 #include "diagram/plantuml/activity_merges.hpp"
 
 #include <algorithm>
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
