@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "diagram/graph.hpp"
@@ -43,11 +44,15 @@ diagram::DiagramGraph merge_chain(std::int64_t merges) {
 void BM_SimplifyMergeChain(benchmark::State& state) {
     const diagram::DiagramGraph base = merge_chain(state.range(0));
     for (auto _ : state) {
+        // Copying the graph and freeing what the pass left are not timed.
         state.PauseTiming();
-        diagram::DiagramGraph g = base;
+        auto g = std::make_unique<diagram::DiagramGraph>(base);
         state.ResumeTiming();
-        diagram::plantuml::simplify_activity_merges(g);
-        benchmark::DoNotOptimize(g.nodes.size());
+        diagram::plantuml::simplify_activity_merges(*g);
+        benchmark::DoNotOptimize(g->nodes.size());
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }

@@ -1,35 +1,12 @@
 #include "diagram/classdiag/class_member_parser.hpp"
 
+#include "diagram/classdiag/label_spelling_tildes.hpp"
+
 #include "util/text.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <string>
-
-namespace diagram {
-
-std::vector<std::int8_t> tilde_bracket_steps(std::string_view text) {
-    std::vector<std::int8_t> steps(text.size(), 0);
-    std::vector<std::size_t> tildes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            if (i + 1 < text.size() && text[i + 1] == '~') ++i;
-            continue;
-        }
-        if (text[i] == '~') tildes.push_back(i);
-    }
-    const std::size_t count = tildes.size();
-    if (count < 2) return steps;
-    const std::size_t skipped = (count % 2 == 1 && text.front() == '~') ? 1 : 0;
-    const std::size_t half = (count - skipped) / 2;
-    for (std::size_t k = skipped; k < count; ++k) {
-        if (k < skipped + half) steps[tildes[k]] = 1;
-        else if (k >= count - half) steps[tildes[k]] = -1;
-    }
-    return steps;
-}
-
-}  // namespace diagram
 
 namespace diagram::classdiag {
 namespace {
@@ -53,7 +30,7 @@ void apply_mark(ClassMemberStructured& member, char mark) noexcept {
 }
 
 std::vector<std::int8_t> bracket_steps(std::string_view text, const GenericBrackets& brackets) {
-    if (brackets.tilde_matching) return tilde_bracket_steps(text);
+    if (brackets.tilde_matching) return classify_tildes_single(text);
     std::vector<std::int8_t> steps(text.size(), 0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == brackets.open) steps[i] = 1;

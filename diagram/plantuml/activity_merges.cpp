@@ -1,7 +1,9 @@
 #include "diagram/plantuml/activity_merges.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
-#include <set>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +29,8 @@ struct NodeRecord {
     std::int32_t other_in = 0;
     std::int32_t exit_in = 0;
     std::int32_t first_exit_edge = -1;
-    std::vector<std::int32_t> out_edges;  // edge indexes, never pruned
+    std::int32_t out_count = 0;        // edges whose source this is, never lowered
+    std::int32_t first_out_edge = -1;  // the first of them in edge order
     std::int32_t merge_name_class = -1;
 };
 
@@ -41,6 +44,49 @@ struct MergeNameClass {
     std::string text;
     std::int32_t parent = -1;
     std::int32_t references = 0;  // live nodes that refer to the name
+};
+
+// A set of record indexes that hands out its smallest first: one bit per
+// record and one summary bit per word of them, so finding the smallest reads
+// a few words even for large graphs.
+class WorkList {
+public:
+    void resize(std::size_t records) {
+        words_.assign((records + 63) / 64, 0);
+        summary_.assign((words_.size() + 63) / 64, 0);
+        low_ = 0;
+    }
+
+    void set(std::int32_t index, bool in) {
+        const auto at = static_cast<std::size_t>(index);
+        const std::size_t word = at / 64;
+        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+        if (in) {
+            words_[word] |= bit;
+            summary_[word / 64] |= std::uint64_t{1} << (word % 64);
+            low_ = std::min(low_, word / 64);
+        } else {
+            words_[word] &= ~bit;
+            if (words_[word] == 0) summary_[word / 64] &= ~(std::uint64_t{1} << (word % 64));
+        }
+    }
+
+    // -1 when empty; the index is taken out.
+    std::int32_t take_smallest() {
+        for (; low_ < summary_.size(); ++low_) {
+            if (summary_[low_] == 0) continue;
+            const std::size_t word = low_ * 64 + static_cast<std::size_t>(std::countr_zero(summary_[low_]));
+            const auto index = static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(words_[word])));
+            set(index, false);
+            return index;
+        }
+        return -1;
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> summary_;
+    std::size_t low_ = 0;  // no summary word below this one has a bit set
 };
 
 using TextIndex = std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>>;
@@ -59,8 +105,32 @@ private:
     std::int32_t node_count() const noexcept { return static_cast<std::int32_t>(graph_.nodes.size()); }
 
     std::int32_t node_index_of(std::uint32_t id) const {
+        if (!index_by_id_.empty()) return id < index_by_id_.size() ? index_by_id_[id] : -1;
         auto it = index_of_id_.find(id);
         return it != index_of_id_.end() ? it->second : -1;
+    }
+
+    // Ids are handed out from 1 and never reused, so a table by id is small
+    // unless ids were set by hand; then a hash map.
+    void index_node_ids() {
+        const std::size_t count = graph_.nodes.size();
+        std::uint32_t max_id = 0;
+        for (const DiagramNode& node : graph_.nodes) max_id = std::max(max_id, node.id);
+        if (static_cast<std::size_t>(max_id) <= 4 * count + 1024) {
+            index_by_id_.assign(static_cast<std::size_t>(max_id) + 1, -1);
+        } else {
+            index_of_id_.reserve(count);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t id = graph_.nodes[i].id;
+            const auto index = static_cast<std::int32_t>(i);
+            // The first node of an id wins.
+            if (!index_by_id_.empty()) {
+                if (index_by_id_[id] < 0) index_by_id_[id] = index;
+            } else {
+                index_of_id_.emplace(id, index);
+            }
+        }
     }
 
     std::uint32_t node_id_of_record(std::int32_t record) const {
@@ -149,14 +219,22 @@ private:
     void build_records() {
         const std::size_t count = graph_.nodes.size();
         nodes_.resize(count);
-        index_of_id_.reserve(count);
+        index_node_ids();
+        next_merge_named_.assign(count, -1);
+        // Backwards, so that each name's list runs in node order.
+        for (std::size_t i = count; i-- > 0;) {
+            const DiagramNode& node = graph_.nodes[i];
+            if (node.name.empty() || node.activity_role() != ActivityRole::Merge) continue;
+            auto [it, added] = first_merge_named_.try_emplace(node.name, static_cast<std::int32_t>(i));
+            if (!added) {
+                next_merge_named_[i] = it->second;
+                it->second = static_cast<std::int32_t>(i);
+            }
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const DiagramNode& node = graph_.nodes[i];
-            const auto index = static_cast<std::int32_t>(i);
-            index_of_id_.emplace(node.id, index);  // the first node of an id wins
             NodeRecord& rec = nodes_[i];
             rec.is_merge = node.activity_role() == ActivityRole::Merge;
-            if (rec.is_merge && !node.name.empty()) merge_nodes_by_name_[node.name].push_back(index);
             const std::string_view merge_name = node.activity_text();
             if (!merge_name.empty()) {
                 rec.merge_name_class = intern(merge_name);
@@ -171,9 +249,14 @@ private:
             rec.source = node_index_of(edge.from);
             rec.target = node_index_of(edge.to);
             if (rec.target < 0) rec.target = unknown_target_record(edge.to);
-            if (rec.source >= 0) record(rec.source).out_edges.push_back(edge_index);
+            if (rec.source >= 0) {
+                NodeRecord& source = record(rec.source);
+                if (source.out_count++ == 0) source.first_out_edge = edge_index;
+            }
             count_in(rec.target, edge_index);
         }
+        exit_candidates_.resize(nodes_.size());
+        chain_candidates_.resize(nodes_.size());
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(nodes_.size()); ++i) evaluate(i);
     }
 
@@ -189,14 +272,14 @@ private:
         NodeRecord& rec = record(x);
         if (!rec.alive || !rec.is_merge) return false;
         if (rec.exit_in != 1 || rec.other_in != 0 || rec.first_exit_edge < 0) return false;
-        if (rec.out_edges.size() > 1) return false;
+        if (rec.out_count > 1) return false;
         if (name_is_referenced(x)) return false;
         const DiagramEdge& exit = graph_edge(rec.first_exit_edge);
         const bool has_breaks = rec.break_in > 0;
         const DiagramNode* loop = graph_.find_node(exit.from);
         if (has_breaks && loop != nullptr && loop->activity_role() == ActivityRole::RepeatCond) return false;
-        if (rec.out_edges.empty()) return edge_pair_is_plain(exit, nullptr, 0, has_breaks);
-        const std::int32_t c = rec.out_edges.front();
+        if (rec.out_count == 0) return edge_pair_is_plain(exit, nullptr, 0, has_breaks);
+        const std::int32_t c = rec.first_out_edge;
         // A merge never takes its own place: the union-find must stay a forest.
         if (find_node_class(edges_[static_cast<std::size_t>(c)].target) == x) return false;
         return edge_pair_is_plain(exit, &graph_edge(c), root_id_of_target(c), has_breaks);
@@ -206,8 +289,8 @@ private:
     // the edge is dropped, and arrow copies or a thickness on it would be lost.
     bool passes_chain_test(std::int32_t x) {
         NodeRecord& rec = record(x);
-        if (!rec.alive || !rec.is_merge || rec.out_edges.size() != 1) return false;
-        const std::int32_t c = rec.out_edges.front();
+        if (!rec.alive || !rec.is_merge || rec.out_count != 1) return false;
+        const std::int32_t c = rec.first_out_edge;
         const DiagramEdge& edge = graph_edge(c);
         if (edge.branch() != EdgeBranch::None || !edge.label.empty() || carries_style(edge)) return false;
         const std::int32_t y = find_node_class(edges_[static_cast<std::size_t>(c)].target);
@@ -215,36 +298,24 @@ private:
     }
 
     void evaluate(std::int32_t x) {
-        if (passes_exit_test(x)) {
-            exit_candidates_.insert(x);
-        } else {
-            exit_candidates_.erase(x);
-        }
-        if (passes_chain_test(x)) {
-            chain_candidates_.insert(x);
-        } else {
-            chain_candidates_.erase(x);
-        }
+        exit_candidates_.set(x, passes_exit_test(x));
+        chain_candidates_.set(x, passes_chain_test(x));
     }
 
     void evaluate_merges_named(std::string_view name) {
-        auto it = merge_nodes_by_name_.find(name);
-        if (it == merge_nodes_by_name_.end()) return;
-        // Copy: evaluating never adds names, but keep the walk independent.
-        const std::vector<std::int32_t> merges = it->second;
-        for (std::int32_t merge : merges) evaluate(merge);
+        auto it = first_merge_named_.find(name);
+        if (it == first_merge_named_.end()) return;
+        for (std::int32_t merge = it->second; merge >= 0; merge = next_merge_named_[static_cast<std::size_t>(merge)]) {
+            evaluate(merge);
+        }
     }
 
     void work() {
         while (true) {
-            if (!exit_candidates_.empty()) {
-                const std::int32_t x = *exit_candidates_.begin();
-                exit_candidates_.erase(exit_candidates_.begin());
+            if (const std::int32_t x = exit_candidates_.take_smallest(); x >= 0) {
                 if (passes_exit_test(x)) remove_on_exit(x);
-            } else if (!chain_candidates_.empty()) {
-                const std::int32_t x = *chain_candidates_.begin();
-                chain_candidates_.erase(chain_candidates_.begin());
-                if (passes_chain_test(x)) remove_in_chain(x);
+            } else if (const std::int32_t y = chain_candidates_.take_smallest(); y >= 0) {
+                if (passes_chain_test(y)) remove_in_chain(y);
             } else {
                 break;
             }
@@ -253,7 +324,7 @@ private:
 
     void remove_on_exit(std::int32_t x) {
         const std::int32_t exit_index = record(x).first_exit_edge;
-        if (record(x).out_edges.empty()) {
+        if (record(x).out_count == 0) {
             DiagramEdge& exit = graph_edge(exit_index);
             if (!exit.label.empty()) {
                 if (DiagramNode* loop = graph_.find_node_mut(exit.from)) {
@@ -264,7 +335,7 @@ private:
             remove_node(x);
             return;
         }
-        const std::int32_t c = record(x).out_edges.front();
+        const std::int32_t c = record(x).first_out_edge;
         const std::int32_t r = find_node_class(edges_[static_cast<std::size_t>(c)].target);
         adopt_edge_label_and_style(graph_edge(exit_index), graph_edge(c));
         record(x).parent = r;
@@ -277,7 +348,7 @@ private:
     }
 
     void remove_in_chain(std::int32_t x) {
-        const std::int32_t c = record(x).out_edges.front();
+        const std::int32_t c = record(x).first_out_edge;
         const std::int32_t y = find_node_class(edges_[static_cast<std::size_t>(c)].target);
         uncount_in(y, c);
         NodeRecord& from = record(x);
@@ -296,8 +367,8 @@ private:
     void remove_node(std::int32_t x) {
         NodeRecord& rec = record(x);
         rec.alive = false;
-        exit_candidates_.erase(x);
-        chain_candidates_.erase(x);
+        exit_candidates_.set(x, false);
+        chain_candidates_.set(x, false);
         ++removed_;
         if (rec.merge_name_class < 0) return;
         MergeNameClass& name_class = merge_names_[static_cast<std::size_t>(find_merge_name_class(rec.merge_name_class))];
@@ -357,16 +428,20 @@ private:
     }
 
     DiagramGraph& graph_;
+    std::vector<std::int32_t> index_by_id_;
     std::unordered_map<std::uint32_t, std::int32_t> index_of_id_;
     std::vector<NodeRecord> nodes_;
     std::vector<EdgeRecord> edges_;
     std::vector<MergeNameClass> merge_names_;
     TextIndex class_of_text_;
-    std::unordered_map<std::string, std::vector<std::int32_t>, NameHash, std::equal_to<>> merge_nodes_by_name_;
+    // Merge nodes by name, as a list through the records; the views point
+    // into node names, which stay put until the graph is compacted.
+    std::unordered_map<std::string_view, std::int32_t> first_merge_named_;
+    std::vector<std::int32_t> next_merge_named_;
     std::unordered_map<std::uint32_t, std::int32_t> unknown_target_index_;
     std::vector<std::uint32_t> unknown_target_ids_;
-    std::set<std::int32_t> exit_candidates_;
-    std::set<std::int32_t> chain_candidates_;
+    WorkList exit_candidates_;
+    WorkList chain_candidates_;
     std::size_t removed_ = 0;
 };
 

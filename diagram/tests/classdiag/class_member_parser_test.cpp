@@ -1,4 +1,5 @@
 #include "diagram/classdiag/class_member_parser.hpp"
+#include "diagram/classdiag/label_spelling_tildes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST(ClassMemberParser, TildeSteps) {
         {"A\\~B~C~", {0, 0, 0, 0, 1, 0, -1}},
         {"A~B~~C~~", {0, 1, 0, 1, 0, 0, -1, -1}},
     };
-    for (const StepCase& c : cases) EXPECT_EQ(tilde_bracket_steps(c.text), c.steps) << c.text;
+    for (const StepCase& c : cases) EXPECT_EQ(classify_tildes_single(c.text), c.steps) << c.text;
 }
 
 TEST(ClassMemberParser, PresentEntries) {

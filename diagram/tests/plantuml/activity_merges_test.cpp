@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "../graph/graph_builders.hpp"
@@ -369,6 +372,66 @@ TEST(ActivityMergesTest, AdoptLabelAndStyle) {
     EXPECT_EQ(exit.branch(), EdgeBranch::BackEdge);
     EXPECT_EQ(exit.arrow_label(), "then");
     EXPECT_EQ(exit.label, "no");
+}
+
+}  // namespace
+}  // namespace diagram::plantuml
+
+namespace diagram::plantuml {
+namespace {
+
+// Random graphs of merges, loop conditions, actions, breaks, back edges and
+// dangling ids: the pass ends, removes only merges, and leaves every edge
+// ending at a live node or at an id that named no node before.
+TEST(ActivityMergesTest, RandomGraphsStayConsistent) {
+    std::mt19937 random(20241229);
+    const ActivityRole roles[] = {ActivityRole::Merge, ActivityRole::Merge,     ActivityRole::Merge,
+                                  ActivityRole::WhileCond, ActivityRole::RepeatCond, ActivityRole::IfCond,
+                                  ActivityRole::None};
+    const EdgeBranch branches[] = {EdgeBranch::None, EdgeBranch::None, EdgeBranch::No,
+                                   EdgeBranch::Break, EdgeBranch::BackEdge, EdgeBranch::Yes};
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        DiagramGraph g;
+        const int count = 2 + static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) {
+            DiagramNode n;
+            n.name = "n" + std::to_string(i);
+            ActivityNodeInfo& info = n.ensure_activity_info();
+            info.role = roles[random() % std::size(roles)];
+            if (info.role == ActivityRole::IfCond) info.merge_id = "n" + std::to_string(random() % count);
+            g.add_node(std::move(n));
+        }
+        const int edges = static_cast<int>(random() % (2 * count));
+        for (int e = 0; e < edges; ++e) {
+            const auto from = static_cast<std::uint32_t>(random() % (count + 2));
+            const auto to = static_cast<std::uint32_t>(random() % (count + 2));
+            const auto id = add_link(g, from, to, branches[random() % std::size(branches)]);
+            if (random() % 5 == 0) g.find_edge_mut(id)->color = {1, 0, 0, 1};
+        }
+        const auto group = add_group(g, "grp");
+        for (const DiagramNode& n : g.nodes) g.find_subgraph_mut(group)->members.push_back(n.id);
+        g.find_subgraph_mut(group)->members.push_back(999);
+
+        const DiagramGraph before = g;
+        simplify_activity_merges(g);
+        std::unordered_set<std::uint32_t> live;
+        for (const DiagramNode& n : g.nodes) live.insert(n.id);
+        for (const DiagramNode& n : before.nodes) {
+            if (!live.contains(n.id)) {
+                EXPECT_EQ(n.activity_role(), ActivityRole::Merge) << n.name;
+            }
+        }
+        for (const DiagramEdge& e : g.edges) {
+            EXPECT_TRUE(live.contains(e.to) || before.find_node(e.to) == nullptr) << e.id;
+            EXPECT_TRUE(live.contains(e.from) || before.find_node(e.from) == nullptr) << e.id;
+        }
+        for (std::uint32_t member : g.subgraphs[0].members) {
+            EXPECT_TRUE(live.contains(member) || member == 999u);
+        }
+        EXPECT_EQ(g.subgraphs[0].members.size(), g.nodes.size() + 1);
+        for (const DiagramNode& n : g.nodes) EXPECT_EQ(g.find_node(n.id), &n);
+    }
 }
 
 }  // namespace

@@ -10,14 +10,6 @@
 #include <string_view>
 #include <vector>
 
-namespace diagram {
-
-// One step per byte for Mermaid generic tildes: +1 opens, -1 closes, 0 for
-// every other byte, an escaped "\~" and the middle tilde of an odd count.
-std::vector<std::int8_t> tilde_bracket_steps(std::string_view text);
-
-}  // namespace diagram
-
 namespace diagram::classdiag {
 
 // The characters that open and close generic arguments in a dialect; with
