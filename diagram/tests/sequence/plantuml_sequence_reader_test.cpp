@@ -102,11 +102,11 @@ TEST(PlantumlSequenceReader, Keys) {
 
 TEST(PlantumlSequenceReader, VerbatimAndSettingStatements) {
     const SequenceParseResult r = read("hide   footbox\nHIDE UNLINKED\nhide stereotype\nnewpage\n"
-                                       "ignore newpage\nNewPage  Part 2\nmainframe Frame \\n title\n");
+                                       "ignore newpage\nNewPage  Chapter 2\nmainframe Frame \\n title\n");
     EXPECT_TRUE(r.state.hide_footbox);
     EXPECT_TRUE(r.state.hide_unlinked);
     EXPECT_EQ(r.directives,
-              (std::vector<std::string>{"hide stereotype", "newpage", "ignore newpage", "NewPage Part 2"}));
+              (std::vector<std::string>{"hide stereotype", "newpage", "ignore newpage", "NewPage Chapter 2"}));
     EXPECT_EQ(r.state.mainframe, "Frame \n title");
     EXPECT_EQ(keys_of(r),
               "1 @setting:hide footbox\n2 @setting:hide unlinked\n3 @directive:d1\n4 @directive:d2\n"
