@@ -102,11 +102,11 @@ TEST(PlantumlSequenceReader, Keys) {
 
 TEST(PlantumlSequenceReader, VerbatimAndSettingStatements) {
     const SequenceParseResult r = read("hide   footbox\nHIDE UNLINKED\nhide stereotype\nnewpage\n"
-                                       "ignore newpage\nNewPage  Part 2\nmainframe Frame \\n title\n");
+                                       "ignore newpage\nNewPage  Chapter 2\nmainframe Frame \\n title\n");
     EXPECT_TRUE(r.state.hide_footbox);
     EXPECT_TRUE(r.state.hide_unlinked);
     EXPECT_EQ(r.directives,
-              (std::vector<std::string>{"hide stereotype", "newpage", "ignore newpage", "NewPage Part 2"}));
+              (std::vector<std::string>{"hide stereotype", "newpage", "ignore newpage", "NewPage Chapter 2"}));
     EXPECT_EQ(r.state.mainframe, "Frame \n title");
     EXPECT_EQ(keys_of(r),
               "1 @setting:hide footbox\n2 @setting:hide unlinked\n3 @directive:d1\n4 @directive:d2\n"
@@ -561,13 +561,24 @@ TEST(PlantumlSequenceReader, TitleAndDecorations) {
     EXPECT_EQ(short_legend.state.legend, "top left");
 }
 
-TEST(PlantumlSequenceReader, EndumlInsideABodyEndsTheReading) {
-    const SequenceParseResult r = read("@startuml\nnote over A\ntext\n@enduml\nB -> C\n");
-    // The note has no end line before "@enduml": not read as a block.
-    EXPECT_TRUE(r.state.messages.empty());
-    const SequenceParseResult body = read("@startuml\ntitle\none\n@enduml\nend title\nB -> C\n");
-    EXPECT_TRUE(body.state.messages.empty());
-    EXPECT_TRUE(body.usable());
+// An "@enduml" that a statement meets ends the reading as one on its own line does.
+TEST(PlantumlSequenceReader, EndumlMetInsideAStatementEndsTheReading) {
+    const char* cases[] = {
+        "@startuml\nparticipant A\ndestroy A @enduml\nB -> C\n",
+        "@startuml\nA -> B ++ @enduml\nB -> C\n",
+        "@startuml\nend @enduml\nB -> C\n",
+        "@startuml\nnote over A\ntext\n@enduml\nB -> C\n",
+        "@startuml\nactivate @enduml\nB -> C\n",
+    };
+    for (const char* text : cases) {
+        const SequenceParseResult r = read(text);
+        const bool read_after = std::any_of(r.state.messages.begin(), r.state.messages.end(),
+                                            [](const seq::MessageInfo& m) { return m.from == "B"; });
+        EXPECT_FALSE(read_after) << text;
+        EXPECT_TRUE(std::none_of(r.diagnostics.begin(), r.diagnostics.end(),
+                                 [](const ParseError& e) { return e.message == "missing @enduml"; }))
+            << text;
+    }
 }
 
 TEST(PlantumlSequenceReader, Comments) {
