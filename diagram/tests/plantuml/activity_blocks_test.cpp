@@ -538,3 +538,33 @@ TEST(ActivityBlocks, BackwardStepsOutsideALoopBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// A note after a block attaches to the node the block leaves behind.
+TEST(ActivityBlocks, NoteAfterABlock) {
+    struct Case {
+        const char* text;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {"if (a) then\n:x;\nendif\nnote right: n\n", "if_0"},
+        {"while (c)\n:a;\nendwhile\nnote right: n\n", "action_1"},
+        {"switch (s)\ncase (a)\n:p;\nendswitch\nnote right: n\n", "action_2"},
+        {"repeat\n:a;\nrepeat while (c)\nnote right: n\n", "action_1"},
+        {"fork\n:a;\nfork again\n:b;\nend fork\nnote right: n\n", "fork_0"},
+        {"split\n:a;\nsplit again\n:b;\nend split\nnote right: n\n", "action_3"},
+        {"group G {\n:a;\n}\nnote right: n\n", "action_1"},
+    };
+    for (const Case& c : cases) {
+        const ActivityParseResult read = read_body(c.text);
+        const diagram::DiagramNode* note = nullptr;
+        for (const auto& node : read.result.graph.nodes) {
+            if (node.is_note()) note = &node;
+        }
+        ASSERT_NE(note, nullptr) << c.text;
+        EXPECT_EQ(note->first_note_anchor(), c.anchor) << c.text;
+    }
+}
+
+}  // namespace
