@@ -269,6 +269,12 @@ TEST(ActivityBlocks, StatementKeysOfBlocks) {
         EXPECT_TRUE(has_key(read, key)) << key;
     }
     EXPECT_EQ(node_named(read, "merge_5").activity_role(), ActivityRole::Merge);
+
+    // Case keys count per switch, unlabelled case labels over the whole text.
+    const ActivityParseResult two = read_body("switch (x)\ncase\nendswitch\nswitch (y)\ncase\nendswitch\n");
+    EXPECT_TRUE(has_key(two, "@ctl:switch_0/case1"));
+    EXPECT_TRUE(has_key(two, "@ctl:switch_2/case1"));
+    EXPECT_FALSE(has_key(two, "@ctl:switch_2/case2"));
 }
 
 TEST(ActivityBlocks, ConcurrentJoinNodes) {
