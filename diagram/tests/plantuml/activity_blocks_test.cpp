@@ -269,6 +269,12 @@ TEST(ActivityBlocks, StatementKeysOfBlocks) {
         EXPECT_TRUE(has_key(read, key)) << key;
     }
     EXPECT_EQ(node_named(read, "merge_5").activity_role(), ActivityRole::Merge);
+
+    // Case keys count per switch, unlabelled case labels over the whole text.
+    const ActivityParseResult two = read_body("switch (x)\ncase\nendswitch\nswitch (y)\ncase\nendswitch\n");
+    EXPECT_TRUE(has_key(two, "@ctl:switch_0/case1"));
+    EXPECT_TRUE(has_key(two, "@ctl:switch_2/case1"));
+    EXPECT_FALSE(has_key(two, "@ctl:switch_2/case2"));
 }
 
 TEST(ActivityBlocks, ConcurrentJoinNodes) {
@@ -535,6 +541,79 @@ TEST(ActivityBlocks, BackwardStepsOutsideALoopBody) {
     const ActivityParseResult only_steps = read_body("while (c) is (yes)\nbackward :b;\nendwhile\n:after;\n");
     EXPECT_EQ(dump_edges(only_steps.result.graph),
               "while_0 -> action_1 [yes] \"yes\"\naction_1 -> while_0 [back_edge]\nwhile_0 -> action_3 [no]\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A note after a block attaches to the node the block leaves behind.
+TEST(ActivityBlocks, NoteAfterABlock) {
+    struct Case {
+        const char* text;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {"if (a) then\n:x;\nendif\nnote right: n\n", "if_0"},
+        {"while (c)\n:a;\nendwhile\nnote right: n\n", "action_1"},
+        {"switch (s)\ncase (a)\n:p;\nendswitch\nnote right: n\n", "action_2"},
+        {"repeat\n:a;\nrepeat while (c)\nnote right: n\n", "action_1"},
+        {"fork\n:a;\nfork again\n:b;\nend fork\nnote right: n\n", "fork_0"},
+        {"split\n:a;\nsplit again\n:b;\nend split\nnote right: n\n", "action_3"},
+        {"group G {\n:a;\n}\nnote right: n\n", "action_1"},
+    };
+    for (const Case& c : cases) {
+        const ActivityParseResult read = read_body(c.text);
+        const diagram::DiagramNode* note = nullptr;
+        for (const auto& node : read.result.graph.nodes) {
+            if (node.is_note()) note = &node;
+        }
+        ASSERT_NE(note, nullptr) << c.text;
+        EXPECT_EQ(note->first_note_anchor(), c.anchor) << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string dump_keys(const ActivityParseResult& read) {
+    std::string out;
+    for (const auto& span : read.result.statement_keys.spans) {
+        out += std::to_string(span.first_line) + "-" + std::to_string(span.last_line) + " " + span.key;
+        if (!span.parent_key.empty()) out += " in " + span.parent_key;
+        if (span.closes_block) out += " closes";
+        out += "\n";
+    }
+    return out;
+}
+
+// The opener's key holds the first branch, a middle line's key the next
+// one; the last key open closes at the closing line.
+TEST(ActivityBlocks, StatementSpansOfBlocks) {
+    struct Case {
+        const char* text;
+        const char* spans;
+    };
+    const Case cases[] = {
+        {"if (a) then\n:x;\nelse\n:y;\nendif\n",
+         "2-2 if_0\n3-3 action_2 in if_0\n4-4 @ctl:if_0/no\n5-5 action_3 in @ctl:if_0/no\n6-6 @ctl:if_0/no closes\n"},
+        {"while (c)\n:a;\nendwhile\n", "2-2 while_0\n3-3 action_1 in while_0\n4-4 while_0 closes\n"},
+        {"fork\n:a;\nfork again\n:b;\nend fork\n",
+         "2-2 fork_0\n3-3 action_2 in fork_0\n4-4 @ctl:fork_0/again2\n5-5 action_3 in @ctl:fork_0/again2\n"
+         "6-6 @ctl:fork_0/again2 closes\n"},
+        {"group G {\n:a;\n}\n", "2-2 group_0\n3-3 action_1 in group_0\n4-4 group_0 closes\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string frame = "1-1 @prologue\n";
+        std::string spans = dump_keys(read_body(c.text));
+        ASSERT_EQ(spans.rfind(frame, 0), 0u) << spans;
+        spans.erase(0, frame.size());
+        const std::size_t epilogue = spans.find(" @epilogue closes\n");
+        ASSERT_NE(epilogue, std::string::npos) << spans;
+        spans.erase(spans.rfind('\n', epilogue) + 1);
+        EXPECT_EQ(spans, c.spans) << c.text;
+    }
 }
 
 }  // namespace
