@@ -1651,6 +1651,9 @@ inline Findings check_plantuml_styles(std::string_view text) {
         check_style_list_line(f, text.substr(start, end - start));
         start = end + 1;
     }
+    return f;
+}
+
 // Spans, kept lines and line maps lie in the text, spans ordered; participants
 // are named once; message ends name participants; fragments have sections.
 inline Findings check_plantuml_sequence(std::string_view text) {

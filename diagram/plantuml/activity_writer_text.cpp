@@ -51,12 +51,6 @@ bool same_fill(const DiagramNode& a, const DiagramNode& b) noexcept {
     return second_a == second_b && gradient_a == gradient_b;
 }
 
-// " #RRGGBB" for a note with a colour, else nothing.
-std::string note_color_suffix(const DiagramNode& note) {
-    if (!is_set(note.fill)) return {};
-    return " " + color_to_hex(note.fill, false);
-}
-
 }  // namespace
 
 // ---- keys and texts ----
