@@ -1588,13 +1588,18 @@ inline void check_style_list_line(Findings& f, std::string_view line) {
     std::string id;
     std::string class_name;
     if (pp::parse_class_marker(line, id, class_name)) {
+        // A word the writer refuses must be one it could not read back.
         const auto written = plantuml::class_marker(id, class_name);
         std::string back_id;
         std::string back_class;
-        f.expect(written && pp::parse_class_marker(std::string_view(*written).substr(plantuml::kClassMarker.size()),
-                                                    back_id, back_class) &&
-                     back_id == id && back_class == class_name,
-                 "class marker reads back otherwise");
+        if (written) {
+            f.expect(pp::parse_class_marker(std::string_view(*written).substr(plantuml::kClassMarker.size()), back_id,
+                                            back_class) &&
+                         back_id == id && back_class == class_name,
+                     "class marker reads back otherwise");
+        } else {
+            f.expect(!plantuml::is_marker_word(id) || !plantuml::is_marker_word(class_name), "class marker refused");
+        }
     }
     if (const auto click = pp::parse_state_click_marker(line)) {
         if (const auto written = plantuml::state_click_marker(*click)) {
