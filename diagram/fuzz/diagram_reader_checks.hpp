@@ -1548,7 +1548,7 @@ inline Findings check_plantuml_component(std::string_view text) {
     return f;
 }
 
-// Each line as an arrow style list, a state border spec, a marker body and
+// Each line as an arrow style list, a state border text, a marker body and
 // an arrow statement with a thickness comment: what is written from a reading
 // reads back the same, and a marker writer writes nothing it cannot read back.
 inline void check_style_list_line(Findings& f, std::string_view line) {
@@ -1568,7 +1568,7 @@ inline void check_style_list_line(Findings& f, std::string_view line) {
     if (!border_text.empty()) {
         const plantuml::StateBorderSpec border_back = pp::parse_state_border_spec(border_text);
         f.expect(border_back.line == border.line && border_back.bold == border.bold && border_back.unknown_items.empty(),
-                 [&] { return "border spec reads back otherwise: " + border_text; });
+                 [&] { return "border text reads back otherwise: " + border_text; });
     }
 
     std::string name;
