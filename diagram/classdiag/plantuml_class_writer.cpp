@@ -555,7 +555,9 @@ text::TextDocument write_plantuml_class_text(const ClassDiagramModel& model, con
     };
     part(text::document_part::header).push_back(plantuml::startuml_statement(DiagramType::PlantumlClass));
     std::vector<Statement>& title = part(text::document_part::title);
-    if (!model.title.empty()) title.push_back(plantuml::title_statement(model.title));
+    // Markers and one-line titles and decorations report what they could not write.
+    std::vector<text::WriteNote> frame_notes;
+    if (!model.title.empty()) title.push_back(plantuml::title_statement(model.title, &frame_notes));
     if (!model.mainframe.empty())
         title.emplace_back(kSetting, text::setting_key("mainframe"), "mainframe " + model.mainframe);
     part(text::document_part::settings) = std::move(header);
@@ -576,8 +578,6 @@ text::TextDocument write_plantuml_class_text(const ClassDiagramModel& model, con
             note_part.push_back(std::move(s));
     }
 
-    // Markers and one-line decorations report what they could not write.
-    std::vector<text::WriteNote> frame_notes;
     std::vector<Statement>& styles = part(text::document_part::styles);
     for (const ClassStyleDef& def : model.class_defs) {
         if (def.included) continue;

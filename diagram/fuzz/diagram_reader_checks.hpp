@@ -1570,7 +1570,7 @@ inline Findings check_plantuml_component(std::string_view text) {
     return f;
 }
 
-// Each line as an arrow style list, a state border spec, a marker body and
+// Each line as an arrow style list, a state border text, a marker body and
 // an arrow statement with a thickness comment: what is written from a reading
 // reads back the same, and a marker writer writes nothing it cannot read back.
 inline void check_style_list_line(Findings& f, std::string_view line) {
@@ -1590,7 +1590,7 @@ inline void check_style_list_line(Findings& f, std::string_view line) {
     if (!border_text.empty()) {
         const plantuml::StateBorderSpec border_back = pp::parse_state_border_spec(border_text);
         f.expect(border_back.line == border.line && border_back.bold == border.bold && border_back.unknown_items.empty(),
-                 [&] { return "border spec reads back otherwise: " + border_text; });
+                 [&] { return "border text reads back otherwise: " + border_text; });
     }
 
     std::string name;
@@ -1610,13 +1610,18 @@ inline void check_style_list_line(Findings& f, std::string_view line) {
     std::string id;
     std::string class_name;
     if (pp::parse_class_marker(line, id, class_name)) {
+        // A word the writer refuses must be one it could not read back.
         const auto written = plantuml::class_marker(id, class_name);
         std::string back_id;
         std::string back_class;
-        f.expect(written && pp::parse_class_marker(std::string_view(*written).substr(plantuml::kClassMarker.size()),
-                                                    back_id, back_class) &&
-                     back_id == id && back_class == class_name,
-                 "class marker reads back otherwise");
+        if (written) {
+            f.expect(pp::parse_class_marker(std::string_view(*written).substr(plantuml::kClassMarker.size()), back_id,
+                                            back_class) &&
+                         back_id == id && back_class == class_name,
+                     "class marker reads back otherwise");
+        } else {
+            f.expect(!plantuml::is_marker_word(id) || !plantuml::is_marker_word(class_name), "class marker refused");
+        }
     }
     if (const auto click = pp::parse_state_click_marker(line)) {
         if (const auto written = plantuml::state_click_marker(*click)) {

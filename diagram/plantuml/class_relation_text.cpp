@@ -75,7 +75,7 @@ bool apply_arrow_style(std::string_view inner, LinkStyle& style) {
     LinkStyle parsed = parse_link_style(inner);
     parsed.color = parse_inline_color_spec(parsed.color);
     if (parsed.dashed) style.dashed = true;
-    diagram::plantuml::fill_from(style, parsed);
+    style.fill_from(parsed);
     return parsed.all_known;
 }
 

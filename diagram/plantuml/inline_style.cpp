@@ -180,7 +180,7 @@ bool apply_to_link_style(const InlineStyleSpec& spec, diagram::plantuml::LinkSty
     diagram::plantuml::LinkStyle fresh = make_link_style(spec.line_style);
     fresh.color = parse_inline_color_spec(ensure_hash_prefix(spec.line.empty() ? spec.color : spec.line));
     fresh.second_text = parse_inline_color_spec(ensure_hash_prefix(spec.text));
-    diagram::plantuml::fill_from(style, fresh);
+    style.fill_from(fresh);
     return spec.extras.empty() && spec.back.empty();
 }
 

@@ -75,7 +75,7 @@ LinkStyle parse_link_style(std::string_view text) {
         LinkStyle alone;
         if (apply_link_style_item(item, alone)) {
             if (!alone.color.empty()) group.color = alone.color;
-            if (auto line = diagram::plantuml::edge_line_style(alone)) group.line_style = line;
+            if (auto line = alone.edge_line_style()) group.line_style = line;
             group.hidden = group.hidden || alone.hidden;
         }
         if (cut == std::string_view::npos || text[cut] == ';') {
@@ -130,7 +130,7 @@ diagram::plantuml::ArrowStyleSet activity_arrow_style_set(const LinkStyle& style
 diagram::plantuml::ArrowStyleSet component_arrow_style_set(const LinkStyle& style) {
     diagram::plantuml::ArrowStyleSet set;
     set.line_style = style.hidden ? std::optional<model::LineStyle>(model::LineStyle::Invisible)
-                                  : diagram::plantuml::edge_line_style(style);
+                                  : style.edge_line_style();
     for (std::size_t i = 0; i < style.copies.size(); ++i) {
         const std::string& text = style.copies[i].color;
         if (text.empty()) continue;
@@ -173,29 +173,29 @@ std::optional<float> take_arrow_thickness_comment(std::string& line) {
 
 namespace diagram::plantuml {
 
-std::optional<model::LineStyle> edge_line_style(const LinkStyle& style) noexcept {
-    if (style.bold) return model::LineStyle::Thick;
-    if (style.dotted) return model::LineStyle::Dotted;
-    if (style.dashed) return model::LineStyle::Dashed;
+std::optional<model::LineStyle> LinkStyle::edge_line_style() const noexcept {
+    if (bold) return model::LineStyle::Thick;
+    if (dotted) return model::LineStyle::Dotted;
+    if (dashed) return model::LineStyle::Dashed;
     return std::nullopt;
 }
 
-bool ranks_layout(const LinkStyle& style) noexcept { return !(style.norank || style.single || style.node); }
+bool LinkStyle::ranks_layout() const noexcept { return !(norank || single || node); }
 
-void fill_from(LinkStyle& style, const LinkStyle& other) {
-    if (&style == &other) return;
-    if (style.color.empty()) style.color = other.color;
-    if (style.second_text.empty()) style.second_text = other.second_text;
-    if (style.third_text.empty()) style.third_text = other.third_text;
-    if (!(style.thickness > 0.0f)) style.thickness = other.thickness;
-    style.dashed = style.dashed || other.dashed;
-    style.dotted = style.dotted || other.dotted;
-    style.bold = style.bold || other.bold;
-    style.plain = style.plain || other.plain;
-    style.hidden = style.hidden || other.hidden;
-    style.norank = style.norank || other.norank;
-    style.single = style.single || other.single;
-    style.node = style.node || other.node;
+void LinkStyle::fill_from(const LinkStyle& other) {
+    if (this == &other) return;
+    if (color.empty()) color = other.color;
+    if (second_text.empty()) second_text = other.second_text;
+    if (third_text.empty()) third_text = other.third_text;
+    if (!(thickness > 0.0f)) thickness = other.thickness;
+    dashed = dashed || other.dashed;
+    dotted = dotted || other.dotted;
+    bold = bold || other.bold;
+    plain = plain || other.plain;
+    hidden = hidden || other.hidden;
+    norank = norank || other.norank;
+    single = single || other.single;
+    node = node || other.node;
 }
 
 LinkStyle::LinkStyle(const LinkStyle&) = default;

@@ -147,7 +147,7 @@ void StateGrammar::read_transition(const Endpoint& source, std::int32_t line, Ar
             if (shape.style_before.empty()) {
                 transition.style = parse_link_style(shape.style_after);
             } else {
-                diagram::plantuml::fill_from(transition.style, parse_link_style(shape.style_after));
+                transition.style.fill_from(parse_link_style(shape.style_after));
             }
         }
     }

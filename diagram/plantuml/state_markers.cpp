@@ -220,14 +220,16 @@ std::string state_border_spec_text(const StateBorderSpec& spec) {
     if (spec.line == 1) items = "dashed";
     if (spec.line == 2) items = "dotted";
     if (spec.bold) items += items.empty() ? "bold" : ",bold";
+    const std::string_view color = spec.color.starts_with('#') ? std::string_view(spec.color).substr(1) : spec.color;
     std::string out = "##";
-    if (!items.empty()) {
+    // A colour that begins with "[" would read as the item list: an empty
+    // list in front keeps it a colour.
+    if (!items.empty() || color.starts_with('[')) {
         out += '[';
         out += items;
         out += ']';
     }
-    const std::string_view color = spec.color;
-    out += color.starts_with('#') ? color.substr(1) : color;
+    out += color;
     return out;
 }
 

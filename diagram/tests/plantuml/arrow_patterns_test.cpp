@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "diagram/plantuml/statement_tests.hpp"
@@ -51,6 +52,38 @@ TEST(ArrowPatterns, Matches) {
     EXPECT_TRUE(pu::match_arrow("0-->", 0, pu::ArrowMatchMode::strict).circle_before);
     EXPECT_TRUE(pu::has_arrow_at("-[#red]->", 0));
     EXPECT_FALSE(pu::has_arrow_at("abc", 0));
+}
+
+// Long runs: each form still takes the whole run, whatever runs the forms
+// before it measured at the same position.
+TEST(ArrowPatterns, LongRuns) {
+    const std::string dashes(5000, '-');
+    const std::string dots(5000, '.');
+    const struct {
+        std::string text;
+        pu::ArrowMatchMode mode;
+        std::size_t arrow;
+        std::size_t length;
+    } cases[] = {
+        {dashes + ">", pu::ArrowMatchMode::strict, 5001, 5001},
+        {"<|" + dashes, pu::ArrowMatchMode::strict, 5002, 5002},
+        {"}|" + dashes + "o{", pu::ArrowMatchMode::strict, 5000, 5004},
+        {"0" + dashes + ">", pu::ArrowMatchMode::strict, 5001, 5002},
+        {dots + "|>", pu::ArrowMatchMode::strict, 5002, 5002},
+        {"<" + dots + dashes + ">", pu::ArrowMatchMode::loose, 5001, 5001},
+        {"*" + dashes + "*", pu::ArrowMatchMode::loose, 5002, 5002},
+        {"*" + dashes + "o", pu::ArrowMatchMode::loose, 5001, 5001},  // no "*--o" form
+        {dashes, pu::ArrowMatchMode::strict, 5000, 5000},
+    };
+    for (const auto& c : cases) {
+        const pu::ArrowMatch m = pu::match_arrow(c.text, 0, c.mode);
+        ASSERT_TRUE(m.found) << c.text.substr(0, 8);
+        EXPECT_EQ(m.text.size(), c.arrow) << c.text.substr(0, 8);
+        EXPECT_EQ(m.length, c.length) << c.text.substr(0, 8);
+    }
+    EXPECT_EQ(pu::longest_basic_arrow(dashes + ">>", 0, 2, false), 5002u);
+    EXPECT_EQ(pu::longest_relation_arrow_loose("x" + dots + ">", 0), 5002u);
+    EXPECT_EQ(pu::longest_relation_arrow_loose("x" + dots + "x", 0), 5001u);
 }
 
 TEST(ArrowPatterns, Families) {

@@ -83,31 +83,31 @@ TEST(ParseLinkStyle, UnknownItemLeavesRecordAlone) {
 
 TEST(LinkStyleQueries, LineStyleRanksAndFill) {
     LinkStyle style;
-    EXPECT_EQ(diagram::plantuml::edge_line_style(style), std::nullopt);
+    EXPECT_EQ(style.edge_line_style(), std::nullopt);
     style.dashed = style.dotted = true;
-    EXPECT_EQ(diagram::plantuml::edge_line_style(style), model::LineStyle::Dotted);
+    EXPECT_EQ(style.edge_line_style(), model::LineStyle::Dotted);
     style.bold = true;
-    EXPECT_EQ(diagram::plantuml::edge_line_style(style), model::LineStyle::Thick);
+    EXPECT_EQ(style.edge_line_style(), model::LineStyle::Thick);
 
-    EXPECT_TRUE(diagram::plantuml::ranks_layout(LinkStyle{}));
+    EXPECT_TRUE(LinkStyle{}.ranks_layout());
     for (bool LinkStyle::*flag : {&LinkStyle::norank, &LinkStyle::single, &LinkStyle::node}) {
         LinkStyle s;
         s.*flag = true;
-        EXPECT_FALSE(diagram::plantuml::ranks_layout(s));
+        EXPECT_FALSE(s.ranks_layout());
     }
 
     LinkStyle own = parse_link_style("#red,dotted");
     LinkStyle other = parse_link_style("#blue,hidden,thickness=2");
     other.second_text = "s";
     auto copies = own.copies;
-    diagram::plantuml::fill_from(own, other);
+    own.fill_from(other);
     EXPECT_EQ(own.color, "#red");
     EXPECT_EQ(own.second_text, "s");
     EXPECT_EQ(own.thickness, 2.0f);
     EXPECT_TRUE(own.dotted && own.hidden);
     EXPECT_EQ(own.copies, copies);
     LinkStyle self = other;
-    diagram::plantuml::fill_from(self, self);
+    self.fill_from(self);
     EXPECT_EQ(self, other);
 }
 

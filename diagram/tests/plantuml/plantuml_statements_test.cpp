@@ -114,6 +114,7 @@ TEST(PlantumlStatements, OneLineStatementsKeepTheirLine) {
         {"a\nb<latex>x\ny</latex>", "a\\nb<latex>x y</latex>", true},
         {"<math>a\r\nb</math>\n", "<math>a  b</math>\\n", true},
         {"<latex>unclosed\n", "<latex>unclosed\\n", false},
+        {"a\rb\r", "a b ", true},
     };
     for (const Case& c : cases) {
         const OneLineText got = one_line_text(c.text);
@@ -196,7 +197,9 @@ TEST(PlantumlStatements, FloatingAndLinkNotes) {
         EXPECT_EQ(s.text, c.line) << c.text;
         EXPECT_EQ(s.inner_lines, c.body) << c.text;
         EXPECT_EQ(s.opens_block, !c.body.empty()) << c.text;
-        if (s.opens_block) EXPECT_EQ(s.closing, "end note");
+        if (s.opens_block) {
+            EXPECT_EQ(s.closing, "end note");
+        }
     }
 
     EXPECT_EQ(link_note_statement("k", diagram::NoteSide::Left, "", "slow").text, "note left on link : slow");

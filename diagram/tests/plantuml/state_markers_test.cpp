@@ -55,6 +55,7 @@ TEST(StateBorderSpec, WritesWhatItReads) {
         {"#red", 0, false, "##red"},
         {"", 2, false, "##[dotted]"},
         {"", 0, false, ""},
+        {"#[x]", 0, false, "##[][x]"},
     };
     for (const Case& c : cases) {
         pu::StateBorderSpec spec;
@@ -203,7 +204,9 @@ TEST(MarkerLines, WrittenLinesReadBack) {
         ASSERT_TRUE(parse_style_class_body(std::string_view(*written).substr(16), name, read));
         EXPECT_EQ(read.stroke, style.stroke);
         EXPECT_EQ(read.stroke_width, v.written ? std::string(v.value) : "");
-        if (!v.written) EXPECT_NE(notes[0].message.find("'stroke-width'"), std::string::npos);
+        if (!v.written) {
+            EXPECT_NE(notes[0].message.find("'stroke-width'"), std::string::npos);
+        }
     }
 }
 

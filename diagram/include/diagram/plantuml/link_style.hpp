@@ -45,6 +45,14 @@ struct LinkStyle {
     bool all_known = true;
     bool any_known = false;
 
+    // bold gives Thick, else dotted Dotted, else dashed Dashed.
+    std::optional<model::LineStyle> edge_line_style() const noexcept;
+    // False when norank, single or node is set.
+    bool ranks_layout() const noexcept;
+    // Fills empty texts, a thickness not above 0 and unset flags from
+    // `other`; copies and the known flags stay.
+    void fill_from(const LinkStyle& other);
+
     bool operator==(const LinkStyle&) const = default;
 };
 

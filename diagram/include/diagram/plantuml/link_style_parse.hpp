@@ -51,16 +51,3 @@ std::optional<float> take_arrow_thickness_comment(std::string& line);
 
 }  // namespace diagram::parser::plantuml
 
-namespace diagram::plantuml {
-
-// bold gives Thick, else dotted Dotted, else dashed Dashed.
-std::optional<model::LineStyle> edge_line_style(const LinkStyle& style) noexcept;
-
-// False when norank, single or node is set.
-bool ranks_layout(const LinkStyle& style) noexcept;
-
-// Fills empty texts, a thickness not above 0 and unset flags of `style`
-// from `other`; copies and the known flags stay.
-void fill_from(LinkStyle& style, const LinkStyle& other);
-
-}  // namespace diagram::plantuml

@@ -7,7 +7,7 @@
 
 namespace diagram {
 struct DiagramEdge;
-struct DiagramGraph;
+class DiagramGraph;
 namespace text {
 struct WriteNote;
 }

@@ -70,8 +70,8 @@ std::vector<std::string> block_lines(std::string_view text);
 
 // The one-line escaping of a text for a statement that has no block form
 // (a caption, a condition, a lane label): a line break that the escaping
-// keeps (inside a "<latex>" or "<math>" span) is written as a space, so the
-// statement stays on its line.
+// keeps (a line feed inside a "<latex>" or "<math>" span, a carriage return
+// anywhere) is written as a space, so the statement stays on its line.
 struct OneLineText {
     std::string text;
     bool breaks_replaced = false;
@@ -81,7 +81,7 @@ OneLineText one_line_text(std::string_view text);
 std::string one_line_text(std::string_view text, std::string_view key, std::vector<text::WriteNote>& notes);
 // The note text of a replaced line break.
 inline constexpr std::string_view kLineBreakAsSpaceMessage =
-    "a line break inside a <latex> or <math> span was written as a space";
+    "a line break the one-line form cannot hold (as inside a <latex> or <math> span) was written as a space";
 
 // "title TEXT", or the block "title" ... "end title"; keyed "@title".
 // Where a one-line form keeps a line break, it is written as a space and
