@@ -244,6 +244,8 @@ std::uint32_t ActivityWriter::write_repeat_block(ActivityWriteContext& context, 
         } else if (info != nullptr && info->role == ActivityRole::RepeatEntry) {
             apply_node_style(block.text, *entry);
             context.written_nodes.insert(entry->id);
+            // Its notes follow the "repeat" line, where they were read.
+            write_attached_notes(context, block.body, entry->name);
             body_start = next_unwritten_successor(index, entry->id, node_id, context.written_nodes);
         }
     }

@@ -998,6 +998,17 @@ TEST(ActivityWriterRoundTrip, BlocksReadBackAsWritten) {
     }
 }
 
+TEST(ActivityWriterRoundTrip, NoteOfABareRepeatStaysWithIt) {
+    // The reader ties a note at the start of a bare repeat's body to the
+    // loop's entry; written there, it reads back to the same node.
+    const std::string source = std::string(kHead) + "repeat\n    note right : hi\n    :a;\nrepeat while (x)\n@enduml\n";
+    const RoundTrip trip = round_trip(source);
+    EXPECT_EQ(trip.written, source);
+    EXPECT_EQ(trip.written_again, trip.written);
+    for (const diagram::parser::ParseError& d : trip.diagnostics)
+        EXPECT_EQ(d.message, "a note opening a loop body or a fork branch is written after its block");
+}
+
 TEST(ActivityWriterRoundTrip, ColourPrefixIsKept) {
     const std::string source = std::string(kHead) + "#FFC0CB:x; <<#FFBFCC>>\n#FF0000:two\nlines;\n@enduml\n";
     const RoundTrip trip = round_trip(source);
