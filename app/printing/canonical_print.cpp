@@ -11,6 +11,7 @@
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/plantuml/activity_writer.hpp"
 #include "diagram/plantuml/component_writer.hpp"
+#include "diagram/plantuml/legacy_activity.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
 #include "diagram/classdiag/plantuml_class_writer.hpp"
@@ -178,11 +179,22 @@ TextDocument write_component_view(const model::View& view, const model::Resolved
                                                    places.size());
 }
 
+std::string_view legacy_activity_statements(const model::View& view) {
+    return model::find_property(view.properties, diagram::parser::plantuml::kLegacyActivityStatementsKey);
+}
+
+// A view read in the legacy activity syntax is written back from its
+// statement map, or refused.
+TextDocument write_legacy_activity_view(const model::View& view, const model::ResolvedView& resolved) {
+    const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
+    return diagram::plantuml::write_legacy_activity_text(graph, legacy_activity_statements(view));
+}
+
 // An activity view read in the new activity syntax; a view read as legacy
 // activity text carries its statement map and is written by that writer.
 bool is_activity_view(const model::View& view) {
     return model::find_property(view.properties, "puml_subtype") == "activity" &&
-           model::find_property(view.properties, "plantuml_legacy_activity_statements").empty();
+           legacy_activity_statements(view).empty();
 }
 
 TextDocument write_activity_view(const model::View& view, const model::ResolvedView& resolved) {
@@ -213,6 +225,8 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         plan = diagram::classdiag::write_plantuml_class_text(model_bridge::class_diagram_of_view(resolved), trivia,
                                                              places.data(), places.size());
     }
+    else if (dialect == Dialect::plantuml && !legacy_activity_statements(*view).empty())
+        plan = write_legacy_activity_view(*view, resolved);
     else if (dialect == Dialect::plantuml && is_activity_view(*view))
         plan = write_activity_view(*view, resolved);
     else if (dialect == Dialect::plantuml && is_component_view(*view))

@@ -32,6 +32,8 @@
 #include "diagram/plantuml/statement_tests.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/json_blocks.hpp"
+#include "diagram/plantuml/activity_styles.hpp"
+#include "diagram/plantuml/legacy_activity.hpp"
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
@@ -1493,6 +1495,88 @@ inline Findings check_plantuml_component(std::string_view text) {
     return f;
 }
 
+// Legacy activity text, then optionally a NUL and a stored statement map to
+// write over the graph read (the reading's own map otherwise). A reading gives
+// either a map and no diagnostic or one error and no map; a write gives either
+// one statement or one refusal note, and a written text reads back.
+inline Findings check_plantuml_legacy_writer(std::string_view input) {
+    Findings f;
+    const std::size_t nul = input.find('\0');
+    const std::string_view text = input.substr(0, nul);
+    const parser::plantuml::LegacyActivityReading r = parser::plantuml::read_legacy_activity(text);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.result.diagnostics, facts);
+    check_line_map(f, r.result.element_lines, facts, "node line");
+    f.expect(r.result.diagnostics.size() == (r.statements.empty() ? 1u : 0u), "a reading with both a map and an error");
+    f.expect(is_valid_utf8(r.statements), "the statement map is not UTF-8");
+    for (const DiagramEdge& e : r.result.graph.edges) {
+        f.expect(r.result.graph.find_node(e.from) && r.result.graph.find_node(e.to), "edge end is no node");
+    }
+    const std::string_view map = nul == std::string_view::npos ? std::string_view(r.statements) : input.substr(nul + 1);
+    const text::TextDocument written = plantuml::write_legacy_activity_text(r.result.graph, map);
+    const auto& body = text::statements_of_part(written.parts, text::document_part::body);
+    f.expect((body.size() == 1 && written.notes.empty()) || (body.empty() && written.notes.size() == 1),
+             "a write neither written nor refused");
+    if (body.size() == 1 && !body[0].text.empty()) {
+        std::string again = body[0].text;
+        for (const std::string& line : body[0].continuation) again += "\n" + line;
+        f.expect(parser::plantuml::read_legacy_activity(again).result.diagnostics.empty(),
+                 "the written text does not read");
+    }
+    return f;
+}
+
+// Style statements separated by NUL bytes, applied to a graph of every
+// activity role: nodes, edges and subgraphs stay, no style colour replaces an
+// own colour, and only condition and merge nodes change shape.
+inline Findings check_plantuml_activity_style(std::string_view input) {
+    Findings f;
+    std::vector<std::string> statements;
+    for (std::size_t start = 0; start <= input.size();) {
+        const std::size_t end = std::min(input.find('\0', start), input.size());
+        statements.emplace_back(input.substr(start, end - start));
+        start = end + 1;
+    }
+    DiagramGraph graph;
+    for (std::uint8_t role = 0; role <= static_cast<std::uint8_t>(ActivityRole::Goto); ++role) {
+        DiagramNode node;
+        node.name = "n" + std::to_string(role);
+        node.ensure_activity_info().role = static_cast<ActivityRole>(role);
+        node.ensure_activity_info().stereotypes = {"a", "b"};
+        if (role % 3 == 0) node.fill = glm::vec4(0.25f, 0.5f, 0.75f, 1.0f);
+        graph.add_node(std::move(node));
+    }
+    DiagramNode note;
+    note.name = "note";
+    note.ensure_note_info();
+    graph.add_node(std::move(note));
+    DiagramEdge edge;
+    edge.from = 1;
+    edge.to = 2;
+    edge.color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+    graph.add_edge(std::move(edge));
+    graph.add_subgraph(DiagramSubgraph{});
+    const DiagramGraph before = graph;
+    plantuml::apply_activity_style_statements(graph, statements);
+    f.expect(graph.nodes.size() == before.nodes.size() && graph.edges.size() == 1 && graph.subgraphs.size() == 1,
+             "styling changed the graph's elements");
+    for (std::size_t i = 0; i < graph.nodes.size() && i < before.nodes.size(); ++i) {
+        const DiagramNode& node = graph.nodes[i];
+        if (before.nodes[i].fill.a > 0.0f && node.style.fill) {
+            f.expect(*node.style.fill == before.nodes[i].fill, "a style beat a node's own fill");
+        }
+        const ActivityRole role = node.activity_role();
+        const bool may_reshape = role == ActivityRole::IfCond || role == ActivityRole::WhileCond ||
+                                 role == ActivityRole::RepeatCond || role == ActivityRole::SwitchCond ||
+                                 role == ActivityRole::Merge;
+        f.expect(may_reshape || node.shape == before.nodes[i].shape, "styling reshaped " + node.name);
+    }
+    if (!graph.edges.empty() && graph.edges[0].style.stroke) {
+        f.expect(*graph.edges[0].style.stroke == before.edges[0].color, "a style beat an edge's own colour");
+    }
+    return f;
+}
+
 inline Findings check_plantuml_activity(std::string_view text) {
     Findings f;
     const parser::plantuml::ActivityParseResult a = parser::plantuml::parse_activity(text);
@@ -1545,7 +1629,7 @@ inline Findings check_plantuml_activity_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 40> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 42> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1585,6 +1669,8 @@ inline constexpr std::array<ReaderCheck, 40> kReaderChecks{{
     {"plantuml_define_scopes", &check_plantuml_define_scopes},
     {"plantuml_component", &check_plantuml_component},
     {"plantuml_activity", &check_plantuml_activity},
+    {"plantuml_legacy_writer", &check_plantuml_legacy_writer},
+    {"plantuml_activity_style", &check_plantuml_activity_style},
     {"plantuml_activity_round_trip", &check_plantuml_activity_round_trip},
 }};
 

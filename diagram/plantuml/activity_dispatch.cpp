@@ -105,7 +105,7 @@ void ParseContext::dispatch_statement(const BodySpec& spec, BodyState& state, co
             if (block.is_block) {
                 if (pending_tail_name) {
                     state.tail_name = std::move(pending_tail_name->name);
-                    state.has_tail_name = pending_tail_name->flag;
+                    state.has_tail_name = pending_tail_name->has_name;
                     pending_tail_name.reset();
                 }
                 ++state.count;

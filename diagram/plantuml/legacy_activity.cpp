@@ -67,11 +67,6 @@ public:
     LegacyActivityReading run();
 
 private:
-    struct Span {
-        std::size_t start = 0;
-        std::size_t length = 0;
-    };
-
     // Statement readers; false stops the reading with E1 at the statement.
     bool read_lines();
     bool read_line(std::string_view trimmed, std::size_t raw_end);
@@ -152,6 +147,10 @@ LegacyActivityReading LegacyBuilder::run() {
     }
     statement_map_.push_back(std::string(source_.substr(recorded_end_)));
     out_.statements = util::dump_json_replacing(statement_map_);
+    // The map carries every line of the text back.
+    std::vector<int>& kept = out_.result.statement_keys.repeated_lines;
+    kept.reserve(static_cast<std::size_t>(line_));
+    for (std::int32_t line = 1; line <= line_; ++line) kept.push_back(line);
     return std::move(out_);
 }
 

@@ -200,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "repeat_entry_0 -> repeat_entry_1\nrepeat_entry_1 -> action_2\naction_2 -> repeat_3\n"
                   "repeat_3 -> repeat_entry_1 [back_edge]\nrepeat_3 -> repeat_5 [no]\n"
                   "repeat_5 -> repeat_entry_0 [back_edge]\nrepeat_5 -> action_7 [no]\n"},
+        GraphCase{"repeat_break", "repeat\n:a;\nif (x) then\nbreak\nendif\nrepeat while (c)\n:after;\n",
+                  "repeat_entry_0 -> action_1\naction_1 -> if_2\nif_2 -> merge_3 [no]\nmerge_3 -> repeat_4\n"
+                  "repeat_4 -> repeat_entry_0 [back_edge]\nif_2 -> merge_5 [break]\nrepeat_4 -> merge_5 [no]\n"
+                  "merge_5 -> action_6\n"},
         GraphCase{"repeat_backward_step", "repeat\n:a;\nbackward :b;\nrepeat while (x) is (again)\n:after;\n",
                   "repeat_entry_0 -> action_1\naction_1 -> repeat_3\nrepeat_3 -> action_2 [back_edge] \"again\"\n"
                   "action_2 -> repeat_entry_0\nrepeat_3 -> action_5 [no]\n"}));

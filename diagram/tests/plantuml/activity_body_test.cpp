@@ -195,3 +195,83 @@ TEST(ActivityBody, LoneJumpsAreMarkedOnlyForOneNodeBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActivityStatementStart, DeprecatedPrefixesAndWhatFollowsThem) {
+    struct Case {
+        const char* text;
+        TokenKind kind;
+        const char* keyword;
+        bool prefix;
+    };
+    const Case cases[] = {
+        {"#red:some text;\n", TokenKind::colon, "", true},
+        {"#red:if (x) then (yes)\n", TokenKind::keyword, "if", true},
+        {"#red:if (x); <<input>>\n", TokenKind::colon, "", true},
+        {"#red:repeat\n", TokenKind::keyword, "repeat", true},
+        {"#red:repeat :a;\n", TokenKind::keyword, "repeat", true},
+        {"#red:repeat x\n", TokenKind::colon, "", true},
+        {"#red:(A)\n", TokenKind::hash, "", false},
+        {"<<task>>:text;\n", TokenKind::colon, "", true},
+        {"< x\n", TokenKind::word, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ag::ParseContext context(c.text);
+        const auto t = context.read_statement_start();
+        EXPECT_EQ(t.kind, c.kind);
+        EXPECT_EQ(t.keyword, c.keyword);
+        EXPECT_EQ(context.pending_prefix.has_value(), c.prefix);
+        EXPECT_EQ(context.result.diagnostics.size(), c.prefix ? 1u : 0u);
+    }
+}
+
+TEST(ActivityBody, ANoteOpeningALoopBodyIsWrittenAfterItsBlock) {
+    const BodyRun r = run_body("while\nnote right: x\nendwhile\n", [](ag::ParseContext& ctx) {
+        return ag::read_loop_body(ctx, 0, "", EdgeBranch::Yes, "", false, "endwhile", {}, false);
+    });
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], "a note opening a loop body or a fork branch is written after its block");
+    EXPECT_EQ(r.nodes, 1);
+}
+
+TEST(ActivityBody, BreakLeavesTheInnermostLoopAndBackwardIsCollected) {
+    ag::ParseContext context("while\n:a;\nbreak\n:b;\nbackward :back;\nendwhile\n");
+    context.current_line = 1;
+    context.scanner.rest_of_line_view();
+    context.loop_stack.emplace_back();
+    const ag::BodyState state =
+        ag::read_loop_body(context, 0, "yes", EdgeBranch::Yes, "", false, "endwhile", {}, false);
+    ASSERT_EQ(context.loop_stack.back().size(), 1u);
+    EXPECT_EQ(context.loop_stack.back()[0].node, context.graph().find_node_by_name("action_0")->id);
+    ASSERT_EQ(state.backward_nodes.size(), 1u);
+    const auto* back = context.graph().find_node(state.backward_nodes[0]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->label, "back");
+    EXPECT_TRUE(back->activity_info()->backward);
+    // The break ended the flow; the action after it still joins, unlinked from nothing.
+    EXPECT_EQ(state.closer, "endwhile");
+}
+
+TEST(ActivityGotos, AGotoAloneInABranchTakesTheFirstLabelInvisibly) {
+    ag::ParseContext context("");
+    const ag::NodeId first = context.add_label_node("l");
+    diagram::parser::plantuml::Token at;
+    at.line = 3;
+    at.column = 1;
+    const ag::NodeId jump = context.add_goto_node("l", at);
+    context.add_label_node("l");
+    ag::BodyState branch;
+    branch.current = jump;
+    branch.count = 1;
+    context.mark_lone_jump(branch);
+    context.resolve_gotos();
+    const auto& edges = context.result.graph.edges;
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ(edges[0].from, jump);
+    EXPECT_EQ(edges[0].to, first);
+    EXPECT_EQ(edges[0].line_style, model::LineStyle::Invisible);
+}
+
+}  // namespace

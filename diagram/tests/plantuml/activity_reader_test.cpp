@@ -385,6 +385,33 @@ TEST(ActivityReader, NothingAfterEndumlIsRead) {
     EXPECT_EQ(inside.result.graph.nodes.size(), 1u);
 }
 
+TEST(ActivityReader, EndumlInsideABlockEndsTheReading) {
+    const auto r = pu::parse_activity("@startuml\nif (x) then\n:a;\n@enduml\n:b;\n");
+    EXPECT_EQ(node_labelled(r.result.graph, "b"), nullptr);
+    EXPECT_NE(node_labelled(r.result.graph, "a"), nullptr);
+    const auto open = with_message(r, "block is not closed: if (x) then");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->line, 2);
+    int epilogues = 0;
+    for (const auto& span : r.result.statement_keys.spans) {
+        if (span.key == "@epilogue") {
+            ++epilogues;
+            EXPECT_EQ(span.first_line, 4);
+        }
+    }
+    EXPECT_GE(epilogues, 1);
+}
+
+TEST(ActivityReader, ColouredConnectorsStandOnlyWhereTheSequenceAllowsThem) {
+    const auto top = pu::parse_activity(doc(":a;\n#red:(B)\n"));
+    ASSERT_NE(node_labelled(top.result.graph, "B"), nullptr);
+    const auto in_if = pu::parse_activity(doc("if (x) then\n#red:(B)\nendif\n"));
+    EXPECT_EQ(node_labelled(in_if.result.graph, "B"), nullptr);
+    const auto warned = with_message(in_if, "unrecognised statement: #red:(B)");
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned[0]->line, 3);
+}
+
 TEST(ActivityReader, EnvelopeChecks) {
     EXPECT_TRUE(pu::parse_activity("").result.graph.nodes.empty());
     const auto missing = pu::parse_activity("@startuml\n:a;\n");

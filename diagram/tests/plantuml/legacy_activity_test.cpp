@@ -1,5 +1,7 @@
 #include "diagram/plantuml/legacy_activity.hpp"
 
+#include "diagram/plantuml/activity_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +69,7 @@ TEST(LegacyActivityReader, WorkedExampleGraphAndMap) {
     // 0-based lines: the start and Hello come from line 2, the stop from line 3.
     EXPECT_EQ(reading.result.element_lines.at(1), "legacy_0");
     EXPECT_EQ(reading.result.element_lines.at(2), "legacy_2");
+    EXPECT_EQ(reading.result.statement_keys.repeated_lines, (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST(LegacyActivityReader, MapShapes) {
@@ -151,6 +154,7 @@ TEST(LegacyActivityReader, Errors) {
         EXPECT_EQ(error.severity, diagram::parser::Severity::Error) << c.name;
         EXPECT_EQ(error.kind, diagram::parser::ParseErrorKind::Syntax) << c.name;
         EXPECT_TRUE(reading.statements.empty()) << c.name;
+        EXPECT_TRUE(reading.result.statement_keys.repeated_lines.empty()) << c.name;
     }
 }
 
@@ -164,6 +168,15 @@ TEST(LegacyActivityReader, FailureKeepsWhatWasBuilt) {
     ASSERT_EQ(partial.result.diagnostics.size(), 1u);
     EXPECT_EQ(partial.result.graph.nodes.size(), 4u);  // start, A, B and C stay
     EXPECT_EQ(partial.result.graph.edges.size(), 1u);
+}
+
+TEST(LegacyActivityReader, ActivityResultCarriesTheMap) {
+    const pu::ActivityParseResult read = pu::parse_legacy_activity(doc("skinparam x y\n(*) --> (*)\n"));
+    EXPECT_TRUE(read.result.diagnostics.empty());
+    EXPECT_EQ(read.text, R"(["@startuml\nskinparam x y\n(*) --> (*)\n@enduml\n"])");
+    EXPECT_EQ(read.directive_lines, (std::vector<std::string>{"skinparam x y"}));
+    EXPECT_EQ(read.result.graph.nodes.size(), 2u);
+    EXPECT_TRUE(pu::parse_legacy_activity("@startuml\n").text.empty());
 }
 
 TEST(LegacyActivityReader, MarkersOnlyIsAnEmptyDiagram) {

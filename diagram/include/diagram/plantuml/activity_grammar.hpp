@@ -112,7 +112,7 @@ struct BodyState {
 // A tail name left by a block for the body that holds it.
 struct TailName {
     std::string name;
-    bool flag = true;
+    bool has_name = true;
 };
 
 // An inline colour spec after "#": fill, gradient, and whether it held
