@@ -11,6 +11,7 @@
 #include "app/rebuild/route_pass.hpp"
 #include "app/rebuild/seeding.hpp"
 #include "app/rebuild/stored_geometry.hpp"
+#include "diagram/plantuml/activity_styles.hpp"
 #include "diagram/plantuml/arrow_separation.hpp"
 #include "diagram/plantuml/simple_defines.hpp"
 #include "layout/flowchart/flowchart_layout.hpp"
@@ -166,8 +167,10 @@ model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild
     resolve_label_icons(build.graph, {}, nullptr);
     // Defined names are shown replaced; the view's labels stay as written.
     if (rebuild.view->property("puml_subtype") == "activity") {
-        diagram::parser::plantuml::apply_simple_defines(build.graph, directive_texts(*rebuild.view),
+        const std::vector<std::string> directives = directive_texts(*rebuild.view);
+        diagram::parser::plantuml::apply_simple_defines(build.graph, directives,
                                                         rebuild.view->property("plantuml_activity_definition_scopes"));
+        diagram::plantuml::apply_activity_style_statements(build.graph, directives);
     }
     return build;
 }

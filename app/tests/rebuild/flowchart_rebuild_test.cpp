@@ -112,5 +112,24 @@ TEST(FlowchartRebuild, ActivityLabelsShowSimpleDefines) {
     EXPECT_EQ(labels, (std::vector<std::string>{"X", "X and Y"}));
 }
 
+// An activity view's style statements restyle its graph on every rebuild;
+// a node's own colour stays above them.
+TEST(FlowchartRebuild, ActivityStyleStatementsStyleTheGraph) {
+    auto app = make_app_state();
+    testing::read_flowchart(*app, "flowchart TD\n  A[one] --> B[two]\n  style B fill:#0000ff\n");
+    model::View& stored = app->canonical.document->mutable_views().front();
+    model::insert_or_assign_property(stored.properties, "puml_subtype", "activity");
+    stored.raw_directives = {{"d1", "skinparam activityBackgroundColor #FF0000", diagram::text::Dialect::plantuml},
+                             {"d2", "!pragma useVerticalIf on", diagram::text::Dialect::plantuml}};
+    const pipeline::BuildContext context = testing::context_for(*app, LayoutEngineKind::dagre);
+    const DiagramState state = rebuild_view_state(*app->canonical.document, active_view_id(*app),
+                                                  pipeline::layout_config_for(context), ViewRebuildMode::full,
+                                                  context, nullptr, nullptr, {});
+    const diagram::DiagramGraph& graph = std::get<FlowchartFamilyState>(state).flowchart.graph;
+    EXPECT_EQ(graph.find_node_by_name("A")->style.fill, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(graph.find_node_by_name("B")->style.fill, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(graph.vertical_if, 1);
+}
+
 }  // namespace
 }  // namespace app
