@@ -129,7 +129,14 @@ void write_goto_statement(const ActivityWriter& writer, ActivityWriteContext& co
 }
 
 void write_connector_statement(ActivityWriteContext& context, StatementList& out, const DiagramNode& node) {
-    std::string text = "(" + single_line(node.label) + ")";
+    bool changed = false;
+    std::string text = "(" + paired_parentheses(single_line(node.label), changed) + ")";
+    if (changed && context.warnings != nullptr) {
+        text::WriteNote note;
+        note.subject = node_statement_key(node);
+        note.message = std::string(kUnpairedParenthesisMessage);
+        context.warnings->push_back(std::move(note));
+    }
     if (node.fill.a > 0.0f) text.insert(0, color_to_hex(node.fill, false) + ":");
     Statement s(activity_kind::action, node_statement_key(node), std::move(text));
     s.leading = arrow_statements_before(context, node.id);
@@ -187,6 +194,13 @@ void ActivityWriter::warn(std::string key, std::string message) const {
 
 std::string ActivityWriter::line(std::string_view text, std::string_view key) const {
     return warnings != nullptr ? one_line_text(text, key, *warnings) : escaped_line(text);
+}
+
+std::string ActivityWriter::paren_text(std::string_view text, std::string_view key) const {
+    bool changed = false;
+    std::string paired = paired_parentheses(line(text, key), changed);
+    if (changed) warn(std::string(key), std::string(kUnpairedParenthesisMessage));
+    return paired;
 }
 
 ActivityWriteContext::ActivityWriteContext(const ActivityWriter& writer)

@@ -62,7 +62,7 @@ std::uint32_t after_merge(ActivityWriteContext& context, std::uint32_t merge_id,
 std::string keyword_with_line(const ActivityWriter& writer, std::string_view word, std::string_view text,
                               std::string_view key) {
     std::string out(word);
-    if (!text.empty()) out += " (" + writer.line(text, key) + ")";
+    if (!text.empty()) out += " (" + writer.paren_text(text, key) + ")";
     return out;
 }
 
@@ -99,14 +99,14 @@ std::uint32_t ActivityWriter::write_if_block(ActivityWriteContext& context, Stat
         const std::string key = node_statement_key(*condition);
         const std::string then = keyword_with_line(*this, "then", branch_label, key);
         if (previous_no == nullptr) {
-            std::string text = "if (" + line(condition->label, key) + ") " + then;
+            std::string text = "if (" + paren_text(condition->label, key) + ") " + then;
             apply_node_style(text, *condition);
             out.push_back(opener(*condition, std::move(text), std::move(leading)));
         } else {
             write_plain_arrow(out.back().body, previous_no);
             std::string text;
-            if (!previous_no->label.empty()) text = "(" + line(previous_no->label, key) + ") ";
-            text += "elseif (" + line(condition->label, key) + ") " + then;
+            if (!previous_no->label.empty()) text = "(" + paren_text(previous_no->label, key) + ") ";
+            text += "elseif (" + paren_text(condition->label, key) + ") " + then;
             apply_node_style(text, *condition);
             out.push_back(middle_statement(node_statement_key(*condition), std::move(text)));
             context.written_nodes.insert(condition->id);
@@ -146,7 +146,7 @@ std::uint32_t ActivityWriter::write_switch_block(ActivityWriteContext& context, 
     const std::uint32_t merge_id = merge != nullptr ? merge->id : 0;
     const FlowPosition position{node->name, true};
     const std::string key = node_statement_key(*node);
-    std::string text = "switch (" + line(node->label, key) + ")";
+    std::string text = "switch (" + paren_text(node->label, key) + ")";
     apply_node_style(text, *node);
     out.push_back(opener(*node, std::move(text), std::move(leading)));
     std::uint64_t number = 0;
@@ -157,7 +157,7 @@ std::uint32_t ActivityWriter::write_switch_block(ActivityWriteContext& context, 
             if (branch != EdgeBranch::Case && branch != EdgeBranch::Break) continue;
             ++number;
             std::string case_text = edge->label == "default" ? std::string("default")
-                                                             : "case (" + line(edge->label, key) + ")";
+                                                             : "case (" + paren_text(edge->label, key) + ")";
             out.push_back(middle_statement(branch_key(*node, "case", number), std::move(case_text)));
             StatementList& body = out.back().body;
             if (number == 1) write_attached_notes(context, body, node->name);
@@ -195,8 +195,8 @@ std::uint32_t ActivityWriter::write_while_block(ActivityWriteContext& context, S
                                                            : std::string_view{};
     const std::string_view exit_label = exit != nullptr ? std::string_view(exit->label) : node->loop_exit_label();
     const std::string key = node_statement_key(*node);
-    std::string text = "while (" + line(node->label, key) + ")";
-    if (!branch_label.empty()) text += " is (" + line(branch_label, key) + ")";
+    std::string text = "while (" + paren_text(node->label, key) + ")";
+    if (!branch_label.empty()) text += " is (" + paren_text(branch_label, key) + ")";
     apply_node_style(text, *node);
     Statement block = opener(*node, std::move(text), std::move(leading));
     write_plain_arrow(block.body, yes);
@@ -207,7 +207,7 @@ std::uint32_t ActivityWriter::write_while_block(ActivityWriteContext& context, S
         append_break(block.body, *node);
     }
     block.closing = "endwhile";
-    if (!exit_label.empty()) block.closing += " (" + line(exit_label, key) + ")";
+    if (!exit_label.empty()) block.closing += " (" + paren_text(exit_label, key) + ")";
     out.push_back(std::move(block));
     if (exit == nullptr) return 0;
     mark_and_write_arrow(context, out, *exit);
@@ -244,6 +244,8 @@ std::uint32_t ActivityWriter::write_repeat_block(ActivityWriteContext& context, 
         } else if (info != nullptr && info->role == ActivityRole::RepeatEntry) {
             apply_node_style(block.text, *entry);
             context.written_nodes.insert(entry->id);
+            // Its notes follow the "repeat" line, where they were read.
+            write_attached_notes(context, block.body, entry->name);
             body_start = next_unwritten_successor(index, entry->id, node_id, context.written_nodes);
         }
     }
@@ -338,8 +340,11 @@ std::uint32_t write_concurrent_block(const ActivityWriter& writer, ActivityWrite
     const ActivityNodeInfo* join_info = join != nullptr ? join->activity_info() : nullptr;
     if (fork) {
         closing = join_info != nullptr && join_info->end_merge ? "end merge" : "end fork";
-        if (join_info != nullptr && !join_info->join_spec.empty())
-            closing += " {" + strip_line_breaks(join_info->join_spec) + "}";
+        if (join_info != nullptr && !join_info->join_spec.empty()) {
+            std::string spec = strip_line_breaks(join_info->join_spec);
+            if (std::erase(spec, '}') != 0) writer.warn(node_statement_key(*join), std::string(kJoinSpecBraceMessage));
+            closing += " {" + spec + "}";
+        }
     } else {
         closing = "end split";
         if (join != nullptr) apply_node_style(closing, *join);

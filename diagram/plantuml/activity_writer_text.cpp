@@ -71,6 +71,26 @@ std::string label_name_text(std::string_view text) { return name_or_quoted(text)
 
 std::string single_line(std::string_view text) { return strip_line_breaks(text); }
 
+std::string paired_parentheses(std::string_view text, bool& changed) {
+    std::vector<bool> keep(text.size(), true);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            open.push_back(i);
+        } else if (text[i] == ')') {
+            if (open.empty()) keep[i] = false;
+            else open.pop_back();
+        }
+    }
+    for (const std::size_t i : open) keep[i] = false;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (keep[i]) out.push_back(text[i]);
+    changed = out.size() != text.size();
+    return out;
+}
+
 std::string quoted_escaped_text(std::string_view text) { return quoted(escaped_line(text)); }
 
 void set_closing_text(StatementList& list, std::string&& text) {
@@ -309,7 +329,17 @@ void write_repeat_while(StatementList& list, const DiagramNode& condition, const
                         std::vector<text::WriteNote>* notes) {
     const std::string key = node_statement_key(condition);
     auto one_line = [&](std::string_view text) {
-        return notes != nullptr ? one_line_text(text, key, *notes) : escaped_line(text);
+        bool changed = false;
+        std::string paired = paired_parentheses(notes != nullptr ? one_line_text(text, key, *notes)
+                                                                 : escaped_line(text),
+                                                changed);
+        if (changed && notes != nullptr) {
+            text::WriteNote note;
+            note.subject = key;
+            note.message = std::string(kUnpairedParenthesisMessage);
+            notes->push_back(std::move(note));
+        }
+        return paired;
     };
     std::string line = "repeat while (" + one_line(condition.label) + ")";
     if (back_edge != nullptr && !back_edge->repeat_is_label().empty())

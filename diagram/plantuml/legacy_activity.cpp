@@ -94,9 +94,11 @@ private:
     std::string_view source_;
     LegacyActivityReading out_;
     std::map<std::string, std::uint32_t, std::less<>> keys_;
-    std::map<std::string, std::uint32_t, std::less<>> partitions_;
+    // Partition name -> position in the graph's subgraph list (only this
+    // reader adds subgraphs, so positions stay).
+    std::map<std::string, std::size_t, std::less<>> partitions_;
     std::vector<std::uint32_t> conditions_;
-    std::uint32_t current_partition_ = 0;
+    std::size_t current_partition_ = 0;  // position + 1 of the open partition; 0 when none
     std::uint32_t current_node_ = 0;
     nlohmann::json statement_map_ = nlohmann::json::array();
     std::size_t recorded_end_ = 0;
@@ -287,7 +289,7 @@ bool LegacyBuilder::read_partition(std::string_view rest) {
     if (name.empty()) return false;
     DiagramGraph& graph = out_.result.graph;
     if (const auto known = partitions_.find(name); known != partitions_.end()) {
-        current_partition_ = known->second;
+        current_partition_ = known->second + 1;
     } else {
         DiagramSubgraph subgraph;
         subgraph.name = "legacy_partition_" + std::to_string(partitions_.size());
@@ -298,12 +300,11 @@ bool LegacyBuilder::read_partition(std::string_view rest) {
             if (!colour) return false;
             subgraph.fill = *colour;
         }
-        const std::uint32_t id = graph.add_subgraph(std::move(subgraph));
-        partitions_.emplace(std::string(name), id);
-        current_partition_ = id;
+        graph.add_subgraph(std::move(subgraph));
+        partitions_.emplace(std::string(name), graph.subgraphs.size() - 1);
+        current_partition_ = graph.subgraphs.size();
     }
-    const DiagramSubgraph* subgraph = graph.find_subgraph(current_partition_);
-    record_statement(name, nlohmann::json::array({"partition", subgraph->name}));
+    record_statement(name, nlohmann::json::array({"partition", graph.subgraphs[current_partition_ - 1].name}));
     return true;
 }
 
@@ -456,7 +457,7 @@ std::uint32_t LegacyBuilder::add_node(std::string label, ActivityRole role) {
     out_.result.element_lines.try_emplace(statement_line_ - 1, node.name);
     const std::uint32_t id = graph.add_node(std::move(node));
     if (current_partition_ != 0) {
-        if (DiagramSubgraph* partition = graph.find_subgraph_mut(current_partition_)) partition->members.push_back(id);
+        graph.subgraphs[current_partition_ - 1].members.push_back(id);
     }
     return id;
 }

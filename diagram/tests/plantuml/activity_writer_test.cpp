@@ -709,6 +709,9 @@ TEST(ActivityWriterBlocks, Fork) {
     f.info(join).join_spec = "or";
     EXPECT_EQ(body_of(f.g),
               "fork\n    :A;\nfork again\n    :B;\n    -> done;\nfork again\n    :C;\nend fork {or}\n:after;\n");
+    f.info(join).join_spec = "a\nnd}";
+    EXPECT_NE(body_of(f.g).find("end fork {and}\n"), std::string::npos);
+    EXPECT_TRUE(has_note(notes_of(f.g), "join_2", pu::kJoinSpecBraceMessage));
     f.info(join).end_merge = true;
     f.info(join).join_spec.clear();
     EXPECT_EQ(body_of(f.g), "fork\n    :A;\nfork again\n    :B;\n    -> done;\nfork again\n    :C;\nend merge\n:after;\n");
@@ -776,6 +779,25 @@ TEST(ActivityWriterBlocks, NestedRepeatsRestoreTheGuard) {
     f.edge(outer_cond, outer_first, EdgeBranch::BackEdge);
     EXPECT_EQ(body_of(f.g), "repeat\n    :o1;\n    repeat\n        :i1;\n    repeat while (inner?)\n    :o2;\n"
                             "repeat while (outer?)\n");
+}
+
+TEST(ActivityWriterBlocks, UnpairedParenthesesAreLeftOut) {
+    // Read back, "(a" would take the closing ")" into the text and "b)c"
+    // would end it early.
+    bool changed = false;
+    EXPECT_EQ(pu::paired_parentheses("f(x) (a", changed), "f(x) a");
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(pu::paired_parentheses("f(g(x))", changed), "f(g(x))");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(pu::paired_parentheses(")b)c(", changed), "bc");
+
+    Flow f;
+    const std::uint32_t loop = f.node("while_0", "more (of it", ActivityRole::WhileCond);
+    const std::uint32_t a = f.action("work");
+    f.edge(loop, a, EdgeBranch::Yes, "y)es");
+    f.edge(a, loop, EdgeBranch::BackEdge);
+    EXPECT_EQ(body_of(f.g), "while (more of it) is (yes)\n    :work;\nendwhile\n");
+    EXPECT_TRUE(has_note(notes_of(f.g), "while_0", pu::kUnpairedParenthesisMessage));
 }
 
 TEST(ActivityWriterBlocks, SwitchCaseWordsAreExact) {
@@ -996,6 +1018,17 @@ TEST(ActivityWriterRoundTrip, BlocksReadBackAsWritten) {
         for (const diagram::parser::ParseError& d : trip.diagnostics)
             ADD_FAILURE() << body << "\n" << d.line << ": " << d.message;
     }
+}
+
+TEST(ActivityWriterRoundTrip, NoteOfABareRepeatStaysWithIt) {
+    // The reader ties a note at the start of a bare repeat's body to the
+    // loop's entry; written there, it reads back to the same node.
+    const std::string source = std::string(kHead) + "repeat\n    note right : hi\n    :a;\nrepeat while (x)\n@enduml\n";
+    const RoundTrip trip = round_trip(source);
+    EXPECT_EQ(trip.written, source);
+    EXPECT_EQ(trip.written_again, trip.written);
+    for (const diagram::parser::ParseError& d : trip.diagnostics)
+        EXPECT_EQ(d.message, "a note opening a loop body or a fork branch is written after its block");
 }
 
 TEST(ActivityWriterRoundTrip, ColourPrefixIsKept) {

@@ -41,6 +41,10 @@ inline constexpr std::uint8_t terminal = 12;  // start, stop, end, kill, detach
 inline constexpr std::uint32_t kActivityBlockDepthLimit = 64;
 
 inline constexpr std::string_view kDirectionLossMessage = "the activity grammar has no direction statement";
+inline constexpr std::string_view kUnpairedParenthesisMessage =
+    "a parenthesis without its partner is left out of a text written between parentheses";
+inline constexpr std::string_view kJoinSpecBraceMessage =
+    "a \"}\" inside the text after \"end fork\" would end it early and is left out";
 inline constexpr std::string_view kBlockDepthLossMessage =
     "the block is nested too deeply and is written after the enclosing flow";
 
@@ -80,6 +84,9 @@ struct ActivityWriter {
     // The one-line escaping; a line break it had to turn into a space is
     // noted under `key`.
     std::string line(std::string_view text, std::string_view key) const;
+    // As line, for a text between "(" and ")": parentheses that do not pair
+    // up would end the text early or swallow the ")", and are left out.
+    std::string paren_text(std::string_view text, std::string_view key) const;
 };
 
 // The state of one writer run.
@@ -150,6 +157,9 @@ std::string node_control_key(const DiagramNode& node, std::string_view word);
 std::string escaped_line(std::string_view text);
 std::string label_name_text(std::string_view text);
 std::string single_line(std::string_view text);
+// The text without the "(" and ")" that do not pair up; `changed` tells
+// whether any was left out.
+std::string paired_parentheses(std::string_view text, bool& changed);
 std::string quoted_escaped_text(std::string_view text);
 void set_closing_text(StatementList& list, std::string&& text);
 bool edge_has_arrow_style(const DiagramEdge& edge) noexcept;
