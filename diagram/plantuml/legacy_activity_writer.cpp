@@ -147,31 +147,47 @@ text::TextDocument refused() {
     return document;
 }
 
+struct ReadBack {
+    DiagramGraph written;  // the text's own reading
+    GuardEdges guards;     // per edge of it, the graph's edge between the same two nodes
+};
+
+// None when the text does not read, or its edges and the graph's do not pair up.
+std::optional<ReadBack> read_back(const std::string& text, const DiagramGraph& graph) {
+    parser::plantuml::LegacyActivityReading reading = parser::plantuml::read_legacy_activity(text);
+    if (!reading.result.diagnostics.empty()) return std::nullopt;
+    std::optional<GuardEdges> guards = match_edges(reading.result.graph, graph);
+    if (!guards) return std::nullopt;
+    return ReadBack{std::move(reading.result.graph), std::move(*guards)};
+}
+
 // The text the map gives for the graph, with each guard written from the
 // edge between the guard's own two nodes; empty when the text would not read
 // back as this graph.
 std::optional<std::string> reproduce(const nlohmann::json& map, const DiagramGraph& graph) {
-    GuardEdges by_position;
-    by_position.reserve(graph.edges.size());
-    for (const DiagramEdge& edge : graph.edges) by_position.push_back(&edge);
-    std::optional<std::string> text = fill_map(map, graph, by_position);
+    GuardEdges guards;
+    guards.reserve(graph.edges.size());
+    for (const DiagramEdge& edge : graph.edges) guards.push_back(&edge);
+    std::optional<std::string> text = fill_map(map, graph, guards);
     if (!text) return std::nullopt;
     if (text->empty() && is_empty_graph(graph)) return text;
-    // Two passes: the first reading tells which edge each guard stands on
-    // (labels never move arrows), the second checks the text with them.
-    for (int pass = 0; pass < 2; ++pass) {
-        const parser::plantuml::LegacyActivityReading reading = parser::plantuml::read_legacy_activity(*text);
-        if (!reading.result.diagnostics.empty()) return std::nullopt;
-        const DiagramGraph& written = reading.result.graph;
-        const std::optional<GuardEdges> matched = match_edges(written, graph);
-        if (!matched) return std::nullopt;
-        if (*matched == by_position) return reproduces(written, graph, *matched) ? text : std::nullopt;
-        if (pass == 1) return std::nullopt;
-        by_position = *matched;
-        text = fill_map(map, graph, by_position);
+    std::optional<ReadBack> back = read_back(*text, graph);
+    if (!back || back->guards != guards) {
+        // The edges moved in the list, or a label taken by position broke
+        // the text: find the guards' edges from the arrows alone (written
+        // with every guard empty; labels never move arrows).
+        static const DiagramEdge unlabelled;
+        const std::optional<std::string> bare = fill_map(map, graph, GuardEdges(graph.edges.size(), &unlabelled));
+        if (!bare) return std::nullopt;
+        const std::optional<ReadBack> arrows = read_back(*bare, graph);
+        if (!arrows) return std::nullopt;
+        guards = arrows->guards;
+        text = fill_map(map, graph, guards);
         if (!text) return std::nullopt;
+        back = read_back(*text, graph);
+        if (!back || back->guards != guards) return std::nullopt;
     }
-    return std::nullopt;
+    return reproduces(back->written, graph, back->guards) ? text : std::nullopt;
 }
 
 }  // namespace

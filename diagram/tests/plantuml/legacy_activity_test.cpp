@@ -362,6 +362,21 @@ TEST(LegacyActivityWriter, GuardsFollowTheirEdges) {
     graph.rebuild_edge_index();
     EXPECT_EQ(written_text(diagram::plantuml::write_legacy_activity_text(graph, reading.statements)),
               as_statement(doc("(*) -->[first] \"A\"\n\"A\" -->[second] \"B\"\n\"B\" --> (*)\n")));
+
+    // Moved edges: a label on the unguarded one has no place in the text and
+    // is refused; without it the guard is written from its own edge.
+    reading = pu::read_legacy_activity(doc("(*) --> A\nA -->[yes] B\n"));
+    DiagramGraph& moved = reading.result.graph;
+    moved.edges[0].label = "x]y";
+    std::swap(moved.edges[0], moved.edges[1]);
+    moved.rebuild_edge_index();
+    EXPECT_TRUE(diagram::text::statements_of_part(
+                    diagram::plantuml::write_legacy_activity_text(moved, reading.statements).parts,
+                    diagram::text::document_part::body)
+                    .empty());
+    moved.edges[1].label.clear();
+    EXPECT_EQ(written_text(diagram::plantuml::write_legacy_activity_text(moved, reading.statements)),
+              as_statement(doc("(*) --> \"A\"\n\"A\" -->[yes] \"B\"\n")));
 }
 
 TEST(LegacyActivityWriter, Refusals) {
