@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/bridge/view_trivia.hpp"
 #include "diagram/plantuml/plantuml_statements.hpp"
@@ -168,6 +170,16 @@ std::optional<TextDocument> write_mermaid_view(const model::View& view, const mo
     return plan;
 }
 
+// A sequence view as PlantUML, with the PlantUML statements it keeps.
+TextDocument write_plantuml_sequence_view(const model::View& view, const model::ViewContent& content,
+                                          const diagram::text::Trivia& trivia) {
+    diagram::sequence::SequenceModel sequence = model_bridge::sequence_model_to_diagram(content);
+    for (const model::RawDirective& d : view.raw_directives) {
+        if (d.dialect == Dialect::plantuml) sequence.directives.push_back({d.id, d.text, true});
+    }
+    return diagram::sequence::write_sequence_text(sequence, trivia, {}, Dialect::plantuml);
+}
+
 bool is_component_view(const model::View& view) {
     return view.type == model::ViewType::Generic && model::find_property(view.properties, "puml_subtype") == "component";
 }
@@ -225,6 +237,10 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         plan = write_c4_view(resolved, *c4_view, trivia, dialect);
     else if (view->type == model::ViewType::StateDiagram)
         plan = diagram::statediag::build_state_text(model_bridge::view_to_state_diagram(resolved), trivia, dialect);
+    else if (view->type == model::ViewType::SequenceDiagram && dialect == Dialect::plantuml) {
+        if (const auto* content = std::get_if<model::ViewContent>(&view->content))
+            plan = write_plantuml_sequence_view(*view, *content, trivia);
+    }
     else if (view->type == model::ViewType::ClassDiagram && dialect == Dialect::plantuml) {
         const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
         plan = diagram::classdiag::write_plantuml_class_text(model_bridge::class_diagram_of_view(resolved), trivia,
@@ -336,6 +352,22 @@ std::vector<std::string> differing_element_keys(std::string_view difference) {
     return keys;
 }
 
+// A blank line the writer puts between the parts of a text (after a title
+// or the settings) reads back as a gap the source did not have; an added
+// blank line loses nothing, so only gaps the source had must come back.
+void drop_added_gaps(const std::vector<std::string>& expected, std::vector<std::string>& actual) {
+    std::unordered_map<std::string_view, std::size_t> had;
+    for (const std::string& line : expected)
+        if (line.starts_with("C gap ")) ++had[line];
+    std::erase_if(actual, [&had](const std::string& line) {
+        if (!line.starts_with("C gap ")) return false;
+        const auto found = had.find(line);
+        if (found == had.end() || found->second == 0) return true;
+        --found->second;
+        return false;
+    });
+}
+
 AsPrinted as_printed(const model::CanonicalDocument& document, const std::string& view_id,
                      const TextWriteResult& written, Dialect dialect, const PrintScope& context) {
     AsPrinted result;
@@ -367,6 +399,7 @@ AsPrinted as_printed(const model::CanonicalDocument& document, const std::string
         diagram::text::document_semantic_lines(document, view_id, context.scope), filter);
     std::vector<std::string> actual =
         filter_dump_lines(diagram::text::document_semantic_lines(reread, reread_view), filter);
+    drop_added_gaps(expected, actual);
     diagram::text::sort_semantic_lines(expected);
     diagram::text::sort_semantic_lines(actual);
     const std::string difference = diagram::text::diff_semantic_lines(expected, actual);

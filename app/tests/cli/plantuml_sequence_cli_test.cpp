@@ -1,10 +1,11 @@
 // PlantUML sequence files through the program: read with their diagnostics,
-// export says that the kind is not laid out yet.
+// written back as PlantUML; export says that the kind is not laid out yet.
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,32 @@ TEST(PlantumlSequenceCli, ExportReportsTheReadingThenTheMissingLayout) {
               "talk.puml:1: error: PlantUML Sequence diagrams are read but not laid out yet [unsupported]\n"
               "talk.puml: 2 lines not read\n");
     EXPECT_FALSE(fs::exists(dir / "talk.svg"));
+    fs::remove_all(dir);
+}
+
+// A sequence file is rewritten as PlantUML keeping its comments, and the
+// rewritten text then checks as canonical.
+TEST(PlantumlSequenceCli, CanonicalizeWritesPlantumlBack) {
+    const fs::path dir = fs::temp_directory_path() / ("korvane-puml-sequence-c-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "talk.puml", std::ios::binary) << "@startuml\n"
+                                                          "' who talks first\n"
+                                                          "participant Alice\n"
+                                                          "Alice -> Bob : hello\n"
+                                                          "Bob --> Alice : hi\n"
+                                                          "@enduml\n";
+    auto run = [&dir](std::vector<std::string> args) {
+        return app::testing::run_program(args, dir.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
+    };
+    const app::testing::ProgramRun rewrite = run({"canonicalize", "talk.puml"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    std::ifstream in(dir / "talk.puml", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("' who talks first\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Alice -> Bob : hello\n"), std::string::npos) << written;
+    const app::testing::ProgramRun check = run({"canonicalize", "--check", "talk.puml"});
+    EXPECT_EQ(check.exit_code, 0) << check.err;
     fs::remove_all(dir);
 }
 
