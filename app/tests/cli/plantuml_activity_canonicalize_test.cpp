@@ -2,42 +2,20 @@
 // canonicalize writes them back with their comments and order, and --check
 // says when they are.
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/cli/program_runner.hpp"
+#include "tests/cli/file_dir_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PlantumlActivityCanonicalize : public ::testing::Test {
+class PlantumlActivityCanonicalize : public app::testing::FileDirTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("korvane-puml-activity-canon-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    app::testing::ProgramRun run(const std::vector<std::string>& args) {
-        return app::testing::run_program(args, dir_.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
-    }
-    void write(const char* name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
-    std::string read(const char* name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
+    PlantumlActivityCanonicalize() : FileDirTest("korvane-puml-activity-canon-") {}
 };
 
 TEST_F(PlantumlActivityCanonicalize, CanonicalTextPassesTheCheckAndStays) {

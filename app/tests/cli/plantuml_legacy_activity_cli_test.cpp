@@ -1,42 +1,20 @@
 // PlantUML activity files in the legacy syntax through the program:
 // canonicalize writes them back character for character.
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/cli/program_runner.hpp"
+#include "tests/cli/file_dir_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PlantumlLegacyActivityCli : public ::testing::Test {
+class PlantumlLegacyActivityCli : public app::testing::FileDirTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("korvane-puml-legacy-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    app::testing::ProgramRun run(const std::vector<std::string>& args) {
-        return app::testing::run_program(args, dir_.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
-    }
-    void write(const char* name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
-    std::string read(const char* name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
+    PlantumlLegacyActivityCli() : FileDirTest("korvane-puml-legacy-") {}
 };
 
 TEST_F(PlantumlLegacyActivityCli, CanonicalizeKeepsTheLegacyText) {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EmptyMermaid", "a.mmd", "", RefusalKind::does_not_read, 0, "the text does not read"},
         RefusedCase{"Unsupported", "a.mmd", "pie\n  \"a\": 1\n", RefusalKind::does_not_read, 1,
                     "the text does not read"},
-        RefusedCase{"PlantumlByUpperCaseSuffix", "DIAGRAM.PUML", "@startuml\nBob -> Alice\n@enduml\n",
+        RefusedCase{"PlantumlByUpperCaseSuffix", "DIAGRAM.PUML", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
                     RefusalKind::does_not_read, 1, "the text does not read"},
         RefusedCase{"LostLine", "diagram.MMD", "erDiagram\n    A ||--o{ B : has\n    junk here\n",
                     RefusalKind::read_with_warnings, 3, "line 3 "},
@@ -134,7 +134,7 @@ TEST(CanonicalizeMarkdownText, RewritesDiagramBlocksInPlace) {
         "# Title\n\n"
         "```mermaid\n" + kLooseFlow + "```\n\n"
         "text between\n\n"
-        "```plantuml\n@startuml\nBob -> Alice\n@enduml\n```\n\n"
+        "```plantuml\n@startgantt\n[Build] requires 3 days\n@endgantt\n```\n\n"
         "```json\n{\"a\":1}\n```\n"
         "   ```mermaid\n   flowchart TD\n   A-->B\n   ```\n";
     const CanonicalizeResult r = canonicalize(markdown, "docs/a.md");
@@ -143,7 +143,7 @@ TEST(CanonicalizeMarkdownText, RewritesDiagramBlocksInPlace) {
     ASSERT_TRUE(block.refusals.empty());
     EXPECT_NE(r.text.find("```mermaid\n" + block.text + "```\n"), std::string::npos) << r.text;
     // The refused PlantUML block and the JSON block stay verbatim.
-    EXPECT_NE(r.text.find("```plantuml\n@startuml\nBob -> Alice\n@enduml\n```\n"), std::string::npos);
+    EXPECT_NE(r.text.find("```plantuml\n@startgantt\n[Build] requires 3 days\n@endgantt\n```\n"), std::string::npos);
     EXPECT_NE(r.text.find("```json\n{\"a\":1}\n```\n"), std::string::npos);
     // The indented block is rewritten and keeps its indentation.
     EXPECT_NE(r.text.find("   ```mermaid\n   flowchart TD\n       A --> B\n   ```\n"), std::string::npos) << r.text;
