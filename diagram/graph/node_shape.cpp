@@ -108,6 +108,7 @@ ShapeSizeRule shape_size_rule(model::NodeShape shape) noexcept {
         case model::NodeShape::FramedCircle: fixed(14.0f, 14.0f); break;
         case model::NodeShape::CrossedCircle: fixed(60.0f, 60.0f); break;
         case model::NodeShape::ForkJoin:
+        case model::NodeShape::Bar:
             fixed(70.0f, 10.0f);
             rule.filled = true;
             rule.turns_with_direction = true;

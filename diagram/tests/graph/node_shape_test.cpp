@@ -145,6 +145,9 @@ TEST(NodeShapeSize, AspectRules) {
     EXPECT_TRUE(shape_size_rule(model::NodeShape::FilledCircle).filled);
     EXPECT_EQ(shape_size_rule(model::NodeShape::Person).min_width, 100.0f);
     EXPECT_EQ(shape_size_rule(model::NodeShape::Bucket).max_width, 150.0f);
+    // Fork and join bars hold no label: a thin bar, not a labelled box.
+    EXPECT_TRUE(shape_size_rule(model::NodeShape::Bar).fixed);
+    EXPECT_EQ(shape_size_rule(model::NodeShape::Bar).fixed_height, 10.0f);
     EXPECT_TRUE(shape_size_rule(static_cast<model::NodeShape>(90)).holds_label);
 }
 
