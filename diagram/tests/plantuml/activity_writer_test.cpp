@@ -800,6 +800,15 @@ TEST(ActivityWriterBlocks, UnpairedParenthesesAreLeftOut) {
     EXPECT_TRUE(has_note(notes_of(f.g), "while_0", pu::kUnpairedParenthesisMessage));
 }
 
+// Read back, an apostrophe inside "(...)" would start a comment.
+TEST(ActivityWriterBlocks, ConnectorApostrophesAreLeftOut) {
+    Flow f;
+    const std::uint32_t c = f.node("connector_0", "it's");
+    f.g.find_node_mut(c)->shape = model::NodeShape::Connector;
+    EXPECT_EQ(body_of(f.g), "(its)\n");
+    EXPECT_TRUE(has_note(notes_of(f.g), "connector_0", pu::kConnectorApostropheMessage));
+}
+
 TEST(ActivityWriterBlocks, SwitchCaseWordsAreExact) {
     Flow f;
     const std::uint32_t sw = f.node("sw1", "x", ActivityRole::SwitchCond);

@@ -43,6 +43,8 @@ inline constexpr std::uint32_t kActivityBlockDepthLimit = 64;
 inline constexpr std::string_view kDirectionLossMessage = "the activity grammar has no direction statement";
 inline constexpr std::string_view kUnpairedParenthesisMessage =
     "a parenthesis without its partner is left out of a text written between parentheses";
+inline constexpr std::string_view kConnectorApostropheMessage =
+    "an apostrophe in a connector would start a comment and is left out";
 inline constexpr std::string_view kJoinSpecBraceMessage =
     "a \"}\" inside the text after \"end fork\" would end it early and is left out";
 inline constexpr std::string_view kBlockDepthLossMessage =
