@@ -290,6 +290,10 @@ TEST(ActivityReader, Notes) {
     ASSERT_FALSE(first.result.graph.nodes.empty());
     EXPECT_EQ(first.result.graph.nodes[0].label, "first\nsecond");
     EXPECT_TRUE(first.result.graph.nodes[0].note_info()->anchors.empty());
+    // Blank lines ending a block are no text: a written block cannot end in one.
+    const auto blank = pu::parse_activity(doc(":a;\nnote right\n\nx\n\n\nend note\n"));
+    ASSERT_EQ(blank.result.graph.nodes.size(), 2u);
+    EXPECT_EQ(blank.result.graph.nodes[1].label, "\nx");
 
     const auto open = pu::parse_activity(doc(":a;\nnote right\ntext\n"));
     EXPECT_EQ(open.result.graph.nodes.size(), 1u);
