@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/settings/engine_table.hpp"
+#include "diagram/plantuml/legacy_activity.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
 #include "model/bridge/view_styling.hpp"
 #include "model/fields/resolved_view.hpp"
@@ -21,7 +22,7 @@ bool reads_layout_option(diagram::DiagramType kind) {
 
 // Activity statements in the legacy syntax, kept as they were written.
 bool has_legacy_activity_links(const model::ResolvedView& view) {
-    const std::string_view statements = view.property("plantuml_legacy_activity_statements");
+    const std::string_view statements = view.property(diagram::parser::plantuml::kLegacyActivityStatementsKey);
     return !statements.empty() && statements != "false";
 }
 

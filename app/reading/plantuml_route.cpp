@@ -9,6 +9,7 @@
 #include "diagram/plantuml/activity_reader.hpp"
 #include "diagram/plantuml/class_grammar.hpp"
 #include "diagram/plantuml/component_reader.hpp"
+#include "diagram/plantuml/legacy_activity.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/sequence/plantuml_sequence_reader.hpp"
 #include "model/bridge/class_bridge.hpp"
@@ -154,7 +155,7 @@ void read_plantuml_activity_into(TextReading& reading, const std::string& text, 
                                        random, nullptr, {}, options.ids_in_use);
     model::View& view = document.mutable_views().front();
     model::set_property(view.properties, "puml_subtype", "activity");
-    if (!parsed.text.empty()) model::set_property(view.properties, "plantuml_legacy_activity_statements", parsed.text);
+    if (!parsed.text.empty()) model::set_property(view.properties, diagram::parser::plantuml::kLegacyActivityStatementsKey, parsed.text);
     view.raw_directives.clear();
     for (std::size_t i = 0; i < parsed.directive_lines.size(); ++i) {
         if (util::trim_ascii_left(parsed.directive_lines[i]).starts_with("!include")) continue;
