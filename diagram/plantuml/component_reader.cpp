@@ -691,9 +691,19 @@ std::uint32_t ComponentPumlParser::create_group(std::string_view keyword, const 
     }
     const std::uint32_t id = graph.add_subgraph(std::move(group));
     group_at.emplace(id, graph.subgraphs.size() - 1);
-    // An element of the group's name gives the name up.
+    // An element of the group's name gives the name up. Its links go with
+    // it: said, so that a rewrite does not drop their lines unasked.
     if (!name.empty() && element != element_ids.end()) {
         const std::uint32_t node_id = element->second;
+        const bool linked = std::any_of(graph.edges.begin(), graph.edges.end(),
+                                        [node_id](const DiagramEdge& e) { return e.from == node_id || e.to == node_id; });
+        if (linked) {
+            ParseError dropped = make_partially_read_warning(statement_token.line, statement_token.column,
+                                                             scanner.line_text(statement_token.line));
+            dropped.message = message_with_excerpt("the links of '" + name + "' are not kept: the group takes its name",
+                                                   scanner.line_text(statement_token.line));
+            diagnostics.push_back(std::move(dropped));
+        }
         element_ids.erase(element);
         graph.remove_edges_of_node(node_id);
         graph.remove_node(node_id);

@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"2:no 'end title' closes the block", "3:no 'end title' closes the block"}},
         Case{"refused_link_in_group_leaves_no_source", "@startuml\npackage P {\nA -->\n}\n@enduml\n", 0, 0,
              {"3:unrecognised statement"}},
-        Case{"usecase_actor_shorthand", "@startuml\n:User: --> (Log in)\n@enduml\n", 2, 1, {}}),
+        Case{"usecase_actor_shorthand", "@startuml\n:User: --> (Log in)\n@enduml\n", 2, 1, {}},
+        // The element gives its name up with its links: said, not dropped unasked.
+        Case{"group_takes_a_linked_name", "@startuml\n[P] --> [Q]\npackage P {\n}\n@enduml\n", 1, 0,
+             {"3:the links of 'P' are not kept: the group takes its name"}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ComponentReader, MinimalLinkSpansAndImplicitKeywords) {
