@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui2/md/document.hpp"
 #include "util/text.hpp"
 
 namespace diagram::markdown {
@@ -204,6 +205,28 @@ std::string_view fence_language_for_path(std::string_view path) noexcept {
     if (ends_with(path, ".mmd")) return "mermaid";
     if (ends_with(path, ".puml")) return "plantuml";
     return {};
+}
+
+namespace {
+
+const ui2::md::InlineRun* single_run(const ui2::md::Block& block) noexcept {
+    const auto* paragraph = std::get_if<ui2::md::ParagraphBlock>(&block.as_variant());
+    if (paragraph == nullptr || paragraph->runs.size() != 1) return nullptr;
+    return &paragraph->runs.front();
+}
+
+}  // namespace
+
+bool is_doc_link_paragraph(const ui2::md::Block& block) noexcept {
+    const ui2::md::InlineRun* run = single_run(block);
+    const auto* link = run ? std::get_if<ui2::md::LinkSpan>(run) : nullptr;
+    return link != nullptr && is_local_link_target(link->url) &&
+           (is_diagram_link_target(link->url) || is_markdown_link_target(link->url));
+}
+
+bool is_image_paragraph(const ui2::md::Block& block) noexcept {
+    const ui2::md::InlineRun* run = single_run(block);
+    return run != nullptr && std::holds_alternative<ui2::md::ImageSpan>(*run);
 }
 
 LinkAction make_link_action(std::string_view target, std::string_view document_path, const OpenLink& open_file,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui2/md/document.hpp"
+
 #include <string>
 #include <vector>
 
@@ -96,6 +98,20 @@ TEST(LinkTargets, ExtensionsLookOnlyAtThePathPart) {
     EXPECT_EQ(fence_language_for_path("a.puml"), "plantuml");
     EXPECT_EQ(fence_language_for_path("a.plantuml"), "");
     EXPECT_EQ(fence_language_for_path("a.MMD"), "");
+}
+
+TEST(LinkTargets, ParagraphsOfOneLinkOrOneImage) {
+    using namespace ui2::md;
+    const auto paragraph = [](std::vector<InlineRun> runs) { return Block(ParagraphBlock{std::move(runs)}); };
+    EXPECT_TRUE(is_doc_link_paragraph(paragraph({LinkSpan{"d", "views/a.mmd#x"}})));
+    EXPECT_TRUE(is_doc_link_paragraph(paragraph({LinkSpan{"n", "../notes.md"}})));
+    EXPECT_FALSE(is_doc_link_paragraph(paragraph({LinkSpan{"w", "https://x.org/a.md"}})));
+    EXPECT_FALSE(is_doc_link_paragraph(paragraph({LinkSpan{"t", "a.txt"}})));
+    EXPECT_FALSE(is_doc_link_paragraph(paragraph({LinkSpan{"d", "a.mmd"}, PlainText{" more"}})));
+    EXPECT_FALSE(is_doc_link_paragraph(Block(HeadingBlock{1, false, {LinkSpan{"d", "a.mmd"}}})));
+    EXPECT_TRUE(is_image_paragraph(paragraph({ImageSpan{"alt", "p.png"}})));
+    EXPECT_FALSE(is_image_paragraph(paragraph({ImageSpan{"alt", "p.png"}, LineBreak{}})));
+    EXPECT_FALSE(is_image_paragraph(paragraph({})));
 }
 
 // Records which callback a link action called and with what.

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace ui2::md {
+struct Block;
+}
+
 namespace diagram::markdown {
 
 enum class LinkTargetKind : std::uint8_t { local_file = 0, external = 1, element = 2, anchor = 3, invalid = 4 };
@@ -46,6 +50,11 @@ bool is_yaml_link_target(std::string_view target) noexcept;
 bool is_data_uri(std::string_view reference) noexcept;
 // "mermaid" for ".mmd", "plantuml" for ".puml", else empty.
 std::string_view fence_language_for_path(std::string_view path) noexcept;
+
+// A paragraph that is exactly one link to a local diagram or Markdown
+// document; a paragraph that is exactly one image.
+bool is_doc_link_paragraph(const ui2::md::Block& block) noexcept;
+bool is_image_paragraph(const ui2::md::Block& block) noexcept;
 
 using LinkAction = std::function<void()>;
 using OpenLink = std::function<void(const std::string&)>;
