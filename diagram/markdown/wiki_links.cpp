@@ -203,6 +203,20 @@ std::string escaped_label(std::string_view label) {
     return out;
 }
 
+// A backslash would escape the closing ")" and a leading "<" would open an
+// angle-bracket destination; both are written percent-encoded.
+std::string destination_text(std::string_view encoded) {
+    std::string out;
+    out.reserve(encoded.size());
+    for (const char c : encoded) {
+        if (c == '\\') out += "%5C";
+        else if (c == '<') out += "%3C";
+        else if (c == '>') out += "%3E";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<WikiTarget> parse_wiki_target(std::string_view inside) {
@@ -272,7 +286,7 @@ std::string rewrite_wiki_links(std::string_view text) {
         out += '[';
         out += escaped_label(link.target);
         out += "](";
-        out += relative_link_target(destination, {});
+        out += destination_text(relative_link_target(destination, {}));
         out += ')';
         copied = static_cast<std::size_t>(link.end);
     }

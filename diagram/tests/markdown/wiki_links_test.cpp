@@ -111,7 +111,9 @@ TEST(WikiLinks, RewritesIntoMarkdownLinks) {
         // labels keep their text, not their Markdown meaning
         {"[[el:*bold*]]", "[\\*bold\\*](el:*bold*)"},
         {"[[file:a]b.md]]", "[a\\]b.md](a%5Db.md)"},
-        {"[[el:x_y\\z`<b>]]", "[x\\_y\\\\z\\`\\<b\\>](el:x_y\\z`<b>)"},
+        {"[[el:x_y\\z`<b>]]", "[x\\_y\\\\z\\`\\<b\\>](el:x_y%5Cz`%3Cb%3E)"},
+        {"[[file:a\\]]", "[a\\\\](a%5C)"},
+        {"[[<x>]]", "[\\<x\\>](%3Cx%3E)"},
         {"`[[A]]` [[B]]", "`[[A]]` [B](B)"},
     };
     for (const auto& [text, rewritten] : cases) EXPECT_EQ(rewrite_wiki_links(text), rewritten) << text;
