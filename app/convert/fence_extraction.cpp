@@ -85,7 +85,7 @@ FenceExtraction extract_fence_to_canonical(std::string_view markdown, std::size_
     result.yaml = std::move(conversion.text);
     result.markdown.reserve(markdown.size());
     result.markdown.append(markdown.substr(0, start));
-    result.markdown += "[[file:" + diagram::markdown::relative_link_target(document_path, new_path) + "]]";
+    result.markdown += "[[file:" + diagram::markdown::relative_link_target(new_path, document_path) + "]]";
     result.markdown.append(markdown.substr(end));
     result.ok = true;
     return result;

@@ -8,27 +8,6 @@ namespace app {
 
 namespace {
 
-std::vector<std::string_view> components_of(std::string_view path) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) out.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
-std::string joined(bool absolute, const std::vector<std::string_view>& parts) {
-    std::string out = absolute ? "/" : "";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += '/';
-        out.append(parts[i]);
-    }
-    return out;
-}
-
 std::string_view parent_folder(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) return {};
@@ -45,48 +24,12 @@ std::string join_paths(std::string_view folder, std::string_view link) {
 
 }  // namespace
 
-std::string normalize_link_path(std::string_view path) {
-    if (path.empty()) return {};
-    const bool absolute = path.front() == '/';
-    std::vector<std::string_view> kept;
-    for (std::string_view part : components_of(path)) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!kept.empty() && kept.back() != "..") {
-                kept.pop_back();
-                continue;
-            }
-            if (absolute) continue;
-        }
-        kept.push_back(part);
-    }
-    if (kept.empty()) return absolute ? "/" : ".";
-    return joined(absolute, kept);
-}
+std::string normalize_link_path(std::string_view path) { return diagram::markdown::normalize_link_path(path); }
 
 std::string relative_link_path(std::string_view base, std::string_view target) {
     if (base.empty()) return std::string(target);
-    const std::string normal_base = normalize_link_path(base);
-    const bool base_absolute = normal_base.front() == '/';
-    const bool target_absolute = !target.empty() && target.front() == '/';
-    if (base_absolute != target_absolute) return std::string(target);
-    const std::vector<std::string_view> from = components_of(normal_base);
-    const std::vector<std::string_view> to = components_of(target);
-    std::size_t common = 0;
-    while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
-    long count = 0;
-    for (std::size_t i = common; i < from.size(); ++i) {
-        if (from[i] == "..") {
-            --count;
-        } else if (from[i] != ".") {
-            ++count;
-        }
-    }
-    if (count < 0) return std::string(target);
-    if (count == 0 && common == to.size()) return ".";
-    std::vector<std::string_view> parts(static_cast<std::size_t>(count), "..");
-    parts.insert(parts.end(), to.begin() + static_cast<std::ptrdiff_t>(common), to.end());
-    return joined(false, parts);
+    std::string relative = diagram::markdown::lexically_relative_path(target, normalize_link_path(base));
+    return relative.empty() ? std::string(target) : relative;
 }
 
 bool link_resolves_to(std::string_view folder, std::string_view link, std::string_view path) {
@@ -106,13 +49,6 @@ namespace diagram::markdown {
 namespace {
 
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-int hex_value(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The span of an inline link target starting at `at` (just after "(").
 LinkTarget inline_target(std::string_view text, std::size_t at) {
@@ -167,63 +103,6 @@ std::vector<LinkTarget> collect_link_targets(std::string_view text) {
         ++i;
     }
     return out;
-}
-
-std::string_view link_path_part(std::string_view target) noexcept {
-    return target.substr(0, std::min(target.find('#'), target.find('?')));
-}
-
-bool is_local_link_target(std::string_view target) noexcept {
-    const std::size_t colon = target.find(':');
-    if (colon == std::string_view::npos || colon == 0) return true;
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!letter(target[0])) return true;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const char c = target[i];
-        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return true;
-    }
-    return false;
-}
-
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::string percent_encode_link(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool encode = c <= 0x20 || c == 0x7F || ch == '#' || ch == '%' || ch == '(' || ch == ')' ||
-                            ch == '?' || ch == '[' || ch == ']';
-        if (!encode) {
-            out += ch;
-            continue;
-        }
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-    }
-    return out;
-}
-
-std::string relative_link_target(std::string_view document_path, std::string_view target_path) {
-    const std::size_t slash = document_path.rfind('/');
-    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : document_path.substr(0, slash);
-    const std::string path = folder.empty() ? app::normalize_link_path(target_path)
-                                            : app::normalize_link_path(app::relative_link_path(folder, target_path));
-    return percent_encode_link(path);
 }
 
 }  // namespace diagram::markdown

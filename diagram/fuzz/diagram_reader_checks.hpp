@@ -16,6 +16,8 @@
 #include "diagram/mermaid/markdown_label_canonical.hpp"
 #include "diagram/markdown/html_fragment.hpp"
 #include "diagram/markdown/label_markdown.hpp"
+#include "diagram/markdown/link_targets.hpp"
+#include "diagram/markdown/wiki_links.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/flow_lexer.hpp"
 #include "diagram/mermaid/flowchart_reader.hpp"
@@ -1828,7 +1830,51 @@ inline Findings check_plantuml_activity_round_trip(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 44> kReaderChecks{{
+// Wiki links and link references lie inside the text in order, the rewrite
+// only touches the links, and encoding a path decodes back to it.
+inline Findings check_markdown_links(std::string_view text) {
+    Findings f;
+    std::vector<markdown::WikiLink> links;
+    std::vector<markdown::LinkReference> references;
+    markdown::scan_links(text, &links, &references);
+    std::uint64_t previous_end = 0;
+    for (const markdown::WikiLink& link : links) {
+        const bool inside = link.start >= previous_end && link.start + 4 <= link.end && link.end <= text.size();
+        f.expect(inside, "a wiki link overlaps another or leaves the text");
+        if (!inside) break;
+        const std::string_view written = text.substr(link.start, link.end - link.start);
+        f.expect(written.substr(0, 2) == "[[" && written.substr(written.size() - 2) == "]]",
+                 "a wiki link's range is not its brackets");
+        f.expect(!link.target.empty(), "a wiki link without a target");
+        previous_end = link.end;
+    }
+    for (const markdown::LinkReference& reference : references) {
+        f.expect(reference.target.empty() || (reference.target.data() >= text.data() &&
+                                              reference.target.data() + reference.target.size() <=
+                                                  text.data() + text.size()),
+                 "a link reference points outside the text");
+    }
+    f.expect(markdown::find_wiki_links(text).size() == links.size(), "the links-only scan finds other links");
+    f.expect(markdown::find_link_references(text).size() == references.size(),
+             "the references-only scan finds other references");
+    const std::string rewritten = markdown::rewrite_wiki_links(text);
+    if (links.empty()) f.expect(rewritten == text, "a text without wiki links is changed by the rewrite");
+    else f.expect(rewritten.substr(0, links.front().start) == text.substr(0, links.front().start),
+                  "the rewrite changes the text before the first link");
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (plain) {
+        f.expect(markdown::percent_decode(markdown::percent_encode_link(text)) == text,
+                 "an encoded path does not decode back");
+    }
+    (void)markdown::relative_link_target(text, "docs/guide.md");
+    (void)markdown::resolve_link_path("docs/guide.md", text);
+    (void)markdown::make_link_action(text, "docs/guide.md", {}, {}, {}, {});
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 45> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1873,6 +1919,7 @@ inline constexpr std::array<ReaderCheck, 44> kReaderChecks{{
     {"plantuml_legacy_writer", &check_plantuml_legacy_writer},
     {"plantuml_activity_style", &check_plantuml_activity_style},
     {"plantuml_activity_round_trip", &check_plantuml_activity_round_trip},
+    {"markdown_links", &check_markdown_links},
 }};
 
 }  // namespace diagram::fuzz

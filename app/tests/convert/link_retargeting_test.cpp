@@ -49,8 +49,8 @@ TEST(MarkdownLinks, TargetsEncodingAndSchemes) {
     EXPECT_EQ(diagram::markdown::percent_decode("a%20b%2x%"), "a b%2x%");
     EXPECT_FALSE(diagram::markdown::is_local_link_target("mailto:x@y"));
     EXPECT_TRUE(diagram::markdown::is_local_link_target("dir/c:x"));
-    EXPECT_EQ(diagram::markdown::relative_link_target("docs/a.md", "src/my file.yaml"), "../src/my%20file.yaml");
-    EXPECT_EQ(diagram::markdown::relative_link_target("a.md", "./src/b.yaml"), "src/b.yaml");
+    EXPECT_EQ(diagram::markdown::relative_link_target("src/my file.yaml", "docs/a.md"), "../src/my%20file.yaml");
+    EXPECT_EQ(diagram::markdown::relative_link_target("./src/b.yaml", "a.md"), "src/b.yaml");
 }
 
 TEST(RetargetDrilldownLinks, FollowsTheMovedFileInCommentLines) {

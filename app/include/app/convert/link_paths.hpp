@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/markdown/link_targets.hpp"
+
 namespace app {
 
 // Drops "." components and "x/.." pairs (and ".." right after a leading
@@ -36,15 +38,5 @@ struct LinkTarget {
 // Inline link and image targets "[..](target)" (URL form) and
 // "[[file:target]]" links (plain form), in text order; fenced code is skipped.
 std::vector<LinkTarget> collect_link_targets(std::string_view text);
-// The part before the first "#" or "?".
-std::string_view link_path_part(std::string_view target) noexcept;
-// False for a target that starts with a URI scheme ("https:", "mailto:").
-bool is_local_link_target(std::string_view target) noexcept;
-std::string percent_decode(std::string_view text);
-// Spaces, control bytes and # % ( ) ? [ ] as "%XX" in upper-case hex.
-std::string percent_encode_link(std::string_view path);
-// The path relative to the document's folder (normalised when the document
-// has none), percent-encoded.
-std::string relative_link_target(std::string_view document_path, std::string_view target_path);
 
 }  // namespace diagram::markdown
