@@ -17,7 +17,7 @@ void add_block_note(ParseContext& context, int line, std::string message) {
     context.diagnostics().push_back(make_note_diagnostic(line, 0, std::move(message)));
 }
 
-// After "#": the colours when the spec holds one, else none.
+// After "#": the colours the colour text holds, else none.
 ColorSpec read_block_colors(ParseContext& context) {
     ColorSpec spec = context.read_color_spec_until({});
     return spec.has_color ? spec : ColorSpec{};

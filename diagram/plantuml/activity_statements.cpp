@@ -449,9 +449,7 @@ void ParseContext::read_note(const std::string& anchor, bool has_anchor, bool fl
         text = diagram::plantuml::unescape_tabs(first);
         if (!first.empty() && !block.lines.empty()) text.push_back('\n');
         text.append(join_and_unescape_lines(block.lines));
-        // Blank lines ending the block are no text: a written block cannot
-        // end in one.
-        while (!text.empty() && text.back() == '\n') text.pop_back();
+        drop_trailing_line_feeds(text);
     }
     if (!side && text.empty()) return;
     diagram::DiagramNode node;

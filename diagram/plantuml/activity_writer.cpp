@@ -129,21 +129,18 @@ void write_goto_statement(const ActivityWriter& writer, ActivityWriteContext& co
 }
 
 void write_connector_statement(ActivityWriteContext& context, StatementList& out, const DiagramNode& node) {
+    auto note = [&](std::string_view message) {
+        if (context.warnings == nullptr) return;
+        text::WriteNote n;
+        n.subject = node_statement_key(node);
+        n.message = std::string(message);
+        context.warnings->push_back(std::move(n));
+    };
     bool changed = false;
     std::string inner = paired_parentheses(single_line(node.label), changed);
-    if (changed && context.warnings != nullptr) {
-        text::WriteNote note;
-        note.subject = node_statement_key(node);
-        note.message = std::string(kUnpairedParenthesisMessage);
-        context.warnings->push_back(std::move(note));
-    }
+    if (changed) note(kUnpairedParenthesisMessage);
     // An apostrophe inside "(...)" reads as the start of a comment.
-    if (std::erase(inner, '\'') > 0 && context.warnings != nullptr) {
-        text::WriteNote note;
-        note.subject = node_statement_key(node);
-        note.message = std::string(kConnectorApostropheMessage);
-        context.warnings->push_back(std::move(note));
-    }
+    if (std::erase(inner, '\'') > 0) note(kConnectorApostropheMessage);
     std::string text = "(" + inner + ")";
     if (node.fill.a > 0.0f) text.insert(0, color_to_hex(node.fill, false) + ":");
     Statement s(activity_kind::action, node_statement_key(node), std::move(text));

@@ -72,6 +72,10 @@ std::string join_and_unescape_lines(const std::vector<std::string_view>& lines) 
     return diagram::plantuml::unescape_line_text(join_trimmed_lines(lines));
 }
 
+void drop_trailing_line_feeds(std::string& text) noexcept {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+}
+
 std::string join_lines(const std::vector<std::string_view>& lines) {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "diagram/plantuml/blocks.hpp"
 #include "diagram/plantuml/inline_style.hpp"
 #include "diagram/plantuml/state_grammar.hpp"
 #include "diagram/statediag/state_statement_readers.hpp"
@@ -18,11 +19,9 @@ namespace {
 using parser::statediag::NoteResult;
 using parser::statediag::NoteTextConverters;
 
-// A block's body; blank lines at its end are no text (a written block
-// cannot end in one).
 std::string block_note_text(std::string_view body) {
     std::string text = diagram::plantuml::unescape_tabs(trim_lines_joined(body));
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    drop_trailing_line_feeds(text);
     return text;
 }
 

@@ -115,7 +115,7 @@ struct TailName {
     bool has_name = true;
 };
 
-// An inline colour spec after "#": fill, gradient, and whether it held
+// The colour text after "#": fill, gradient, and whether it held
 // nothing but fill colours.
 struct ColorSpec {
     glm::vec4 fill{0.0f};
@@ -202,7 +202,7 @@ public:
     std::string read_paren_text();   // optional "(...)", decoded, not trimmed
     std::string read_connector_name();
     std::string read_braced_text();
-    // Warns when the spec is not clean (at the line and column where it began).
+    // Warns when the colour text is not clean (at the line and column where it began).
     ColorSpec read_color_spec_until(std::string_view stop_characters);
     glm::vec4 read_inline_color();
 
@@ -210,7 +210,7 @@ public:
     void dispatch_statement(const BodySpec& spec, BodyState& state, const Token& token);
     BlockOpened try_block_statement(std::string_view keyword, NodeId current, const std::string& entry_label,
                                     EdgeBranch entry_branch);
-    // Reads one body up to one of the closers the spec names.
+    // Reads one body up to one of the closers its BodySpec names.
     BodyState read_body(const BodySpec& spec);
 
     // --- nodes and placements ---

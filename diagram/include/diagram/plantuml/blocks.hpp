@@ -34,6 +34,9 @@ BlockLines collect_lines_until(std::size_t text_end, std::string_view text, std:
 
 std::string join_trimmed_lines(const std::vector<std::string_view>& lines);
 std::string join_and_unescape_lines(const std::vector<std::string_view>& lines);
+// Blank lines ending a block's text are no text: a written block cannot end
+// in one, so they are dropped as the block is read.
+void drop_trailing_line_feeds(std::string& text) noexcept;
 std::string join_lines(const std::vector<std::string_view>& lines);
 
 // "no '<closer>' closes the block: <statement>".
