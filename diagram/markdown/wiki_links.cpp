@@ -245,9 +245,10 @@ void scan_links(std::string_view text, std::vector<WikiLink>* links, std::vector
             continue;
         }
         if (line.text.empty()) continue;
-        if (references && !in_comment) {
+        // A definition line holds no links, whichever of the two is asked for.
+        if (!in_comment) {
             if (const std::optional<std::string_view> destination = reference_definition(line.text)) {
-                references->push_back({*destination, true});
+                if (references) references->push_back({*destination, true});
                 continue;
             }
         }

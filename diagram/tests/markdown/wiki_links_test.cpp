@@ -100,6 +100,20 @@ TEST(WikiLinks, ListsLinkReferencesAsViewsIntoTheText) {
     }
 }
 
+// A definition line holds no wiki link, whether references are asked for
+// or not: the rewrite leaves it alone.
+TEST(WikiLinks, ADefinitionLineHoldsNoWikiLink) {
+    const std::string text = "[def]:  [[B]]\r\n[[C]]\n";
+    const std::vector<WikiLink> links = find_wiki_links(text);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].target, "C");
+    std::vector<WikiLink> both;
+    std::vector<LinkReference> references;
+    scan_links(text, &both, &references);
+    EXPECT_EQ(both.size(), 1u);
+    EXPECT_EQ(rewrite_wiki_links(text).substr(0, 15), "[def]:  [[B]]\r\n");
+}
+
 TEST(WikiLinks, RewritesIntoMarkdownLinks) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"plain text\r\nno links", "plain text\r\nno links"},
