@@ -167,14 +167,17 @@ void scan_inline(std::string_view line, std::size_t from, std::size_t offset, st
                 if (links) links->push_back({offset + i, offset + close + 2, target->kind, std::move(target->target)});
             }
             i = close + 2;
-        } else if (c == '[' && references) {
+        } else if (c == '[') {
+            // A Markdown link is passed over whole in either scan: its label
+            // and destination hold no wiki link.
             std::size_t after = 0;
             scan_link_label(line, i, after);
             Range destination;
             std::size_t end = 0;
             if (after != 0 && after < line.size() && line[after] == '(' &&
                 scan_link_destination(line, after + 1, ')', destination, end)) {
-                references->push_back({line.substr(destination.begin, destination.end - destination.begin), true});
+                if (references)
+                    references->push_back({line.substr(destination.begin, destination.end - destination.begin), true});
                 i = end;
             } else {
                 ++i;

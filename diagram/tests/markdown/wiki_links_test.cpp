@@ -112,6 +112,10 @@ TEST(WikiLinks, ADefinitionLineHoldsNoWikiLink) {
     scan_links(text, &both, &references);
     EXPECT_EQ(both.size(), 1u);
     EXPECT_EQ(rewrite_wiki_links(text).substr(0, 15), "[def]:  [[B]]\r\n");
+    // Nor does a Markdown link's label or destination.
+    const std::string linked = "[see [[X]]](a.md) [[Y]]\n";
+    ASSERT_EQ(find_wiki_links(linked).size(), 1u);
+    EXPECT_EQ(find_wiki_links(linked)[0].target, "Y");
 }
 
 TEST(WikiLinks, RewritesIntoMarkdownLinks) {
