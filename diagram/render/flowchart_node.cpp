@@ -458,9 +458,15 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
                         viewport);
         return;
     }
-    const std::int32_t draw_px = context_text_pixel_size(context, font_size, viewport);
-    context.draw_text_in_rect(carrier.regular_font, draw_px, text, screen, ui2::TextAlign::Centre,
-                              ui2::TextAlign::Centre, color, layer + 14);
+    // Lines break where they break at the layout's size: the pixel size of a
+    // zoomed font is rounded, and breaking on screen would wrap tight labels.
+    TextPlacement placement;
+    placement.rect = text_rect;
+    placement.block_align = ui2::TextAlign::Centre;
+    placement.line_align = ui2::TextAlign::Centre;
+    placement.has_line_align = true;
+    placement.vertical_align = ui2::TextAlign::Centre;
+    draw_label_text(context, carrier, font_size, text, placement, color, layer + 14, viewport);
 }
 
 void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge, const layout::NodeBox& box,

@@ -232,7 +232,7 @@ TEST(FlowchartNode, DiamondLabelGetsTheWidthItWasMeasuredFor) {
     diamond.label = "Choice";
     diagram_test::Recording rec;
     draw(rec, diamond, {0, 0, 122, 49, 0});
-    const auto drawn = rec.all<ui2::TextInRectCmd>();
+    const auto drawn = rec.all<ui2::TextBlockCmd>();
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_FLOAT_EQ(drawn[0]->rect.x, 6.0f);
     EXPECT_FLOAT_EQ(drawn[0]->rect.width, 110.0f);
@@ -241,9 +241,9 @@ TEST(FlowchartNode, DiamondLabelGetsTheWidthItWasMeasuredFor) {
     // A diamond of 600 keeps its label within the wrap width, centred.
     diagram_test::Recording wide;
     draw(wide, diamond, {0, 0, 600, 100, 0});
-    ASSERT_EQ(wide.all<ui2::TextInRectCmd>().size(), 1u);
-    EXPECT_FLOAT_EQ(wide.all<ui2::TextInRectCmd>()[0]->rect.width, 228.0f);
-    EXPECT_FLOAT_EQ(wide.all<ui2::TextInRectCmd>()[0]->rect.x, 186.0f);
+    ASSERT_EQ(wide.all<ui2::TextBlockCmd>().size(), 1u);
+    EXPECT_FLOAT_EQ(wide.all<ui2::TextBlockCmd>()[0]->rect.width, 228.0f);
+    EXPECT_FLOAT_EQ(wide.all<ui2::TextBlockCmd>()[0]->rect.x, 186.0f);
 }
 
 // The lines the layout measured are drawn as they are, in their own size,
@@ -268,18 +268,33 @@ TEST(FlowchartNode, PlainLabelIsDrawnAsItsMeasuredLines) {
         diagram_test::Recording rec;
         draw(rec, n, {0, 0, 120, 60}, config, 1.0f, &lines);
         const auto blocks = rec.all<ui2::TextBlockCmd>();
-        const auto wrapped_here = rec.all<ui2::TextInRectCmd>();
+        ASSERT_EQ(blocks.size(), 1u);
         if (c.drawn_as_measured) {
-            ASSERT_EQ(blocks.size(), 1u);
             EXPECT_EQ(blocks[0]->lines, lines.lines);
             EXPECT_EQ(blocks[0]->font_size, 14);
             EXPECT_EQ(blocks[0]->line_box, lines.line_box);
-            EXPECT_TRUE(wrapped_here.empty());
         } else {
-            EXPECT_TRUE(blocks.empty());
-            ASSERT_EQ(wrapped_here.size(), 1u);
-            EXPECT_EQ(wrapped_here[0]->text, "Ship the parcel");
+            // Measured again at the node's own size, for the width it has.
+            EXPECT_EQ(blocks[0]->font_size, 13);
         }
+    }
+}
+
+// A label the layout measured no lines for breaks where it breaks at the
+// layout's size: zoomed out, the rounded pixel size of the font must not
+// wrap a label that fits its node.
+TEST(FlowchartNode, PlainLabelBreaksAlikeAtEveryZoom) {
+    DiagramNode n = make_node();
+    n.label = "Take order";
+    std::vector<std::string> at_full;
+    for (const float zoom : {1.0f, 0.83f, 0.62f, 0.56f, 1.7f}) {
+        diagram_test::Recording rec;
+        draw(rec, n, {0, 0, 120, 40}, {}, zoom);
+        const auto blocks = rec.all<ui2::TextBlockCmd>();
+        ASSERT_EQ(blocks.size(), 1u) << zoom;
+        if (at_full.empty()) at_full = blocks[0]->lines;
+        EXPECT_EQ(blocks[0]->lines, at_full) << zoom;
+        EXPECT_EQ(blocks[0]->lines, std::vector<std::string>{"Take order"}) << zoom;
     }
 }
 
