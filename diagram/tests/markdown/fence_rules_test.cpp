@@ -74,7 +74,9 @@ TEST(FenceRules, SupportedKindFromBody) {
     for (const Case& c : cases) {
         const SupportedFenceKind* found = find_supported_fence_kind(c.info, c.body);
         EXPECT_EQ(found != nullptr, c.found) << c.info << " / " << c.body;
-        if (found != nullptr) EXPECT_EQ(found->kind, c.kind) << c.body;
+        if (found != nullptr) {
+            EXPECT_EQ(found->kind, c.kind) << c.body;
+        }
         EXPECT_EQ(fence_needs_text_measure(c.info, c.body), c.needs_measure) << c.body;
     }
 }
