@@ -38,6 +38,8 @@ void reveal_statement_in_source(AppState& app, ui2::UIContext& ui, std::string_v
     ui.mark_dirty(editor.element, ui2::Dirty::Paint);
     editor.revealed_key = std::string(key);
     editor.revealed_line = found->second;
+    // The current-line band moves there too while the editor has no keyboard.
+    editor.cursor_line = found->second;
 }
 
 void reveal_node_in_source(AppState& app, ui2::UIContext& ui, std::string_view node_id) {
