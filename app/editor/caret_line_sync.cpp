@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/app_state.hpp"
+#include "app/editor/status_footer_texts.hpp"
 #include "app/edits/diagram_state.hpp"
 #include "app/reading/source_index.hpp"
 #include "diagram/graph.hpp"
@@ -16,13 +17,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kArrow = "->";
-
-// The line of a byte offset of the text: the line feeds before it.
-int line_of_offset(ui2::TextInputTrait& input, std::int32_t offset) {
-    const std::string& text = input.buffer.text();
-    const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(std::max(offset, 0)), text.size());
-    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
 
 // The line, or the text's last line when the text has fewer; the scan
 // stops at the line.
@@ -72,7 +66,8 @@ void sync_caret_line(AppState& app, ui2::UIContext& ui, const ui2::UIInput& inpu
     const ui2::TextEditHandler& edit = input.text_edit_handler();
     const bool focused = input.focused_element() == editor.element && edit.element == editor.element;
     if (focused) {
-        editor.cursor_line = line_of_offset(*text, edit.caret);
+        const LineColumn caret = line_column_at(static_cast<std::uint64_t>(std::max(edit.caret, 0)), text->buffer.text());
+        editor.cursor_line = static_cast<std::int32_t>(caret.line) - 1;
         editor.highlighted_line = editor.cursor_line;
         const FlowchartState* graph = graph_state_part(app.diagram_state);
         const CaretLink link = caret_link_of_line(editor.source_index, graph ? &graph->graph : nullptr,

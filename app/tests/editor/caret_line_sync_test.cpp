@@ -80,7 +80,7 @@ public:
 
 class CaretLineSync : public ::testing::Test, public testing::EditorHarness {
 protected:
-    ui2::UIInput input;
+    ui2::UIInput ui_input;
 
     AppState& open_flow() {
         AppState& state = open("flowchart LR\n    A --> B\n    B\n\n    C\n");
@@ -95,7 +95,7 @@ protected:
         const std::string& text = editor_text();
         const auto at = static_cast<std::int32_t>(text.find(before));
         ASSERT_GE(at, 0) << before;
-        input.focus_text(ui, app().editor.element, at, at);
+        ui_input.focus_text(ui, app().editor.element, at, at);
     }
 };
 
@@ -103,20 +103,20 @@ TEST_F(CaretLineSync, TheCaretLineLinksWhatItDefines) {
     AppState& state = open_flow();
     ASSERT_TRUE(shows_node("A"));
     caret_at("B\n\n");
-    sync_caret_line(state, ui, input);
+    sync_caret_line(state, ui, ui_input);
     EXPECT_EQ(state.editor.highlighted_line, 2);
     EXPECT_EQ(state.editor.linked_node_id, "B");
     EXPECT_EQ(state.editor.linked_edge_index, 0);
 
     caret_at("A --> B");
-    sync_caret_line(state, ui, input);
+    sync_caret_line(state, ui, ui_input);
     EXPECT_EQ(state.editor.highlighted_line, 1);
     EXPECT_EQ(state.editor.linked_node_id, "");
     EXPECT_NE(state.editor.linked_edge_index, 0) << "the edge from A to B";
 
     caret_at("\n\n    C");
-    input.focus_text(ui, state.editor.element, 0, static_cast<std::int32_t>(editor_text().find("\n\n    C")) + 1);
-    sync_caret_line(state, ui, input);
+    ui_input.focus_text(ui, state.editor.element, 0, static_cast<std::int32_t>(editor_text().find("\n\n    C")) + 1);
+    sync_caret_line(state, ui, ui_input);
     EXPECT_EQ(state.editor.highlighted_line, 3);
     EXPECT_EQ(state.editor.linked_node_id, "");
     EXPECT_EQ(state.editor.linked_edge_index, 0);
@@ -125,9 +125,9 @@ TEST_F(CaretLineSync, TheCaretLineLinksWhatItDefines) {
 TEST_F(CaretLineSync, WithoutTheKeyboardTheLinkAndTheBandStay) {
     AppState& state = open_flow();
     caret_at("B\n\n");
-    sync_caret_line(state, ui, input);
-    input.blur(ui);
-    sync_caret_line(state, ui, input);
+    sync_caret_line(state, ui, ui_input);
+    ui_input.blur(ui);
+    sync_caret_line(state, ui, ui_input);
     EXPECT_EQ(state.editor.highlighted_line, 2);
     EXPECT_EQ(state.editor.linked_node_id, "B");
 
@@ -137,14 +137,30 @@ TEST_F(CaretLineSync, WithoutTheKeyboardTheLinkAndTheBandStay) {
     ui.find_element(state.editor.element)->computed_size = {400.0f, 100.0f};
     reveal_statement_in_source(state, ui, "C");
     ASSERT_EQ(state.editor.revealed_line, 4);
-    sync_caret_line(state, ui, input);
+    sync_caret_line(state, ui, ui_input);
     EXPECT_EQ(state.editor.highlighted_line, 4);
     EXPECT_EQ(state.editor.linked_node_id, "B");
 
     // A line past a text that shrank meanwhile: the last line.
     state.editor.cursor_line = 40;
-    sync_caret_line(state, ui, input);
+    sync_caret_line(state, ui, ui_input);
     EXPECT_EQ(state.editor.highlighted_line, 5);
+    state.font_resources.set_text_measurer(nullptr);
+}
+
+TEST_F(CaretLineSync, ARevealWhileTypingMovesTheCaretInstead) {
+    AppState& state = open_flow();
+    TenPixelLines measure;
+    state.font_resources.set_text_measurer(&measure);
+    ui.find_element(state.editor.element)->computed_size = {400.0f, 20.0f};
+    ui2::TextInputTrait& field = input();
+    field.max_scroll = {0.0f, 2000.0f};
+    field.focused = true;
+    reveal_statement_in_source(state, ui, "C");
+    EXPECT_TRUE(field.caret_request_pending);
+    EXPECT_EQ(field.caret_request, static_cast<std::int32_t>(editor_text().find("    C")));
+    EXPECT_FLOAT_EQ(field.scroll_offset.y, 0.0f) << "no centring while the editor has the keyboard";
+    EXPECT_EQ(state.editor.cursor_line, 4);
     state.font_resources.set_text_measurer(nullptr);
 }
 
@@ -153,7 +169,7 @@ TEST_F(CaretLineSync, NoEditorNoLink) {
     state.editor.linked_node_id = "A";
     state.editor.linked_edge_index = 3;
     state.editor.element = 0;
-    sync_caret_line(state, ui, input);
+    sync_caret_line(state, ui, ui_input);
     EXPECT_EQ(state.editor.linked_node_id, "");
     EXPECT_EQ(state.editor.linked_edge_index, 0);
 }
