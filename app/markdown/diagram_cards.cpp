@@ -240,6 +240,9 @@ std::uint32_t create_diagram_card_body(ui2::UIContext& ui, std::uint32_t parent,
                                        DiagramBlockRenderState& state, const MarkdownFontConfig& fonts,
                                        const MarkdownCardStyle& style, const DiagramCardOptions& options,
                                        const MarkdownCardCallbacks& callbacks, float width) {
+    // Every part of the card reads the content: a state without one shows
+    // the empty content.
+    if (!state.content) state.content = make_default_render_state().content;
     ui2::ElementBuilder outer;
     outer.name(card_element_name(names, "dblk_outer"))
         .width(ui2::Size::fill(1.0f))

@@ -139,6 +139,15 @@ TEST_F(DiagramCard, NoExpandButtonWithoutADrawing) {
     EXPECT_TRUE(has("dblk_btn_tog_7_0_5"));
 }
 
+TEST_F(DiagramCard, AStateWithoutContentGetsTheEmptyOne) {
+    state.content = nullptr;
+    build(log.all());
+    ASSERT_NE(state.content, nullptr);
+    EXPECT_FALSE(state.content->draw);
+    EXPECT_FALSE(has("dblk_btn_expand_7_0_5"));
+    EXPECT_FLOAT_EQ(element("dblk_canvas_7_0_10").height.value, 56.0f);
+}
+
 TEST_F(DiagramCard, WithoutToolbarTheSourcePanelHasWiderLimits) {
     build(log.all(), {false, true});
     EXPECT_EQ(names(), (Names{"host", "dblk_outer_7_0_0", "dblk_canvas_clip_7_0_1", "dblk_canvas_7_0_2",
