@@ -49,7 +49,7 @@ TEST(BlockScan, EntryKinds) {
 TEST(BlockScan, OrdinalsTasksTargetsAndCodeKeys) {
     const std::string text =
         "```mermaid\nflowchart LR\n```\n\n"
-        "[Spec](docs/a.mmd)\n\n"
+        "[Plan](docs/a.mmd)\n\n"
         "> <details><summary>s</summary>\n>\n> - [ ] one\n> - [x] two\n>   - [ ] nested\n>\n> </details>\n\n"
         "```plantuml\n@startuml\n@enduml\n```\n\n"
         "- [ ] last\n\n"
@@ -64,7 +64,7 @@ TEST(BlockScan, OrdinalsTasksTargetsAndCodeKeys) {
     EXPECT_EQ(e[1].kind, BlockKind::doc_link);
     EXPECT_EQ(e[1].ordinal, 0u);
     EXPECT_EQ(e[1].target, "docs/a.mmd");
-    EXPECT_EQ(e[1].text, "Spec");
+    EXPECT_EQ(e[1].text, "Plan");
     EXPECT_EQ(e[2].kind, BlockKind::other);
     EXPECT_EQ(e[2].task_count, 3);
     EXPECT_EQ(e[2].tasks_before, 0);
