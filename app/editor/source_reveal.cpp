@@ -7,6 +7,7 @@
 #include "app/editor/source_editor.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
+#include "ui2/elements/text_input_edit.hpp"
 #include "ui2/text/text_measure.hpp"
 
 namespace app {
@@ -27,6 +28,15 @@ void reveal_statement_in_source(AppState& app, ui2::UIContext& ui, std::string_v
     const auto found = editor.source_index.key_lines.find(std::string(key));
     if (found == editor.source_index.key_lines.end()) return;
     auto* input = ui.try_trait<ui2::TextInputTrait>(editor.element);
+    if (input != nullptr && input->focused) {
+        // Typing goes on where the caret was; the caret sync of the next
+        // frame follows it to the line.
+        ui2::set_text_input_caret_at_line(ui, editor.element, found->second, 0);
+        editor.revealed_key = std::string(key);
+        editor.revealed_line = found->second;
+        editor.cursor_line = found->second;
+        return;
+    }
     const ui2::Element* element = ui.find_element(editor.element);
     const FontResources& fonts = app.font_resources;
     if (input == nullptr || element == nullptr || fonts.text_measurer == nullptr) return;
@@ -38,6 +48,8 @@ void reveal_statement_in_source(AppState& app, ui2::UIContext& ui, std::string_v
     ui.mark_dirty(editor.element, ui2::Dirty::Paint);
     editor.revealed_key = std::string(key);
     editor.revealed_line = found->second;
+    // The current-line band moves there too while the editor has no keyboard.
+    editor.cursor_line = found->second;
 }
 
 void reveal_node_in_source(AppState& app, ui2::UIContext& ui, std::string_view node_id) {
