@@ -33,6 +33,17 @@ std::string_view scale_word(gantt::PrintScale scale) noexcept {
     return "daily";
 }
 
+// Until the chart model's column words are shared, the table's names here.
+std::string_view column_word(layout::gantt::puml::TaskColumn column) noexcept {
+    switch (column) {
+        case layout::gantt::puml::TaskColumn::Task: return "task";
+        case layout::gantt::puml::TaskColumn::Start: return "start";
+        case layout::gantt::puml::TaskColumn::End: return "end";
+        case layout::gantt::puml::TaskColumn::Duration: return "duration";
+    }
+    return "task";
+}
+
 // "from", or "from to to" with the plural verb.
 std::string days_text(const std::string& from, const std::string& to, std::string_view single_verb,
                       std::string_view plural_verb) {
@@ -91,7 +102,7 @@ void write_style_blocks(std::vector<text::Statement>& out, const GanttDiagramMod
 void write_calendar_lists(std::vector<text::Statement>& out, const GanttDiagramModel& m) {
     for (const gantt::GanttColumnVisibility& c : m.column_visibility) {
         std::string line = c.shown ? "show column " : "hide column ";
-        line += gantt::column_name(c.column);
+        line += column_word(c.column);
         out.push_back(gantt::setting_statement(std::move(line)));
     }
     for (const gantt::GanttNamedDays& d : m.named_days) {
