@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -143,6 +144,18 @@ TEST(GanttWriterText, DurationsReadBackAsWholeUnits) {
         EXPECT_EQ(pu::gantt_duration_text(c.parts, readable), c.text);
         EXPECT_EQ(readable, c.readable) << c.text;
     }
+}
+
+TEST(GanttWriterText, CommaLocaleStillWritesPoints) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+    bool readable = true;
+    const std::string weeks = pu::gantt_duration_text({{DurationUnit::Week, 1.5}}, readable);
+    const std::string hours = pu::gantt_duration_text({{DurationUnit::Day, 1000000.5}}, readable);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(weeks, "1.5 weeks");
+    EXPECT_EQ(hours, "24000012 hours");
 }
 
 TEST(GanttWriterText, CalendarLines) {
