@@ -103,7 +103,7 @@ std::optional<std::string> readable_part(double amount, DurationUnit unit) {
     return part_text(decimal(static_cast<std::int64_t>(*count)), unit, *count == 1);
 }
 
-std::string offset_piece(std::int32_t count, bool working, std::string_view singular, std::string_view plural) {
+std::string offset_words(std::int32_t count, bool working, std::string_view singular, std::string_view plural) {
     const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(count));
     std::string out = decimal(magnitude);
     if (working) out += " working";
@@ -147,10 +147,10 @@ std::string gantt_constraint_text(const gantt::GanttDependency& point, bool day_
     } else if (d == 0 && w == 0) {
         out = "at " + gantt_anchor_text(point);
     } else {
-        std::vector<std::string> pieces;
-        if (w != 0) pieces.push_back(offset_piece(w, point.working_days, "week", "weeks"));
-        if (d != 0) pieces.push_back(offset_piece(d, point.working_days, "day", "days"));
-        out = gantt::join_texts(pieces, " and ");
+        std::vector<std::string> terms;
+        if (w != 0) terms.push_back(offset_words(w, point.working_days, "week", "weeks"));
+        if (d != 0) terms.push_back(offset_words(d, point.working_days, "day", "days"));
+        out = gantt::join_texts(terms, " and ");
         out += d > 0 || w > 0 ? " after " : " before ";
         out += gantt_anchor_text(point);
     }
