@@ -23,6 +23,15 @@ using gantt::GanttDurationPart;
 using gantt::GanttTask;
 using text::Statement;
 
+bool mermaid_writes_task_name(std::string_view name) noexcept {
+    if (name.empty() || name.find_first_of(" \t\r\n,") != std::string_view::npos) return false;
+    if (name.find("%%") != std::string_view::npos) return false;
+    for (std::string_view tag : {"done", "active", "crit", "milestone", "vert"}) {
+        if (name == tag) return false;
+    }
+    return true;
+}
+
 bool mermaid_states_constraint(const GanttDependency& c) noexcept {
     if (c.task.empty() || c.days != 0 || c.weeks != 0 || c.working_days) return false;
     return c.constrains == ConstrainedEnd::Start ? c.at_end : !c.at_end;
@@ -84,7 +93,7 @@ std::string gantt_duration_text(const std::vector<GanttDurationPart>& parts) {
 
 namespace {
 
-enum class NameUse : std::uint8_t { Written, Default, Empty, Dropped };
+enum class NameUse : std::uint8_t { Written, Default, Empty, Dropped, Unwritable };
 
 // How one task's name goes into the text, and the name a reader of the text
 // gives the task.
@@ -134,6 +143,11 @@ TaskNames plan_task_names(const GanttDiagramModel& model) {
                 plan.use = NameUse::Empty;
                 ++auto_count;
                 plan.read_back = fallback;
+            } else if (!mermaid_writes_task_name(task.id)) {
+                plan.use = NameUse::Unwritable;
+                ++auto_count;
+                plan.read_back = fallback;
+                names.renamed.emplace(task.id, fallback);
             } else if (!gantt_task_start(model, task, previous).empty()) {
                 plan.read_back = task.id;
             } else {
@@ -150,7 +164,8 @@ TaskNames plan_task_names(const GanttDiagramModel& model) {
     std::size_t n = 0;
     for (const gantt::GanttSection& section : model.sections) {
         for (const GanttTask& task : section.tasks) {
-            if (names.plans[n++].use != NameUse::Dropped) names.renamed.erase(task.id);
+            const NameUse use = names.plans[n++].use;
+            if (use == NameUse::Written || use == NameUse::Default) names.renamed.erase(task.id);
         }
     }
     return names;
@@ -216,15 +231,17 @@ std::string task_line(const GanttDiagramModel& model, const GanttTask& task, con
     return line;
 }
 
-void append_click_lines(std::vector<Statement>& out, const GanttTask& task) {
+// Under the name the text gives the task, also where its own name is left
+// out: the reader names it so.
+void append_click_lines(std::vector<Statement>& out, const GanttTask& task, const std::string& name) {
     for (const gantt::GanttTaskLink& link : task.links) {
-        std::string line = "click " + task.id;
+        std::string line = "click " + name;
         text::append_click_href(line, link.url, {}, {});
         out.emplace_back(gantt::gantt_statement_kind::click, text::click_key(task.key), std::move(line));
     }
     if (!task.click_callback.empty()) {
         out.emplace_back(gantt::gantt_statement_kind::click, text::click_key(task.key),
-                         "click " + task.id + " call " + strip_line_breaks(task.click_callback));
+                         "click " + name + " call " + strip_line_breaks(task.click_callback));
     }
 }
 
@@ -243,8 +260,10 @@ void write_gantt_sections(text::TextDocument& document, const GanttDiagramModel&
             body.push_back(gantt::task_statement(task, task_line(model, task, plan, previous, names)));
             if (mixes_calendar_lengths(task.duration)) note(document, task, kGanttMixedLengthMessage);
             if (plan.use == NameUse::Dropped) note(document, task, kGanttDroppedNameMessage);
+            if (plan.use == NameUse::Unwritable) note(document, task, kGanttUnwritableNameMessage);
+            if (task.label.find(':') != std::string::npos) note(document, task, kGanttColonInNameMessage);
             note_task_losses(document, task);
-            if (plan.use == NameUse::Written || plan.use == NameUse::Default) append_click_lines(clicks, task);
+            append_click_lines(clicks, task, plan.read_back);
             previous = std::string(previous_name_of(task, plan));
         }
     }

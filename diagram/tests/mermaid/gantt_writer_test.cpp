@@ -285,7 +285,8 @@ TEST(MermaidGanttWriter, DroppedNamesAndTheirReferences) {
     EXPECT_EQ(texts_of(doc, text::document_part::body),
               (std::vector<std::string>{"First :2d", "Second :b2, after task1, 1d", "Third :c3, after task1, 1d"}));
     EXPECT_EQ(notes_of(doc), (std::vector<NoteSeen>{{"@task:t1", std::string(diagram::mermaid::kGanttDroppedNameMessage)}}));
-    EXPECT_TRUE(texts_of(doc, text::document_part::interactions).empty());
+    EXPECT_EQ(texts_of(doc, text::document_part::interactions),
+              (std::vector<std::string>{"click task1 href \"https://example.invalid/a\""}));
 
     // The text reads back with the schedule it was written for.
     const auto back = diagram::parser::gantt::parse_gantt(rendered(doc));
@@ -294,6 +295,45 @@ TEST(MermaidGanttWriter, DroppedNamesAndTheirReferences) {
     EXPECT_EQ(tasks[0].id, "task1");
     EXPECT_EQ(tasks[1].dependencies.at(0).task, "task1");
     EXPECT_EQ(tasks[2].dependencies.at(0).task, "task1");
+    EXPECT_EQ(tasks[0].links.at(0).url, "https://example.invalid/a");
+}
+
+TEST(MermaidGanttWriter, NamesMermaidCannotWriteAreReplaced) {
+    // As a PlantUML reading names its tasks: by their bracketed text.
+    GanttTask design = task("Write code", "Write code", "t1");
+    design.start_kind = TaskStartKind::Date;
+    design.start_text = "2024-01-01";
+    design.duration = {{DurationUnit::Day, 2}};
+    design.links = {{"https://example.invalid/c", 0}};
+    GanttTask review = task("Review: all", "Review, all", "t2");
+    review.start_kind = TaskStartKind::AfterTasks;
+    review.dependencies = {after("Write code")};
+    review.duration = {{DurationUnit::Day, 1}};
+    GanttTask tag = task("Tagged", "done", "t3");
+    tag.start_kind = TaskStartKind::AfterTasks;
+    tag.dependencies = {after("Review, all")};
+    tag.duration = {{DurationUnit::Day, 1}};
+    GanttTask plain = task("Ship", "ship", "t4");
+    plain.start_kind = TaskStartKind::AfterTasks;
+    plain.dependencies = {after("done"), after("Write code")};
+    plain.duration = {{DurationUnit::Day, 1}};
+    const text::TextDocument doc = write_gantt_text(chart({design, review, tag, plain}));
+    EXPECT_EQ(texts_of(doc, text::document_part::body),
+              (std::vector<std::string>{"Write code :2024-01-01, 2d", "Review: all :after task1, 1d",
+                                        "Tagged :after task2, 1d", "Ship :ship, after task3 task1, 1d"}));
+    namespace mw = diagram::mermaid;
+    EXPECT_EQ(notes_of(doc), (std::vector<NoteSeen>{{"@task:t1", std::string(mw::kGanttUnwritableNameMessage)},
+                                                    {"@task:t2", std::string(mw::kGanttUnwritableNameMessage)},
+                                                    {"@task:t2", std::string(mw::kGanttColonInNameMessage)},
+                                                    {"@task:t3", std::string(mw::kGanttUnwritableNameMessage)}}));
+    EXPECT_EQ(texts_of(doc, text::document_part::interactions),
+              (std::vector<std::string>{"click task1 href \"https://example.invalid/c\""}));
+
+    const std::pair<std::string_view, bool> names[] = {
+        {"a1", true}, {"a:b", true}, {"", false}, {"a b", false}, {"a\tb", false}, {"a,b", false},
+        {"a%%b", false}, {"crit", false}, {"Crit", true}, {"vert", false},
+    };
+    for (const auto& [name, ok] : names) EXPECT_EQ(mw::mermaid_writes_task_name(name), ok) << name;
 }
 
 TEST(MermaidGanttWriter, ClickLines) {
@@ -310,7 +350,7 @@ TEST(MermaidGanttWriter, ClickLines) {
     EXPECT_EQ(texts_of(doc, text::document_part::interactions),
               (std::vector<std::string>{"click a href \"https://example.invalid/xy\"",
                                         "click a href \"https://example.invalid/2\"", "click a call show(\"a\")more",
-                                        "click task1 call go"}));
+                                        "click task1 call go", "click task2 call never"}));
     const auto& clicks = text::statements_of_part(doc.parts, text::document_part::interactions);
     EXPECT_EQ(clicks[0].key, "@click:t1");
     EXPECT_EQ(clicks[0].kind, gantt_statement_kind::click);
@@ -441,6 +481,62 @@ TEST(MermaidGanttWriter, NumbersAndDatesIgnoreLocaleAndZone) {
     ScopedEnvironment german("de_DE.utf8", "Asia/Kolkata");
     if (!german.locale_ok) GTEST_SKIP() << "de_DE.utf8 is not installed";
     EXPECT_EQ(texts_of(write_gantt_text(m), text::document_part::body), expected) << "de_DE";
+}
+
+}  // namespace
+
+namespace {
+
+// Read, write, read again: the second reading holds the first one's chart,
+// and writing it again gives the same text.
+TEST(MermaidGanttWriter, ReadingsRoundTrip) {
+    const char* sources[] = {
+        "gantt\n"
+        "title Release\n"
+        "dateFormat DD-MM-YYYY\n"
+        "axisFormat %d %b\n"
+        "excludes weekends, friday, 2024-12-25\n"
+        "weekday monday\n"
+        "todayMarker off\n"
+        "Prep :p0, 01-03-2024, 2d\n"
+        "section Build\n"
+        "Design :done, a1, 04-03-2024, 3d\n"
+        "Code :active, after a1, 1w\n"
+        "Test :crit, t1, after a1 task1, until r1\n"
+        "Title:milestone, 36h\n"
+        "section Ship\n"
+        "Release :r1, 20-03-2024, 22-03-2024\n"
+        "click a1 href \"https://example.invalid/a\"\n"
+        "click r1 call show()\n",
+
+        "---\n"
+        "config:\n"
+        "  gantt:\n"
+        "    topAxis: true\n"
+        "---\n"
+        "gantt\n"
+        "inclusiveEndDates\n"
+        "weekend friday\n"
+        "A :a, 2024-01-01T10:30, 90m\n"
+        "B :1.5d\n",
+    };
+    for (const char* source : sources) {
+        const auto first = diagram::parser::gantt::parse_gantt(source);
+        ASSERT_TRUE(first.diagnostics.empty()) << source << first.diagnostics.at(0).message;
+        const text::TextDocument written = write_gantt_text(first.model);
+        EXPECT_TRUE(written.notes.empty()) << written.notes.at(0).message;
+        const std::string out = rendered(written);
+        const auto second = diagram::parser::gantt::parse_gantt(out);
+        EXPECT_TRUE(second.diagnostics.empty()) << out;
+        EXPECT_EQ(second.model.sections, first.model.sections) << out;
+        EXPECT_EQ(second.model.excludes, first.model.excludes) << out;
+        EXPECT_EQ(second.model.date_format, first.model.date_format);
+        EXPECT_EQ(second.model.week_start, first.model.week_start);
+        EXPECT_EQ(second.model.weekend_start, first.model.weekend_start);
+        EXPECT_EQ(second.model.top_axis, first.model.top_axis);
+        EXPECT_EQ(second.model.today_marker_visible, first.model.today_marker_visible);
+        EXPECT_EQ(rendered(second.model), out);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ namespace diagram::mermaid {
 inline constexpr std::string_view kGanttMixedLengthMessage =
     "a length of months or years beside another term keeps its first term";
 inline constexpr std::string_view kGanttDroppedNameMessage = "the id of a task no task with an id precedes is dropped";
+inline constexpr std::string_view kGanttUnwritableNameMessage =
+    "a task id with a blank, a comma or \"%%\", or that is a tag word, is replaced by a generated one";
+inline constexpr std::string_view kGanttColonInNameMessage =
+    "a colon in a task's name ends the name where the text is read";
 inline constexpr std::string_view kGanttConstraintMessage =
     "a constraint other than after a task's end or until a task's start is dropped";
 inline constexpr std::string_view kGanttLinkStyleMessage = "the link style of a constraint is dropped";
@@ -34,6 +38,11 @@ text::TextDocument write_gantt_text(const gantt::GanttDiagramModel& model);
 // The "excludes", "includes", "weekday", "weekend", "inclusiveEndDates" and
 // "todayMarker" lines, in that order, each only when it says something.
 void write_gantt_calendar_settings(std::vector<text::Statement>& out, const gantt::GanttDiagramModel& model);
+
+// Whether the name can stand as a task id in a Mermaid task line and in
+// "after"/"until" lists: not empty, no blank, line break, comma or "%%", and
+// not a tag word.
+bool mermaid_writes_task_name(std::string_view name) noexcept;
 
 // Whether Mermaid can state the constraint: "after" a named task's end for a
 // start, "until" a named task's start for an end, with no offset.
