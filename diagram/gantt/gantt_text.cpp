@@ -61,14 +61,14 @@ GanttExclusion parse_exclusion(std::string_view word) {
     return out;
 }
 
-std::string day_spec_text(const GanttExclusion& spec) {
-    switch (spec.kind) {
+std::string day_spec_text(const GanttExclusion& exclusion) {
+    switch (exclusion.kind) {
         case GanttExclusionKind::Weekends: return "weekends";
-        case GanttExclusionKind::Weekday: return std::string(weekday_name(spec.weekday));
-        case GanttExclusionKind::Date: return spec.date;
+        case GanttExclusionKind::Weekday: return std::string(weekday_name(exclusion.weekday));
+        case GanttExclusionKind::Date: return exclusion.date;
         case GanttExclusionKind::Other: break;
     }
-    return spec.text;
+    return exclusion.text;
 }
 
 std::string_view weekday_name(std::int32_t day) noexcept {

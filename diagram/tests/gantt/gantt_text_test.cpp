@@ -38,7 +38,7 @@ TEST(GanttNames, GeneratedIdsAndKeys) {
     EXPECT_EQ(style_block_key(3), style_block_key(3));
 }
 
-TEST(GanttNames, WeekdayNamesAndDaySpecs) {
+TEST(GanttNames, WeekdayNamesAndExclusionTexts) {
     const std::pair<std::int32_t, std::string_view> days[] = {
         {0, "sunday"}, {1, "monday"}, {5, "friday"}, {6, "saturday"}, {7, "monday"}, {-1, "monday"}, {9, "monday"},
     };

@@ -35,7 +35,7 @@ struct GanttExclusion {
 std::int32_t weekday_index(std::string_view name) noexcept;
 GanttExclusion parse_exclusion(std::string_view word);
 // "weekends", the weekday's name, the date, or the text as written.
-std::string day_spec_text(const GanttExclusion& spec);
+std::string day_spec_text(const GanttExclusion& exclusion);
 
 // "sunday" .. "saturday" for 0..6; "monday" for any other value.
 std::string_view weekday_name(std::int32_t day) noexcept;
