@@ -61,11 +61,27 @@ std::string gantt_date_text(const GanttDiagramModel& model, std::string_view dat
     return std::string(date);
 }
 
+namespace {
+
+// A PlantUML task with no start of its own starts with the project.
+bool starts_at_project_start(const GanttDiagramModel& model, const GanttTask& task) noexcept {
+    return model.is_plantuml() && task.start_kind == gantt::TaskStartKind::Fresh;
+}
+
+}  // namespace
+
+std::string gantt_stated_start(const GanttDiagramModel& model, const GanttTask& task,
+                               const std::unordered_map<std::string, std::string>* read_back_names) {
+    if (task.start_kind == gantt::TaskStartKind::Date) return gantt_date_text(model, task.start_text);
+    if (starts_at_project_start(model, task) && !model.project_start.empty()) {
+        return gantt_date_text(model, model.project_start);
+    }
+    return gantt_constraint_list("after", task, ConstrainedEnd::Start, read_back_names);
+}
+
 std::string gantt_task_start(const GanttDiagramModel& model, const GanttTask& task, std::string_view previous_name,
                              const std::unordered_map<std::string, std::string>* read_back_names) {
-    std::string start = task.start_kind != gantt::TaskStartKind::Date
-                            ? gantt_constraint_list("after", task, ConstrainedEnd::Start, read_back_names)
-                            : gantt_date_text(model, task.start_text);
+    std::string start = gantt_stated_start(model, task, read_back_names);
     if (start.empty() && !previous_name.empty()) return "after " + std::string(previous_name);
     return start;
 }
@@ -179,13 +195,14 @@ void note(text::TextDocument& document, const GanttTask& task, std::string_view 
 }
 
 // What a task holds that only PlantUML gantt text states.
-void note_task_losses(text::TextDocument& document, const GanttTask& task) {
+void note_task_losses(text::TextDocument& document, const GanttDiagramModel& model, const GanttTask& task) {
     const bool lost_constraint = std::any_of(task.dependencies.begin(), task.dependencies.end(),
                                              [](const GanttDependency& c) { return !mermaid_states_constraint(c); });
     const bool lost_style = std::any_of(task.dependencies.begin(), task.dependencies.end(), [](const GanttDependency& c) {
         return mermaid_states_constraint(c) && !c.link_style.empty();
     });
     const std::pair<bool, std::string_view> losses[] = {
+        {starts_at_project_start(model, task) && model.project_start.empty(), kGanttNoStartMessage},
         {lost_constraint, kGanttConstraintMessage},
         {lost_style, kGanttLinkStyleMessage},
         {!task.resources.empty(), kGanttResourcesMessage},
@@ -213,9 +230,7 @@ std::string task_line(const GanttDiagramModel& model, const GanttTask& task, con
         items.push_back(task.id);
         items.push_back(gantt_task_start(model, task, previous, &names.renamed));
     } else {
-        std::string start = task.start_kind != gantt::TaskStartKind::Date
-                                ? gantt_constraint_list("after", task, ConstrainedEnd::Start, &names.renamed)
-                                : gantt_date_text(model, task.start_text);
+        std::string start = gantt_stated_start(model, task, &names.renamed);
         if (!start.empty()) items.push_back(std::move(start));
     }
     std::string end = gantt_constraint_list("until", task, ConstrainedEnd::End, &names.renamed);
@@ -254,7 +269,14 @@ void write_gantt_sections(text::TextDocument& document, const GanttDiagramModel&
     std::size_t n = 0;
     std::string previous;
     for (const gantt::GanttSection& section : model.sections) {
-        if (!section.name.empty()) body.push_back(gantt::section_statement(section, "section " + section.name));
+        if (!section.name.empty()) {
+            body.push_back(gantt::section_statement(section, "section " + section.name));
+        } else if (&section != &model.sections.front()) {
+            text::WriteNote n;
+            n.subject = text::section_key(section.key);
+            n.message = std::string(kGanttUnnamedSectionMessage);
+            document.notes.push_back(std::move(n));
+        }
         for (const GanttTask& task : section.tasks) {
             const NamePlan& plan = names.plans[n++];
             body.push_back(gantt::task_statement(task, task_line(model, task, plan, previous, names)));
@@ -262,7 +284,7 @@ void write_gantt_sections(text::TextDocument& document, const GanttDiagramModel&
             if (plan.use == NameUse::Dropped) note(document, task, kGanttDroppedNameMessage);
             if (plan.use == NameUse::Unwritable) note(document, task, kGanttUnwritableNameMessage);
             if (task.label.find(':') != std::string::npos) note(document, task, kGanttColonInNameMessage);
-            note_task_losses(document, task);
+            note_task_losses(document, model, task);
             append_click_lines(clicks, task, plan.read_back);
             previous = std::string(previous_name_of(task, plan));
         }

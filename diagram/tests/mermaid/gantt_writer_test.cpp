@@ -461,6 +461,34 @@ TEST(MermaidGanttWriter, PlantumlOnlyFactsAreNoted) {
     EXPECT_EQ(notes_of(doc), expected);
 }
 
+TEST(MermaidGanttWriter, PlantumlTasksWithoutStartStartWithTheProject) {
+    GanttTask design = task("Design", "Design", "t1");
+    design.duration = {{DurationUnit::Day, 5}};
+    GanttTask build = task("Build", "Build", "t2");
+    build.duration = {{DurationUnit::Day, 3}};
+    GanttDiagramModel m = chart({design});
+    m.sections.push_back(GanttSection{{}, "s2", {build}});
+    m.notation = GanttNotation::PlantUml;
+    m.week_start = 1;
+    m.project_start = "2020-07-01";
+    m.date_format = "DD-MM-YYYY";
+    text::TextDocument doc = write_gantt_text(m);
+    EXPECT_EQ(texts_of(doc, text::document_part::body),
+              (std::vector<std::string>{"Design :Design, 01-07-2020, 5d", "Build :Build, 01-07-2020, 3d"}));
+    namespace mw = diagram::mermaid;
+    EXPECT_EQ(notes_of(doc), (std::vector<NoteSeen>{{"@section:s2", std::string(mw::kGanttUnnamedSectionMessage)},
+                                                    {"@setting:project", "the project start is dropped"}}));
+
+    m.project_start.clear();
+    doc = write_gantt_text(m);
+    EXPECT_EQ(texts_of(doc, text::document_part::body),
+              (std::vector<std::string>{"Design :5d", "Build :Build, after task1, 3d"}));
+    EXPECT_EQ(notes_of(doc), (std::vector<NoteSeen>{{"@task:t1", std::string(mw::kGanttDroppedNameMessage)},
+                                                    {"@task:t1", std::string(mw::kGanttNoStartMessage)},
+                                                    {"@section:s2", std::string(mw::kGanttUnnamedSectionMessage)},
+                                                    {"@task:t2", std::string(mw::kGanttNoStartMessage)}}));
+}
+
 TEST(MermaidGanttWriter, NumbersAndDatesIgnoreLocaleAndZone) {
     GanttTask t = task("G", "g", "t1");
     t.start_kind = TaskStartKind::Date;

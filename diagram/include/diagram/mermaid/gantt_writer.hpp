@@ -21,6 +21,10 @@ inline constexpr std::string_view kGanttUnwritableNameMessage =
     "a task id with a blank, a comma or \"%%\", or that is a tag word, is replaced by a generated one";
 inline constexpr std::string_view kGanttColonInNameMessage =
     "a colon in a task's name ends the name where the text is read";
+inline constexpr std::string_view kGanttNoStartMessage =
+    "a task that starts with the project, which has no start date, is written to start after the task before it";
+inline constexpr std::string_view kGanttUnnamedSectionMessage =
+    "a section without a name joins the section before it";
 inline constexpr std::string_view kGanttConstraintMessage =
     "a constraint other than after a task's end or until a task's start is dropped";
 inline constexpr std::string_view kGanttLinkStyleMessage = "the link style of a constraint is dropped";
@@ -53,6 +57,11 @@ bool mermaid_states_constraint(const gantt::GanttDependency& constraint) noexcep
 // in `read_back_names` is written as the name the text gives that task.
 std::string gantt_constraint_list(std::string_view keyword, const gantt::GanttTask& task, gantt::ConstrainedEnd side,
                                   const std::unordered_map<std::string, std::string>* read_back_names = nullptr);
+
+// The start the task states itself: its start date, its "after" list, or,
+// for a task of a PlantUML chart that gives none, the project's start date.
+std::string gantt_stated_start(const gantt::GanttDiagramModel& model, const gantt::GanttTask& task,
+                               const std::unordered_map<std::string, std::string>* read_back_names = nullptr);
 
 // The start item of a line that names its task: the "after" list, or the
 // start date, or "after" the previous task (by `previous_name`, the name the
