@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 namespace diagram::gantt {
@@ -99,9 +98,8 @@ text::Statement section_statement(const GanttSection& section, std::string text)
 std::string format_number(double value) {
     // to_chars ignores the locale, where "%g" would write "1,5" under a
     // decimal-comma locale.
-    char digits[64];
+    char digits[32];  // "-1.23457e+308" at most
     const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-    if (r.ec != std::errc()) return std::isnan(value) ? "nan" : "0";
     return std::string(digits, r.ptr);
 }
 

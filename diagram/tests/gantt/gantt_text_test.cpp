@@ -60,10 +60,11 @@ TEST(GanttNumbers, SixSignificantDigitsInAnyLocale) {
     const std::pair<double, std::string_view> cases[] = {
         {36.0, "36"},      {1.5, "1.5"},         {1000000.0, "1e+06"}, {1.0 / 3.0, "0.333333"}, {0.0, "0"},
         {-2.25, "-2.25"},  {123456.0, "123456"}, {1234567.0, "1.23457e+06"}, {0.0001, "0.0001"},
-        {0.00001, "1e-05"}, {100.0, "100"},
+        {0.00001, "1e-05"}, {100.0, "100"}, {-1.7976931348623157e308, "-1.79769e+308"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(format_number(value), text) << value;
     EXPECT_EQ(format_number(std::numeric_limits<double>::infinity()), "inf");
+    EXPECT_EQ(format_number(std::numeric_limits<double>::quiet_NaN()), "nan");
 
     ScopedLocale german("de_DE.utf8");
     if (!german.ok) GTEST_SKIP() << "de_DE.utf8 is not installed";
