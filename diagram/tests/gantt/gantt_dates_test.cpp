@@ -130,6 +130,13 @@ TEST(GanttSettingKey, NormalisesWordsAndDates) {
         {"12-2020 2020-13-01 2021-02-30", "@setting:12-2020 2020-13-01 2021-02-30"},
         {"3D 2020", "@setting:3d 2020"},
         {"colored in red", "@setting:colored"},
+        {"title My plan", "@setting:title"},
+        {"Today is 2020-07-01", "@setting:today"},
+        {"zoom 4", "@setting:zoom 4"},
+        {"excludes weekends", "@setting:excludes weekends"},
+        {"2020/7/13 is colored in red", "@setting:2020-07-13 is colored"},
+        {"2020-7-1 1/2/3", "@setting:2020-07-01 2001-02-03"},
+        {"Inclusiveenddates", "@setting:inclusiveenddates"},
     };
     for (const auto& [line, key] : cases) EXPECT_EQ(diagram::text::gantt_setting_key(line), key) << line;
 }
