@@ -3,7 +3,7 @@
 #include "diagram/diagram_type.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/frame.hpp"
-#include "diagram/plantuml/gantt_reader_parser.hpp"
+#include "gantt_reader_parser.hpp"
 #include "diagram/plantuml/preprocess.hpp"
 #include "diagram/plantuml/settings.hpp"
 #include "diagram/text/gantt_clauses.hpp"

@@ -1,7 +1,7 @@
 // Document statements of the PlantUML gantt reader: title, header, footer,
 // caption, legend, language, skinparam, style blocks and notes.
 
-#include "diagram/plantuml/gantt_reader_parser.hpp"
+#include "gantt_reader_parser.hpp"
 
 #include "diagram/plantuml/json_blocks.hpp"
 #include "diagram/text/keyword_tables.hpp"

@@ -2,7 +2,7 @@
 // reader: scales, weeks, print range, today, hide/show, day rules, resource
 // days off, section headings and separators.
 
-#include "diagram/plantuml/gantt_reader_parser.hpp"
+#include "gantt_reader_parser.hpp"
 
 #include "diagram/gantt/gantt_dates.hpp"
 #include "diagram/parser/line_utils.hpp"

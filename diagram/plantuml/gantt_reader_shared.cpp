@@ -2,7 +2,7 @@
 // token tests, numbers, units, dates, colours, sections, tasks, the report
 // of unread tails, and the "project starts" statement.
 
-#include "diagram/plantuml/gantt_reader_parser.hpp"
+#include "gantt_reader_parser.hpp"
 
 #include "diagram/gantt/gantt_dates.hpp"
 #include "diagram/parser/line_utils.hpp"
