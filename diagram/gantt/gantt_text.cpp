@@ -1,12 +1,14 @@
 #include "diagram/gantt/gantt_text.hpp"
 
 #include "diagram/gantt/gantt_dates.hpp"
+#include "diagram/gantt/gantt_model.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/text/statement_keys.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace diagram::gantt {
@@ -59,18 +61,108 @@ GanttExclusion parse_exclusion(std::string_view word) {
     return out;
 }
 
+std::string day_spec_text(const GanttExclusion& spec) {
+    switch (spec.kind) {
+        case GanttExclusionKind::Weekends: return "weekends";
+        case GanttExclusionKind::Weekday: return std::string(weekday_name(spec.weekday));
+        case GanttExclusionKind::Date: return spec.date;
+        case GanttExclusionKind::Other: break;
+    }
+    return spec.text;
+}
+
+std::string_view weekday_name(std::int32_t day) noexcept {
+    if (day < 0 || day > 6) return kWeekdays[1];
+    return kWeekdays[static_cast<std::size_t>(day)];
+}
+
 std::string task_id(std::uint64_t n) { return numbered("t", n); }
 std::string section_id(std::uint64_t n) { return numbered("s", n); }
 std::string mermaid_default_task_name(std::uint64_t n) { return numbered("task", n); }
 
-void GanttTextRecorder::add_key(int line, std::string key) {
+std::string today_colour_key() { return text::setting_key("today:colour"); }
+std::string style_block_key(std::uint64_t n) { return text::setting_key(numbered("<style>", n)); }
+
+text::Statement setting_statement(std::string text) {
+    std::string key = text::gantt_setting_key(text);
+    return text::Statement(gantt_statement_kind::setting, std::move(key), std::move(text));
+}
+
+text::Statement task_statement(const GanttTask& task, std::string text) {
+    return text::Statement(gantt_statement_kind::task, text::task_key(task.key), std::move(text));
+}
+
+text::Statement section_statement(const GanttSection& section, std::string text) {
+    return text::Statement(gantt_statement_kind::section, text::section_key(section.key), std::move(text));
+}
+
+std::string format_number(double value) {
+    // to_chars ignores the locale, where "%g" would write "1,5" under a
+    // decimal-comma locale.
+    char digits[64];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+    if (r.ec != std::errc()) return std::isnan(value) ? "nan" : "0";
+    return std::string(digits, r.ptr);
+}
+
+std::string join_texts(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out.append(separator);
+        out += texts[i];
+    }
+    return out;
+}
+
+std::string_view time_unit_letter(DurationUnit unit) noexcept {
+    switch (unit) {
+        case DurationUnit::Millisecond: return "ms";
+        case DurationUnit::Second: return "s";
+        case DurationUnit::Minute: return "m";
+        case DurationUnit::Hour: return "h";
+        case DurationUnit::Day: return "d";
+        case DurationUnit::Week: return "w";
+        case DurationUnit::Month: return "M";
+        case DurationUnit::Year: return "y";
+    }
+    return "d";
+}
+
+std::optional<double> time_unit_milliseconds(DurationUnit unit) noexcept {
+    switch (unit) {
+        case DurationUnit::Millisecond: return 1.0;
+        case DurationUnit::Second: return 1000.0;
+        case DurationUnit::Minute: return 60000.0;
+        case DurationUnit::Hour: return 3600000.0;
+        case DurationUnit::Day: return 86400000.0;
+        case DurationUnit::Week: return 604800000.0;
+        case DurationUnit::Month:
+        case DurationUnit::Year: break;
+    }
+    return std::nullopt;
+}
+
+void GanttTextRecorder::add_key(int line, std::string&& key) {
     if (line <= 0 || key.empty()) return;
-    text::StatementSpan span;
-    span.first_line = line;
-    span.last_line = line;
-    span.key = key;
-    span.read_key = std::move(key);
-    keys.spans.push_back(std::move(span));
+    keys.spans.push_back(text::statement_span(line, line, std::move(key)));
+    key.clear();
+}
+
+void GanttTextRecorder::add_end_key(int line, std::string&& key) {
+    if (line <= 0 || key.empty()) return;
+    keys.spans.push_back(text::statement_span(line, line, std::move(key), {}, true));
+    key.clear();
+}
+
+void GanttTextRecorder::add_block_keys(int first_line, int end_line, std::string&& key) {
+    if (first_line <= 0 || key.empty()) return;
+    if (end_line <= first_line) {
+        add_key(first_line, std::move(key));
+        return;
+    }
+    keys.spans.push_back(text::statement_span(first_line, end_line - 1, key));
+    keys.spans.push_back(text::statement_span(end_line, end_line, std::move(key), {}, true));
+    key.clear();
 }
 
 void GanttTextRecorder::keep_comment_line(int line, std::string_view text, bool trailing) {
@@ -92,6 +184,19 @@ void GanttTextRecorder::keep_verbatim_line(int line, std::string_view text) {
     kept_lines.push_back(std::move(kept));
 }
 
+void GanttTextRecorder::keep_block_lines(int first_line, std::string_view text) {
+    std::vector<text::TriviaLine> lines = text::split_trivia_lines(first_line, text);
+    kept_lines.insert(kept_lines.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+bool GanttTextRecorder::has_verbatim_line(int line) const noexcept {
+    for (auto it = kept_lines.rbegin(); it != kept_lines.rend(); ++it) {
+        if (it->line < line) return false;
+        if (it->line == line && it->kind == text::kKeptVerbatim) return true;
+    }
+    return false;
+}
+
 void GanttTextRecorder::hand_over(text::StatementKeyMap& keys_out, std::vector<text::TriviaLine>& lines_out) {
     std::stable_sort(keys.spans.begin(), keys.spans.end(),
                      [](const text::StatementSpan& a, const text::StatementSpan& b) { return a.first_line < b.first_line; });
@@ -110,9 +215,8 @@ constexpr std::array<std::string_view, 15> kSettingWords{
     "today",      "weeks",      "title",      "footer",      "project",     "weekday",      "topaxis",          "language",
     "printscale", "dateformat", "axisformat", "todaymarker", "displaymode", "tickinterval", "inclusiveenddates"};
 
-// A date-like word rewritten as YYYY-MM-DD: its digit runs taken as year,
-// month and day (day first when four digits end a word whose first separator
-// is not at 4); no value when it does not read so.
+// A date-like word rewritten as YYYY-MM-DD: day first when four digits end a
+// word whose first separator is not at 4; no value when it does not read.
 std::optional<std::string> normalised_date_word(std::string_view word) {
     if (word.empty() || word[0] < '0' || word[0] > '9') return std::nullopt;
     if (word.find_first_not_of("0123456789-/") != std::string_view::npos) return std::nullopt;
@@ -120,27 +224,9 @@ std::optional<std::string> normalised_date_word(std::string_view word) {
     if (first == std::string_view::npos) return std::nullopt;
     const std::size_t last = word.find_last_of("-/");
     const bool day_first = first != 4 && word.size() - last == 5;
-    std::vector<std::uint32_t> numbers;
-    for (std::size_t i = 0; i < word.size();) {
-        if (word[i] < '0' || word[i] > '9') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < word.size() && word[j] >= '0' && word[j] <= '9') ++j;
-        std::uint32_t v = 0;
-        if (std::from_chars(word.data() + i, word.data() + j, v).ec != std::errc()) v = 0;
-        numbers.push_back(v);
-        i = j;
-    }
-    if (numbers.size() < 3) return std::nullopt;
-    std::uint32_t year = day_first ? numbers[2] : numbers[0];
-    const std::uint32_t month = numbers[1];
-    const std::uint32_t day = day_first ? numbers[0] : numbers[2];
-    if (day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
-    if (year < 100) year += 2000;
-    return gantt::pad_number(year, 4, '0') + '-' + gantt::pad_number(month, 2, '0') + '-' +
-           gantt::pad_number(day, 2, '0');
+    const auto date = gantt::parse_date_by_pattern(word, day_first ? "DD-MM-YYYY" : "YYYY-MM-DD");
+    if (!date) return std::nullopt;
+    return gantt::format_iso_date(*date);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace diagram::parser::plantuml {
@@ -79,6 +80,8 @@ public:
     void read_comment(const GanttToken& token);
     std::string statement_key(const GanttStatement& statement, std::int32_t seq_before);
     std::string task_statement_key(std::int32_t seq_before);
+    // Lines after the end marker on end_line: kept verbatim and reported.
+    void keep_text_after_end(int end_line);
 
     // ---- block and document statements ----
     bool read_block_statement(const GanttToken& token);
@@ -146,6 +149,9 @@ public:
     void read_weekday_statement(const GanttStatement& tokens);
     void read_date_statement(const GanttStatement& tokens);
     void read_resource_days_off(const GanttStatement& tokens);
+    // The words after a weekday or date (and "to" date): rules, colours and names.
+    void read_day_words(const GanttStatement& tokens, std::size_t i, diagram::gantt::GanttDayState rule,
+                        bool date_form);
 
     // ---- sections and separators ----
     void read_section_heading(const GanttStatement& tokens);
@@ -165,6 +171,8 @@ public:
     // Tasks that find_task or declare_task met in the current statement, in
     // meeting order; the statement key looks only at them.
     std::vector<TaskPlace> statement_tasks;
+    // Keys of the tasks that got a note; a second note is kept as written.
+    std::unordered_set<std::string> tasks_with_note;
     std::int32_t next_seq = 0;
     std::size_t task_count = 0;
     std::size_t section_count = 0;

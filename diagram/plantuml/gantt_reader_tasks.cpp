@@ -2,7 +2,7 @@
 // "then" chains, the verb loop and the time points that the start, end and
 // milestone verbs, "today" and separators read.
 
-#include "diagram/plantuml/gantt_reader_parser.hpp"
+#include "gantt_reader_parser.hpp"
 
 #include <algorithm>
 #include <limits>

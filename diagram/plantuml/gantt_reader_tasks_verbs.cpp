@@ -2,7 +2,7 @@
 // milestone, span and successor, and the attributes (deletion, colour,
 // completion, resources, pauses, links, shared row).
 
-#include "diagram/plantuml/gantt_reader_parser.hpp"
+#include "gantt_reader_parser.hpp"
 
 #include <utility>
 

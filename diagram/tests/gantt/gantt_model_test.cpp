@@ -74,12 +74,12 @@ TEST(GanttModel, DefaultsOfEachReader) {
 
 TEST(GanttModel, CopiesShareNothing) {
     GanttDiagramModel m = model_of({{"a"}});
-    m.kept_index["k"] = {1, 2};
+    m.statement_places = {{"k", "", "a"}, {"k", "", "b"}};
     GanttDiagramModel copy = m;
     copy.sections[0].tasks[0].label = "changed";
-    copy.kept_index["k"].push_back(3);
+    copy.statement_places.push_back({"k", "", "c"});
     EXPECT_EQ(m.sections[0].tasks[0].label, "");
-    EXPECT_EQ(m.kept_index["k"].size(), 2u);
+    EXPECT_EQ(m.statement_places.size(), 2u);
     GanttTask moved = std::move(copy.sections[0].tasks[0]);
     EXPECT_EQ(moved.label, "changed");
 }

@@ -6,6 +6,7 @@
 #include "diagram/gantt/gantt_dates.hpp"
 #include "diagram/gantt/gantt_text.hpp"
 #include "diagram/layout/gantt_task_column.hpp"
+#include "diagram/text/body_plan_tables.hpp"
 #include "diagram/text/front_matter_read.hpp"
 #include "diagram/text/keyword_tables.hpp"
 
@@ -138,15 +139,6 @@ struct GanttColumnVisibility {
     friend bool operator==(const GanttColumnVisibility&, const GanttColumnVisibility&) = default;
 };
 
-// Text the readers keep for the writers; the layouts and edits never read it.
-struct GanttKeptText {
-    std::string anchor;
-    std::string slot;
-    std::string text;
-
-    friend bool operator==(const GanttKeptText&, const GanttKeptText&) = default;
-};
-
 struct GanttTask {
     // Copies, moves and destruction are defined in one unit: inline, their
     // code would be built again in every unit that uses the type.
@@ -184,7 +176,10 @@ struct GanttTask {
     std::int32_t colour_ordinal = 0;
     std::int32_t deleted_ordinal = 0;
     std::int32_t same_row_ordinal = 0;
+    std::int32_t note_ordinal = 0;
 
+    // Whether the tags share a bit with the mask.
+    bool has_flag(std::uint8_t mask) const noexcept { return (tags & mask) != 0; }
     bool milestone() const noexcept { return (tags & kTaskMilestone) != 0; }
     bool has_end_constraint() const noexcept;
 
@@ -249,9 +244,9 @@ struct GanttDiagramModel {
     std::string front_matter;
     std::vector<GanttSection> sections;
     std::vector<parser::DirectiveRecord> directives;
-    std::vector<GanttKeptText> kept_records;
-    std::unordered_map<std::string, std::vector<std::uint64_t>> kept_index;
-    std::vector<GanttKeptText> kept_lines;
+    // Where the reading found statements that a rewrite would move: the
+    // writers put them back there.
+    std::vector<text::StatementPlace> statement_places;
     // The comments and blank lines of the text, tied to statement keys.
     text::Trivia trivia;
     // The name after "@startgantt"; empty when none.
@@ -283,5 +278,9 @@ struct GanttDiagramModel {
 std::uint8_t weekend_mask(std::int32_t first_day) noexcept;
 // PlantUML models only: Start, End and Duration unless hidden, Task when shown.
 std::vector<layout::gantt::puml::TaskColumn> visible_task_columns(const GanttDiagramModel& model);
+// "task", "start", "end", "duration"; empty for a value outside the table.
+std::string_view column_name(layout::gantt::puml::TaskColumn column) noexcept;
+// The column whose name equals the text exactly (lower case only).
+std::optional<layout::gantt::puml::TaskColumn> parse_column_name(std::string_view text) noexcept;
 
 }  // namespace diagram::gantt
