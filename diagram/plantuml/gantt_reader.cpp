@@ -162,7 +162,9 @@ void GanttPumlParser::dispatch_statement(const GanttStatement& s) {
     }
     if (is_word(t, "then")) {
         if (s.size() >= 2 && s[1].kind == GanttTokenKind::bracket_group) {
-            read_task_statement(s, 1, last_created_task);
+            // A copy: declaring the task moves last_created_task on.
+            const std::string predecessor = last_created_task;
+            read_task_statement(s, 1, predecessor);
         } else {
             report_unread_statement(t);
         }

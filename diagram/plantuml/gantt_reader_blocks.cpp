@@ -58,7 +58,7 @@ void GanttPumlParser::read_title(const GanttToken& token) {
     }
     // A bare "title" opens the block the writer writes for a title of several
     // lines; with no "end title" after it, it is an empty title.
-    const BlockLines block = collect_block_lines(text.size(), text, tokenizer.position(), "title");
+    const BlockLines block = collect_block_lines(text.size(), text, next_line_offset(token.line), "title");
     if (!block.found) {
         result.model.title.clear();
         recorder.add_key(token.line, "@title");
@@ -99,7 +99,7 @@ bool GanttPumlParser::read_legend(const GanttToken& token) {
         return true;
     }
     skip_statement_rest();
-    if (!rest.empty() && !collect_block_lines(text.size(), text, tokenizer.position(), "legend").found) {
+    if (!rest.empty() && !collect_block_lines(text.size(), text, next_line_offset(token.line), "legend").found) {
         decorations.legend = diagram::plantuml::unescape_line_text(rest);
         recorder.add_key(token.line, "@legend");
         return true;
@@ -143,17 +143,17 @@ void GanttPumlParser::skip_skinparam(const GanttToken& token) {
     int balance = open == std::string_view::npos ? 0 : brace_balance_from(first, open);
     keep_line(token.line);
     skip_statement_rest();
-    while (balance > 0 && !tokenizer.at_end()) {
-        const int line = static_cast<int>(lines.line_of(tokenizer.position()));
-        tokenizer.take_line();
+    const int count = static_cast<int>(lines.start_count());
+    for (int line = token.line + 1; balance > 0 && line <= count; ++line) {
         keep_line(line);
         balance += brace_balance_from(line_text(line), 0);
+        skip_to_offset(next_line_offset(line));
     }
 }
 
 void GanttPumlParser::read_style_block(const GanttToken& token) {
     reject_statement_rest();
-    const BlockLines block = collect_lines_until(text.size(), text, tokenizer.position(), "</style>");
+    const BlockLines block = collect_lines_until(text.size(), text, next_line_offset(token.line), "</style>");
     if (!block.found) {
         result.diagnostics.push_back(make_missing_closer_warning(token.line, "</style>", trimmed_line(token.line)));
         return;
@@ -165,7 +165,7 @@ void GanttPumlParser::read_style_block(const GanttToken& token) {
 }
 
 BlockLines GanttPumlParser::take_block(const GanttToken& opener, std::string_view keyword) {
-    BlockLines block = collect_block_lines(text.size(), text, tokenizer.position(), keyword);
+    BlockLines block = collect_block_lines(text.size(), text, next_line_offset(opener.line), keyword);
     if (block.found) {
         skip_block_lines(block);
         return block;

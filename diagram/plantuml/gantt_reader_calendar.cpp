@@ -21,8 +21,8 @@ using diagram::layout::gantt::puml::TaskColumn;
 
 constexpr std::array<std::string_view, 8> kFillerWords{"and", "are", "is", "close", "closed", "open", "opened", "in"};
 
-// Steps of the working-day walk of "today"; past it, days are calendar days.
-constexpr std::int64_t kMaxWorkingWalk = 200'000;
+// Working days the walk of "today" counts; past it, days are calendar days.
+constexpr std::int64_t kMaxWorkingWalk = 100'000;
 
 bool is_number_token(const GanttToken& t) noexcept { return parse_count(t.text).has_value(); }
 
@@ -101,30 +101,29 @@ private:
     std::vector<Range> ranges_;
 };
 
-// The day a time point counted from the project start names: weeks count
-// the open weekdays, and working offsets pass over closed days. Empty when
-// the start is no "YYYY-MM-DD" date.
+// The day a time point counted from the project start names. A week is as
+// many working days as a week has open weekdays; days are working days when
+// the point says so, calendar days otherwise. Empty when the start is no
+// "YYYY-MM-DD" date.
 std::string day_after_start(std::string_view start, const GanttDependency& point,
                             const std::vector<GanttDayState>& rules) {
     const ClosedDays calendar(rules);
-    const std::int64_t count =
-        static_cast<std::int64_t>(point.weeks) * calendar.open_weekdays() + static_cast<std::int64_t>(point.days);
+    const std::int64_t open = calendar.open_weekdays();
+    const std::int64_t walked = static_cast<std::int64_t>(point.weeks) * open + (point.working_days ? point.days : 0);
+    const std::int64_t plain = point.working_days ? 0 : point.days;
     const auto from = julian_of(start);
-    if (!point.working_days || count <= 0 || !from || calendar.open_weekdays() == 0) {
-        return diagram::gantt::add_days_to_iso_date(start, count);
-    }
+    if (!from) return diagram::gantt::add_days_to_iso_date(start, walked + plain);
     std::int64_t day = *from;
-    std::int64_t counted = 0;
-    for (std::int64_t steps = 0; counted < count; ++steps) {
-        if (steps >= kMaxWorkingWalk) {
-            day += count - counted;
-            break;
+    if (open == 0 || std::llabs(walked) > kMaxWorkingWalk) {
+        day += walked;
+    } else {
+        const std::int64_t step = walked < 0 ? -1 : 1;
+        for (std::int64_t counted = 0; counted != walked;) {
+            day += step;
+            if (!calendar.closed(static_cast<std::int32_t>(day))) counted += step;
         }
-        ++day;
-        if (day > INT32_MAX - 1) break;
-        if (!calendar.closed(static_cast<std::int32_t>(day))) ++counted;
     }
-    return diagram::gantt::add_days_to_iso_date(start, day - *from);
+    return diagram::gantt::add_days_to_iso_date(start, day - *from + plain);
 }
 
 }  // namespace

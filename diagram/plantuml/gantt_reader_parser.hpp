@@ -113,6 +113,10 @@ public:
     // The source line without its line end (and without a final CR).
     std::string_view line_text(int line) const;
     void skip_block_lines(const BlockLines& block);
+    // Where the line after the given one starts (the text's end past the last).
+    std::size_t next_line_offset(int line) const;
+    // Whole lines are taken until the tokenizer stands at or past the offset.
+    void skip_to_offset(std::size_t offset);
     void read_project(const GanttStatement& tokens);
 
     // ---- task statements ----

@@ -243,8 +243,14 @@ std::string_view GanttPumlParser::block_comment_text(const GanttToken& token) co
     return token.text;
 }
 
-void GanttPumlParser::skip_block_lines(const BlockLines& block) {
-    for (std::uint32_t i = 0; i < block.consumed && !tokenizer.at_end(); ++i) tokenizer.take_line();
+void GanttPumlParser::skip_block_lines(const BlockLines& block) { skip_to_offset(block.next); }
+
+std::size_t GanttPumlParser::next_line_offset(int line) const {
+    return lines.offset_of_line(static_cast<std::size_t>(line) + 1);
+}
+
+void GanttPumlParser::skip_to_offset(std::size_t offset) {
+    while (!tokenizer.at_end() && tokenizer.position() < offset) tokenizer.take_line();
 }
 
 void GanttPumlParser::read_project(const GanttStatement& s) {

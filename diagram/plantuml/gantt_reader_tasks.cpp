@@ -44,10 +44,8 @@ std::optional<std::int32_t> parse_day_offset(std::string_view word) noexcept {
 }
 
 void GanttPumlParser::read_task_statement(const GanttStatement& tokens, std::size_t start,
-                                          const std::string& predecessor_name) {
+                                          const std::string& predecessor) {
     if (!is_bracket(tokens, start)) return;
-    // A copy: the caller may pass last_created_task, which the declaration moves on.
-    const std::string predecessor = predecessor_name;
     const std::string_view text = tokens[start].text;
     std::string_view alias;
     std::size_t pos = start + 1;

@@ -38,8 +38,8 @@ TEST(GanttScanner, Tokens) {
                                    "end:@1:22"}},
         {"' note\nit's {a b}", {"comment:note@1:1/1", "eol:@1:7", "word:it's@2:1", "brace:a b@2:6", "end:@2:11"}},
         {"a ' b", {"word:a@1:1", "comment:b@1:3/1", "end:@1:6"}},
-        // a quote right after a group or a word is no comment
-        {"x [A]'s end", {"word:x@1:1", "bracket:A@1:3", "word:'s@1:6", "word:end@1:9", "end:@1:12"}},
+        {"[A]'s end", {"bracket:A@1:1", "word:'s@1:4", "word:end@1:7", "end:@1:10"}},
+        {"x\t'c", {"word:x@1:1", "comment:c@1:3/1", "end:@1:5"}},
         {"[A]'s {B}' x", {"bracket:A@1:1", "word:'s@1:4", "brace:B@1:7", "word:'@1:10", "word:x@1:12",
                           "end:@1:13"}},
         {"/x", {"word:/x@1:1", "end:@1:3"}},
