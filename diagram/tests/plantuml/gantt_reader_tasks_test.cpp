@@ -1,5 +1,9 @@
 #include "diagram/plantuml/gantt_reader.hpp"
 
+#include "diagram/plantuml/gantt_writer.hpp"
+#include "diagram/text/dialect.hpp"
+#include "diagram/text/writer_core.hpp"
+
 #include "../support/host_settings.hpp"
 #include "diagram/text/statement_keys.hpp"
 
@@ -491,6 +495,46 @@ TEST(GanttReaderTasks, SuccessorChainKeys) {
             << i;
     }
     EXPECT_EQ(keys[302], "303 " + diagram::text::clause_key("t6", "c:start:T0"));
+}
+
+// ---- written back and read again ----
+
+// Every task fact the reader stores is written by the PlantUML writer in a
+// form the reader takes back unchanged.
+TEST(GanttReaderTasks, WrittenTasksReadBackTheSame) {
+    const std::string_view bodies[] = {
+        "[Design] lasts 5 days\nthen [Build] lasts 3 days",
+        "[Design] as [D1] requires 2 weeks and 3 days\n[D1] is 40% completed and is colored in LightBlue",
+        "[A] lasts 1 day\n[B] starts 2 days after [A]'s end and ends 1 week before [A]'s start",
+        "[A] lasts 1 day\n[B] starts 3 working days after [A]'s end with blue dotted link",
+        "[B] starts D+5 and lasts 4 days\n[C] starts 5 days after start",
+        "[A] lasts 2 days\n[M] happens at [A]'s end\n[N] happens on 2024-03-01",
+        "[A] starts 8/1/2024 and ends 2024-02-01",
+        "[A] lasts 2 days and links to [[http://x/a b]] and pauses on monday and pauses on 2024-01-10",
+        "[A] on {Alice} {Bob:50%} lasts 3 days\n[B] displays on same row as [A]\n[B] is deleted",
+        "[A] lasts 1 day\n[A] -> [B]\n[B] occurs from [A] to [A]",
+        "[A] lasts 3 hours and 30 minutes",
+    };
+    for (const std::string_view body : bodies) {
+        SCOPED_TRACE(body);
+        const auto first = read(body);
+        ASSERT_TRUE(first.diagnostics.empty()) << ::testing::PrintToString(diagnostics_of(first));
+        const std::string written = diagram::text::render_document_text(
+                                        diagram::plantuml::write_gantt_text(first.model),
+                                        diagram::text::dialect_profile(diagram::text::Dialect::plantuml), {})
+                                        .text;
+        const auto second = pu::parse_plantuml_gantt(written);
+        EXPECT_TRUE(second.diagnostics.empty()) << written << ::testing::PrintToString(diagnostics_of(second));
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        for (const auto& s : first.model.sections) {
+            for (const auto& t : s.tasks) before.push_back(t.key + " " + t.id + ": " + task_text(t));
+        }
+        for (const auto& s : second.model.sections) {
+            for (const auto& t : s.tasks) after.push_back(t.key + " " + t.id + ": " + task_text(t));
+        }
+        EXPECT_EQ(after, before) << written;
+    }
 }
 
 // ---- dates under a foreign locale and time zone ----
