@@ -113,6 +113,22 @@ std::vector<TaskColumn> visible_task_columns(const GanttDiagramModel& model) {
     return out;
 }
 
+namespace {
+constexpr std::array<std::string_view, 4> kColumnNames{"task", "start", "end", "duration"};
+}  // namespace
+
+std::string_view column_name(TaskColumn column) noexcept {
+    const auto index = static_cast<std::size_t>(column);
+    return index < kColumnNames.size() ? kColumnNames[index] : std::string_view();
+}
+
+std::optional<TaskColumn> parse_column_name(std::string_view text) noexcept {
+    for (std::size_t c = 0; c < kColumnNames.size(); ++c) {
+        if (text == kColumnNames[c]) return static_cast<TaskColumn>(c);
+    }
+    return std::nullopt;
+}
+
 GanttTask::GanttTask(const GanttTask&) = default;
 GanttTask::GanttTask(GanttTask&&) noexcept = default;
 GanttTask& GanttTask::operator=(const GanttTask&) = default;

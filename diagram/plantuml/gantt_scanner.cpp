@@ -10,8 +10,9 @@ bool is_word_delimiter(char c) noexcept {
 }
 
 GanttToken GanttScanner::next_token() {
-    const std::size_t skipped = cursor_.skip_blanks();
-    const bool after_blank = at_line_start_ || skipped > 0;
+    const std::size_t before = cursor_.pos;
+    cursor_.skip_blanks();
+    const bool after_blank = at_line_start_ || cursor_.pos > before;
     if (cursor_.at_end()) return {GanttTokenKind::end_of_text, {}, cursor_.line, cursor_.column};
     const char c = cursor_.peek();
     if (c == '\n' || c == '\r') {

@@ -278,5 +278,9 @@ struct GanttDiagramModel {
 std::uint8_t weekend_mask(std::int32_t first_day) noexcept;
 // PlantUML models only: Start, End and Duration unless hidden, Task when shown.
 std::vector<layout::gantt::puml::TaskColumn> visible_task_columns(const GanttDiagramModel& model);
+// "task", "start", "end", "duration"; empty for a value outside the table.
+std::string_view column_name(layout::gantt::puml::TaskColumn column) noexcept;
+// The column whose name equals the text exactly (lower case only).
+std::optional<layout::gantt::puml::TaskColumn> parse_column_name(std::string_view text) noexcept;
 
 }  // namespace diagram::gantt
