@@ -37,6 +37,7 @@
 #include "diagram/plantuml/activity_styles.hpp"
 #include "diagram/plantuml/legacy_activity.hpp"
 #include "diagram/plantuml/frame.hpp"
+#include "diagram/plantuml/gantt_reader.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/plantuml/arrow_patterns.hpp"
@@ -1339,6 +1340,43 @@ inline Findings check_plantuml_state(std::string_view text) {
     return f;
 }
 
+// A PlantUML gantt reading stays inside its text; keys come sorted; tasks and
+// sections have their own generated ids; the calendar lists are numbered in
+// reading order.
+inline Findings check_plantuml_gantt(std::string_view text) {
+    Findings f;
+    const parser::plantuml::PumlGanttParseResult r = parser::plantuml::parse_plantuml_gantt(text, 0);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.diagnostics, facts);
+    check_spans(f, r.keys, facts);
+    check_trivia(f, r.kept_lines, facts);
+    f.expect(r.model.is_plantuml(), "a PlantUML gantt reading in the Mermaid notation");
+    f.expect(std::is_sorted(r.keys.spans.begin(), r.keys.spans.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement keys out of order");
+    std::size_t tasks = 0;
+    for (std::size_t s = 0; s < r.model.sections.size(); ++s) {
+        const auto& section = r.model.sections[s];
+        f.expect(section.key == "s" + std::to_string(s + 1), [&] { return "section id " + section.key; });
+        for (const auto& task : section.tasks) {
+            ++tasks;
+            f.expect(task.key == "t" + std::to_string(tasks), [&] { return "task id " + task.key; });
+            f.expect(!task.id.empty() || task.label.empty(), "a task with a label and no name");
+        }
+    }
+    std::int32_t last = -1;
+    const auto numbered = [&](std::int32_t ordinal, const char* what) {
+        f.expect(ordinal > last, [&] { return std::string(what) + " numbered out of reading order"; });
+        last = ordinal;
+    };
+    for (const auto& d : r.model.day_states) numbered(d.ordinal, "day rule");
+    last = -1;
+    for (const auto& d : r.model.resource_off_days) numbered(d.ordinal, "resource day off");
+    last = -1;
+    for (const auto& d : r.model.separators) numbered(d.ordinal, "separator");
+    return f;
+}
+
 // Spans lie in the text, ordered by first line; the line maps, packages and
 // together groups name classes that exist; no diagnostic lies past the text.
 inline Findings check_plantuml_class(std::string_view text) {
@@ -1874,7 +1912,7 @@ inline Findings check_markdown_links(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 45> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 46> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1920,6 +1958,7 @@ inline constexpr std::array<ReaderCheck, 45> kReaderChecks{{
     {"plantuml_activity_style", &check_plantuml_activity_style},
     {"plantuml_activity_round_trip", &check_plantuml_activity_round_trip},
     {"markdown_links", &check_markdown_links},
+    {"plantuml_gantt", &check_plantuml_gantt},
 }};
 
 }  // namespace diagram::fuzz
