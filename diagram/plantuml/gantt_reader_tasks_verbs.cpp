@@ -59,6 +59,13 @@ bool looks_like_amount(std::string_view text) noexcept {
     return text.size() > 1 && (text[0] == '-' || text[0] == '+' || text[0] == '.') && digit(text[1]);
 }
 
+// A verb whose words ran to the end of the statement without giving a value
+// ("starts 3 days", "links to") is reported at its first word, so that no
+// statement reads as done when nothing of it was used.
+void report_unfinished(GanttPumlParser& parser, const GanttStatement& tokens, std::size_t from, std::size_t pos) {
+    if (pos >= tokens.size() && from < tokens.size()) parser.diagnose_unread_rest(tokens[from]);
+}
+
 }  // namespace
 
 // A duration is taken whole or not at all: an amount the reader cannot take
@@ -93,6 +100,7 @@ void GanttPumlParser::read_duration(const std::string& task, const GanttStatemen
 }
 
 void GanttPumlParser::read_starts(const std::string& task, const GanttStatement& tokens, std::size_t& pos) {
+    const std::size_t from = pos;
     if (is_word_at(tokens, pos, "at")) ++pos;
     GanttTask* target = find_task(task);
     if (target == nullptr) return;
@@ -104,13 +112,17 @@ void GanttPumlParser::read_starts(const std::string& task, const GanttStatement&
         return;
     }
     GanttDependency record = prepared_time_point();
-    if (!read_time_point(tokens, pos, false, record)) return;
+    if (!read_time_point(tokens, pos, false, record)) {
+        report_unfinished(*this, tokens, from, pos);
+        return;
+    }
     record.ordinal = take_seq();
     target->start_kind = TaskStartKind::AfterTasks;
     target->dependencies.push_back(std::move(record));
 }
 
 void GanttPumlParser::read_ends(const std::string& task, const GanttStatement& tokens, std::size_t& pos) {
+    const std::size_t from = pos;
     if (is_word_at(tokens, pos, "at")) ++pos;
     GanttTask* target = find_task(task);
     if (target == nullptr) return;
@@ -122,7 +134,10 @@ void GanttPumlParser::read_ends(const std::string& task, const GanttStatement& t
         return;
     }
     GanttDependency record = prepared_time_point();
-    if (!read_time_point(tokens, pos, true, record)) return;
+    if (!read_time_point(tokens, pos, true, record)) {
+        report_unfinished(*this, tokens, from, pos);
+        return;
+    }
     record.ordinal = take_seq();
     target->dependencies.push_back(std::move(record));
 }
@@ -132,6 +147,7 @@ void GanttPumlParser::read_happens(const std::string& task, const GanttStatement
     if (target == nullptr) return;
     target->tags |= diagram::gantt::kTaskMilestone;
     while (true) {
+        const std::size_t item = pos;
         if (is_word_at(tokens, pos, "at") || is_word_at(tokens, pos, "on")) ++pos;
         if (is_date_at(tokens, pos)) {
             target->start_kind = TaskStartKind::Date;
@@ -140,7 +156,10 @@ void GanttPumlParser::read_happens(const std::string& task, const GanttStatement
             ++pos;
         } else {
             GanttDependency record = prepared_time_point();
-            if (!read_time_point(tokens, pos, false, record)) return;
+            if (!read_time_point(tokens, pos, false, record)) {
+                report_unfinished(*this, tokens, item, pos);
+                return;
+            }
             record.happens = true;
             record.ordinal = take_seq();
             target->start_kind = TaskStartKind::AfterTasks;
@@ -153,17 +172,24 @@ void GanttPumlParser::read_happens(const std::string& task, const GanttStatement
 
 void GanttPumlParser::read_occurs(const std::string& task, const GanttStatement& tokens, std::size_t& pos) {
     if (!is_word_at(tokens, pos, "from")) return;
-    ++pos;
     GanttTask* target = find_task(task);
     if (target == nullptr) return;
+    std::size_t from = pos++;
     if (is_kind(tokens, pos, GanttTokenKind::bracket_group)) {
         target->dependencies.push_back(task_bound(tokens[pos].text, false, take_seq()));
         target->start_kind = TaskStartKind::AfterTasks;
         if (++pos >= tokens.size()) return;
+        from = pos;
     }
-    if (!is_word_at(tokens, pos, "to")) return;
+    if (!is_word_at(tokens, pos, "to")) {
+        report_unfinished(*this, tokens, from, pos);
+        return;
+    }
     ++pos;
-    if (!is_kind(tokens, pos, GanttTokenKind::bracket_group)) return;
+    if (!is_kind(tokens, pos, GanttTokenKind::bracket_group)) {
+        report_unfinished(*this, tokens, from, pos);
+        return;
+    }
     target->dependencies.push_back(task_bound(tokens[pos].text, true, take_seq()));
     ++pos;
 }
@@ -246,8 +272,12 @@ void GanttPumlParser::read_resources(const std::string& task, const GanttStateme
 }
 
 void GanttPumlParser::read_pause(const std::string& task, const GanttStatement& tokens, std::size_t& pos) {
+    const std::size_t from = pos;
     if (is_word_at(tokens, pos, "on")) ++pos;
-    if (pos >= tokens.size()) return;
+    if (pos >= tokens.size()) {
+        report_unfinished(*this, tokens, from, pos);
+        return;
+    }
     GanttTask* target = find_task(task);
     if (target == nullptr) return;
     const std::string_view day = tokens[pos].text;
@@ -262,8 +292,12 @@ void GanttPumlParser::read_pause(const std::string& task, const GanttStatement& 
 }
 
 void GanttPumlParser::read_link(const std::string& task, const GanttStatement& tokens, std::size_t& pos) {
+    const std::size_t from = pos;
     if (is_word_at(tokens, pos, "to")) ++pos;
-    if (!is_kind(tokens, pos, GanttTokenKind::bracket_group)) return;
+    if (!is_kind(tokens, pos, GanttTokenKind::bracket_group)) {
+        report_unfinished(*this, tokens, from, pos);
+        return;
+    }
     GanttTask* target = find_task(task);
     if (target == nullptr) return;
     std::string_view url = tokens[pos].text;
@@ -275,8 +309,12 @@ void GanttPumlParser::read_link(const std::string& task, const GanttStatement& t
 }
 
 void GanttPumlParser::read_same_row(const std::string& task, const GanttStatement& tokens, std::size_t& pos) {
+    const std::size_t from = pos;
     while (pos < tokens.size() && tokens[pos].kind != GanttTokenKind::bracket_group) ++pos;
-    if (pos >= tokens.size()) return;
+    if (pos >= tokens.size()) {
+        report_unfinished(*this, tokens, from, pos);
+        return;
+    }
     GanttTask* target = find_task(task);
     if (target == nullptr) return;
     target->same_row_as = std::string(tokens[pos].text);

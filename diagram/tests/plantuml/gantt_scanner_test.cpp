@@ -40,6 +40,8 @@ TEST(GanttScanner, Tokens) {
         {"a ' b", {"word:a@1:1", "comment:b@1:3/1", "end:@1:6"}},
         {"[A]'s end", {"bracket:A@1:1", "word:'s@1:4", "word:end@1:7", "end:@1:10"}},
         {"x\t'c", {"word:x@1:1", "comment:c@1:3/1", "end:@1:5"}},
+        {"[A]'s {B}' x", {"bracket:A@1:1", "word:'s@1:4", "brace:B@1:7", "word:'@1:10", "word:x@1:12",
+                          "end:@1:13"}},
         {"/x", {"word:/x@1:1", "end:@1:3"}},
         {"[open\nnext", {"bracket:open@1:1", "eol:@1:6", "word:next@2:1", "end:@2:5"}},
         {"a\r\nb", {"word:a@1:1", "eol:@1:2", "eol:@1:2", "word:b@2:1", "end:@2:2"}},

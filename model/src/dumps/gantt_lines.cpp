@@ -113,8 +113,15 @@ void gantt_task_lines(const GanttDiagramModel& m, SemanticLines& lines) {
         }
     }
     lines.push_back(std::move(order));
+    for (const StatementPlace& p : m.statement_places) {
+        lines.push_back("G place " + p.key + " in " + p.home + " before " + p.before);
+    }
     for (std::size_t i = 0; i < m.directives.size(); ++i) {
         lines.push_back("G directive " + decimal_unsigned(i) + " " + m.directives[i].text);
+    }
+    for (const TriviaEntry& e : m.trivia.entries) {
+        lines.push_back("G trivia " + decimal_unsigned(e.kind) + " " + decimal_unsigned(e.placement) + " " + e.key +
+                        " | " + e.text);
     }
 }
 

@@ -101,3 +101,34 @@ TEST(GanttSemanticLines, CalendarRecordsAndClauseOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GanttSemanticLines, PlacesDirectivesAndTriviaInTheirOrder) {
+    GanttDiagramModel m;
+    m.statement_places = {{"@task:t2", "", "@task:t1"}, {"@setting:today", "@section:s1", ""}};
+    m.directives.push_back({});
+    m.directives.back().text = "{init: {}}";
+    diagram::text::TriviaEntry comment;
+    comment.key = "@task:t1";
+    comment.placement = diagram::text::trivia_placement::after;
+    comment.kind = diagram::text::kKeptComment;
+    comment.text = "why";
+    diagram::text::TriviaEntry verbatim = comment;
+    verbatim.placement = diagram::text::trivia_placement::before;
+    verbatim.kind = diagram::text::kKeptVerbatim;
+    verbatim.text = "!pragma x";
+    m.trivia = diagram::text::Trivia({comment, verbatim, comment});
+    SemanticLines lines;
+    diagram::text::gantt_task_lines(m, lines);
+    EXPECT_EQ(joined(lines),
+              "O gantt\n"
+              "G place @task:t2 in  before @task:t1\n"
+              "G place @setting:today in @section:s1 before \n"
+              "G directive 0 {init: {}}\n"
+              "G trivia 0 1 @task:t1 | why\n"
+              "G trivia 2 0 @task:t1 | !pragma x\n"
+              "G trivia 0 1 @task:t1 | why\n");
+}
+
+}  // namespace
