@@ -38,6 +38,7 @@
 #include "diagram/plantuml/legacy_activity.hpp"
 #include "diagram/plantuml/frame.hpp"
 #include "diagram/plantuml/gantt_reader.hpp"
+#include "diagram/gantt/gantt_text_writer.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/plantuml/arrow_patterns.hpp"
@@ -1340,6 +1341,44 @@ inline Findings check_plantuml_state(std::string_view text) {
     return f;
 }
 
+// The reading written in either dialect reads again; a PlantUML text read
+// without a word written twice is the same text.
+inline std::string written_plantuml_gantt(std::string_view text, const parser::plantuml::PumlGanttParseResult& r) {
+    text::TriviaReading kept;
+    kept.text = text;
+    kept.kept_lines = r.kept_lines;
+    kept.spans = &r.keys.spans;
+    const text::Trivia trivia = text::place_trivia(kept);
+    return text::render_document_text(gantt::write_gantt_text(r.model, text::Dialect::plantuml),
+                                      text::dialect_profile(text::Dialect::plantuml), trivia)
+        .text;
+}
+
+inline void check_plantuml_gantt_writes(Findings& f, std::string_view text,
+                                        const parser::plantuml::PumlGanttParseResult& r) {
+    const std::string once = written_plantuml_gantt(text, r);
+    const parser::plantuml::PumlGanttParseResult again = parser::plantuml::parse_plantuml_gantt(once, 0);
+    f.expect(again.succeeded(), "the written PlantUML gantt text does not read");
+    if (r.diagnostics.empty() && again.diagnostics.empty() && is_valid_utf8(text)) {
+        // Names the first reading joined from several tokens may read apart
+        // once; from the second writing on the text stays.
+        const std::string twice = written_plantuml_gantt(once, again);
+        const parser::plantuml::PumlGanttParseResult third = parser::plantuml::parse_plantuml_gantt(twice, 0);
+        f.expect(written_plantuml_gantt(twice, third) == twice, "a third write of the PlantUML gantt text differs");
+    }
+    // A task read from an empty "[]" has no name the Mermaid text can hold.
+    for (const auto& section : r.model.sections) {
+        for (const auto& task : section.tasks) {
+            if (task.label.empty()) return;
+        }
+    }
+    const text::Trivia none;
+    const std::string mermaid = text::render_document_text(gantt::write_gantt_text(r.model, text::Dialect::mermaid),
+                                                           text::dialect_profile(text::Dialect::mermaid), none)
+                                    .text;
+    f.expect(parser::gantt::parse_gantt(mermaid).ok(), "the written Mermaid gantt text does not read");
+}
+
 // A PlantUML gantt reading stays inside its text; keys come sorted; tasks and
 // sections have their own generated ids; the calendar lists are numbered in
 // reading order.
@@ -1374,6 +1413,7 @@ inline Findings check_plantuml_gantt(std::string_view text) {
     for (const auto& d : r.model.resource_off_days) numbered(d.ordinal, "resource day off");
     last = -1;
     for (const auto& d : r.model.separators) numbered(d.ordinal, "separator");
+    check_plantuml_gantt_writes(f, text, r);
     return f;
 }
 
