@@ -37,6 +37,8 @@
 #include "diagram/plantuml/activity_styles.hpp"
 #include "diagram/plantuml/legacy_activity.hpp"
 #include "diagram/plantuml/frame.hpp"
+#include "diagram/plantuml/gantt_reader.hpp"
+#include "diagram/gantt/gantt_text_writer.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/plantuml/arrow_patterns.hpp"
@@ -1339,6 +1341,82 @@ inline Findings check_plantuml_state(std::string_view text) {
     return f;
 }
 
+// The reading written in either dialect reads again; a PlantUML text read
+// without a word written twice is the same text.
+inline std::string written_plantuml_gantt(std::string_view text, const parser::plantuml::PumlGanttParseResult& r) {
+    text::TriviaReading kept;
+    kept.text = text;
+    kept.kept_lines = r.kept_lines;
+    kept.spans = &r.keys.spans;
+    const text::Trivia trivia = text::place_trivia(kept);
+    return text::render_document_text(gantt::write_gantt_text(r.model, text::Dialect::plantuml),
+                                      text::dialect_profile(text::Dialect::plantuml), trivia)
+        .text;
+}
+
+inline void check_plantuml_gantt_writes(Findings& f, std::string_view text,
+                                        const parser::plantuml::PumlGanttParseResult& r) {
+    const std::string once = written_plantuml_gantt(text, r);
+    const parser::plantuml::PumlGanttParseResult again = parser::plantuml::parse_plantuml_gantt(once, 0);
+    f.expect(again.succeeded(), "the written PlantUML gantt text does not read");
+    if (r.diagnostics.empty() && again.diagnostics.empty() && is_valid_utf8(text)) {
+        // Names the first reading joined from several tokens may read apart
+        // once; from the second writing on the text stays.
+        const std::string twice = written_plantuml_gantt(once, again);
+        const parser::plantuml::PumlGanttParseResult third = parser::plantuml::parse_plantuml_gantt(twice, 0);
+        f.expect(written_plantuml_gantt(twice, third) == twice, "a third write of the PlantUML gantt text differs");
+    }
+    // A task read from an empty "[]" has no name the Mermaid text can hold.
+    for (const auto& section : r.model.sections) {
+        for (const auto& task : section.tasks) {
+            if (task.label.empty()) return;
+        }
+    }
+    const text::Trivia none;
+    const std::string mermaid = text::render_document_text(gantt::write_gantt_text(r.model, text::Dialect::mermaid),
+                                                           text::dialect_profile(text::Dialect::mermaid), none)
+                                    .text;
+    f.expect(parser::gantt::parse_gantt(mermaid).ok(), "the written Mermaid gantt text does not read");
+}
+
+// A PlantUML gantt reading stays inside its text; keys come sorted; tasks and
+// sections have their own generated ids; the calendar lists are numbered in
+// reading order.
+inline Findings check_plantuml_gantt(std::string_view text) {
+    Findings f;
+    const parser::plantuml::PumlGanttParseResult r = parser::plantuml::parse_plantuml_gantt(text, 0);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.diagnostics, facts);
+    check_spans(f, r.keys, facts);
+    check_trivia(f, r.kept_lines, facts);
+    f.expect(r.model.is_plantuml(), "a PlantUML gantt reading in the Mermaid notation");
+    f.expect(std::is_sorted(r.keys.spans.begin(), r.keys.spans.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement keys out of order");
+    std::size_t tasks = 0;
+    for (std::size_t s = 0; s < r.model.sections.size(); ++s) {
+        const auto& section = r.model.sections[s];
+        f.expect(section.key == "s" + std::to_string(s + 1), [&] { return "section id " + section.key; });
+        for (const auto& task : section.tasks) {
+            ++tasks;
+            f.expect(task.key == "t" + std::to_string(tasks), [&] { return "task id " + task.key; });
+            f.expect(!task.id.empty() || task.label.empty(), "a task with a label and no name");
+        }
+    }
+    std::int32_t last = -1;
+    const auto numbered = [&](std::int32_t ordinal, const char* what) {
+        f.expect(ordinal > last, [&] { return std::string(what) + " numbered out of reading order"; });
+        last = ordinal;
+    };
+    for (const auto& d : r.model.day_states) numbered(d.ordinal, "day rule");
+    last = -1;
+    for (const auto& d : r.model.resource_off_days) numbered(d.ordinal, "resource day off");
+    last = -1;
+    for (const auto& d : r.model.separators) numbered(d.ordinal, "separator");
+    check_plantuml_gantt_writes(f, text, r);
+    return f;
+}
+
 // Spans lie in the text, ordered by first line; the line maps, packages and
 // together groups name classes that exist; no diagnostic lies past the text.
 inline Findings check_plantuml_class(std::string_view text) {
@@ -1874,7 +1952,7 @@ inline Findings check_markdown_links(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 45> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 46> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1920,6 +1998,7 @@ inline constexpr std::array<ReaderCheck, 45> kReaderChecks{{
     {"plantuml_activity_style", &check_plantuml_activity_style},
     {"plantuml_activity_round_trip", &check_plantuml_activity_round_trip},
     {"markdown_links", &check_markdown_links},
+    {"plantuml_gantt", &check_plantuml_gantt},
 }};
 
 }  // namespace diagram::fuzz

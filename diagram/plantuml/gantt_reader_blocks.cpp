@@ -145,9 +145,15 @@ void GanttPumlParser::skip_skinparam(const GanttToken& token) {
     skip_statement_rest();
     const int count = static_cast<int>(lines.start_count());
     for (int line = token.line + 1; balance > 0 && line <= count; ++line) {
+        // Like every block, it ends before the diagram's end marker.
+        const std::string_view trimmed = trimmed_line(line);
+        if (trimmed.starts_with("@start") || trimmed.starts_with("@end")) break;
         keep_line(line);
         balance += brace_balance_from(line_text(line), 0);
         skip_to_offset(next_line_offset(line));
+    }
+    if (balance > 0) {
+        result.diagnostics.push_back(make_missing_closer_warning(token.line, "}", trimmed_line(token.line)));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "diagram/gantt/gantt_dates.hpp"
 #include "diagram/parser/line_utils.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -374,15 +375,27 @@ void GanttPumlParser::read_resource_days_off(const GanttStatement& s) {
 }
 
 void GanttPumlParser::read_section_heading(const GanttStatement& s) {
+    // Names keep brackets and braces as written, so that a heading written
+    // back reads as the same name.
     std::string joined;
     for (const GanttToken& t : s) {
         if (t.text.empty() || t.text.find_first_not_of('-') == std::string_view::npos) continue;
         if (!joined.empty()) joined.push_back(' ');
-        joined.append(t.text);
+        joined.append(source_text_of(t));
     }
     const std::size_t first = joined.find_first_not_of(" -");
     const std::size_t last = joined.find_last_not_of(" -");
     add_section(first == std::string::npos ? std::string() : joined.substr(first, last - first + 1));
+}
+
+std::string_view GanttPumlParser::source_text_of(const GanttToken& token) const {
+    const std::string_view line = line_text(token.line);
+    const std::size_t start = token.column > 1 ? static_cast<std::size_t>(token.column - 1) : 0;
+    if (start >= line.size()) return token.text;
+    if (token.kind == GanttTokenKind::word) return token.text;
+    const char close = token.kind == GanttTokenKind::bracket_group ? ']' : '}';
+    const std::size_t end = line.find(close, start + 1);
+    return util::trim_ascii(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start + 1));
 }
 
 void GanttPumlParser::read_separator(const GanttStatement& s) {

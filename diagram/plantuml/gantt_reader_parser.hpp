@@ -112,6 +112,8 @@ public:
     std::string_view trimmed_line(int line) const;
     // The source line without its line end (and without a final CR).
     std::string_view line_text(int line) const;
+    // The token as it stands in its line: a group with its brackets or braces.
+    std::string_view source_text_of(const GanttToken& token) const;
     void skip_block_lines(const BlockLines& block);
     // Where the line after the given one starts (the text's end past the last).
     std::size_t next_line_offset(int line) const;

@@ -195,7 +195,13 @@ std::string_view GanttPumlParser::line_text(int line) const {
 
 std::string_view GanttPumlParser::trimmed_line(int line) const { return util::trim_ascii(line_text(line)); }
 
-void GanttPumlParser::keep_line(int line) { recorder.keep_verbatim_line(line, line_text(line)); }
+void GanttPumlParser::keep_line(int line) {
+    // The kept line holds its comments: kept again on their own, a rewrite
+    // would write them twice.
+    auto& kept = recorder.kept_lines;
+    while (!kept.empty() && kept.back().line == line && kept.back().kind == diagram::text::kKeptComment) kept.pop_back();
+    recorder.keep_verbatim_line(line, line_text(line));
+}
 
 void GanttPumlParser::skip_statement_rest() {
     for (;;) {

@@ -92,8 +92,17 @@ TextWriteResult StatementRenderer::render() {
 
     bool first_left_over = true;
     const std::vector<TriviaEntry>& entries = trivia_->entries;
+    const std::vector<Statement>& closing = parts[document_part::closing];
+    // Entries of a closing statement come with it, after the body: text kept
+    // after the end marker stays after it.
+    const auto of_closing = [&closing](const TriviaEntry& e) {
+        for (const Statement& s : closing) {
+            if (!s.key.empty() && s.key == e.key) return true;
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (written_[i] || entries[i].kind == kKeptBlank) continue;
+        if (written_[i] || entries[i].kind == kKeptBlank || of_closing(entries[i])) continue;
         if (first_left_over) {
             pending_blank_ = true;
             first_left_over = false;
@@ -102,7 +111,6 @@ TextWriteResult StatementRenderer::render() {
         write_trivia_entry(entries[i], profile_->body_depth, {}, {});
     }
 
-    const std::vector<Statement>& closing = parts[document_part::closing];
     if (!closing.empty()) {
         pending_blank_ = false;
         for (std::size_t i = 0; i < closing.size(); ++i) write_statement(closing[i], 0, {}, i == 0, document_part::closing);

@@ -281,7 +281,7 @@ TEST(PlantumlGanttSections, HeadingsOpenSections) {
     const std::pair<const char*, const char*> cases[] = {
         {"-- Design --", "Design"}, {"--- Build and test ---", "Build and test"}, {"--Design--", "Design"},
         {"-- a-b --", "a-b"},       {"-- -x- --", "x"},                           {"--", ""},
-        {"-- --", ""},
+        {"-- --", ""},               {"-- Phase [1] {x} --", "Phase [1] {x}"}, {"-- open [a", "open [a"},
     };
     for (const auto& [text, name] : cases) {
         const auto r = read(text);

@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"show column Start", "1:unrecognised:unrecognised statement: show column Start",
                      "1:v:show column Start"},
         DispatchCase{"' a note to self\n[A] lasts 1 day ' trailing", "", "1:c:a note to self | 2:c:trailing"},
+        // The kept line carries its comment; it is not kept twice.
+        DispatchCase{"frobnicate ' why", "1:unrecognised:unrecognised statement: frobnicate ' why",
+                     "1:v:frobnicate ' why"},
         DispatchCase{"/' one\ntwo '/\n[A] lasts 1 day", "", "1:c:one | 2:c:two"},
         DispatchCase{"[A] lasts 1 day\n/' never closed\n@endgantt",
                      "2:swallowed-block:unterminated block comment: /' never closed", ""}));
@@ -201,6 +204,10 @@ TEST(PlantumlGanttReader, SkinparamLinesAreKeptVerbatim) {
     const auto block = read("skinparam gantt {\n  BackgroundColor red\n}\n[A] lasts 1 day\n");
     EXPECT_EQ(joined(kept_of(block)), "1:v:skinparam gantt { | 2:v:BackgroundColor red | 3:v:}");
     EXPECT_EQ(block.model.sections.at(0).tasks.size(), 1u);
+    const auto open = read("@startgantt\nskinparam gantt {\nx\n@endgantt\n");
+    EXPECT_EQ(joined(kept_of(open)), "2:v:skinparam gantt { | 3:v:x");
+    EXPECT_EQ(joined(keys_of(open)), "1:@prologue | 4/@epilogue");
+    EXPECT_EQ(joined(diagnostics_of(open)), "2:unrecognised:no '}' closes the block: skinparam gantt {");
     const auto line = read("skinparam backgroundColor red\n");
     EXPECT_EQ(joined(kept_of(line)), "1:v:skinparam backgroundColor red");
 }
