@@ -7,6 +7,7 @@
 #include "app/canvas/active_state.hpp"
 #include "app/canvas/find_bar.hpp"
 #include "app/canvas/node_toolbar.hpp"
+#include "app/editor/caret_line_sync.hpp"
 #include "app/editor/editor_sync.hpp"
 #include "app/shell/activity_bar.hpp"
 #include "app/shell/reformat.hpp"
@@ -75,6 +76,8 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     sync_editor_frame(app, ui, dt);
     // The line numbers follow the editor's scroll, line pitch and caret line.
     ui2::sync_line_numbers(ui, app.editor.gutter, app.editor.element, input);
+    // The caret's line links its statement's element on the canvas.
+    sync_caret_line(app, ui, input);
     run_pending_reformat(app, ui);
     update_breadcrumbs(ui, app);
     apply_breadcrumb_requests(app, ui);

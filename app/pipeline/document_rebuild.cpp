@@ -176,7 +176,7 @@ void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<P
     const pipeline::BuildContext context = pipeline::make_build_context(app, kind);
     if (header_unread(kind)) {
         report_build_failure(app, sink, "Unknown diagram type", {});
-    } else if (kind == DiagramType::Gantt) {
+    } else if (kind == DiagramType::Gantt || kind == DiagramType::PlantumlGantt) {
         std::optional<LayoutFailure> failure;
         pipeline::BuildContext gantt_context = context;
         gantt_context.layout_failure = &failure;

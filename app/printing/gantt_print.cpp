@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/reading/gantt_reading.hpp"
+#include "diagram/gantt/gantt_text_writer.hpp"
 
 namespace app {
 
@@ -18,7 +19,12 @@ void add_note(TextWriteResult& written, std::string_view message, WriteNoteCode 
 
 }  // namespace
 
-GanttTextPrinter gantt_text_printer() { return {}; }
+GanttTextPrinter gantt_text_printer() {
+    return [](const diagram::gantt::GanttDiagramModel& model, diagram::text::Dialect dialect) {
+        return diagram::text::render_document_text(diagram::gantt::write_gantt_text(model, dialect),
+                                                   diagram::text::dialect_profile(dialect), model.trivia);
+    };
+}
 
 TextWriteResult print_gantt_model(const diagram::gantt::GanttDiagramModel& model, diagram::text::Dialect dialect,
                                   const GanttTextPrinter& printer) {

@@ -1,12 +1,13 @@
 #include "app/reading/gantt_reading.hpp"
 
 #include <optional>
+#include <span>
 
 #include "app/bridge/reading_trivia.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "diagram/plantuml/diagram_type.hpp"
-#include "app/reading/unsupported_type.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
+#include "diagram/plantuml/gantt_reader.hpp"
 
 namespace app {
 
@@ -17,12 +18,12 @@ using diagram::text::Dialect;
 
 // Kept lines into the model's trivia, then the notes on lines kept nothing of.
 void keep_text_lines(GanttReading& reading, std::string_view text, const diagram::parser::LineIndex& lines,
-                     const diagram::parser::gantt::GanttParseResult& parsed, Dialect dialect) {
+                     std::span<const diagram::text::TriviaLine> kept_lines, Dialect dialect) {
     bridge::ReadingSource source;
     source.text = text;
     source.lines = &lines;
     source.statement_keys = &reading.statement_keys;
-    source.trivia_lines = parsed.trivia_lines;
+    source.trivia_lines = kept_lines;
     source.dialect = dialect == Dialect::plantuml ? Dialect::plantuml : Dialect::mermaid;
     source.diagram_kind = dialect == Dialect::plantuml ? DiagramType::PlantumlGantt : DiagramType::Gantt;
     diagram::text::Trivia trivia = bridge::trivia_of_reading(source);
@@ -43,17 +44,18 @@ GanttReading read_gantt_text(std::string_view text, Dialect dialect, const diagr
     std::optional<diagram::parser::LineIndex> own_lines;
     const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
     if (dialect == Dialect::plantuml) {
-        // No PlantUML gantt grammar in this build: one error says so, rather
-        // than a note on every line.
-        reading.diagnostics.push_back(unreadable_diagram_type_error(DiagramType::PlantumlGantt, table));
-        reading.model.notation = diagram::gantt::GanttNotation::PlantUml;
+        diagram::parser::plantuml::PumlGanttParseResult parsed = diagram::parser::plantuml::parse_plantuml_gantt(text);
+        reading.model = std::move(parsed.model);
+        reading.diagnostics = std::move(parsed.diagnostics);
+        reading.statement_keys = std::move(parsed.keys);
+        keep_text_lines(reading, text, table, parsed.kept_lines, dialect);
         return reading;
     }
     diagram::parser::gantt::GanttParseResult parsed = diagram::parser::gantt::parse_gantt(text, front, &table);
     reading.model = std::move(parsed.model);
     reading.diagnostics = std::move(parsed.diagnostics);
     reading.statement_keys = std::move(parsed.statement_keys);
-    keep_text_lines(reading, text, table, parsed, dialect);
+    keep_text_lines(reading, text, table, parsed.trivia_lines, dialect);
     return reading;
 }
 

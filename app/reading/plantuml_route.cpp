@@ -223,7 +223,11 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
     if (diagram::is_plantuml_c4_kind(type)) {
         read_plantuml_c4_text(type, text, options, random, line_origins, reading, lines);
     } else if (type == diagram::DiagramType::PlantumlGantt) {
-        reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
+        GanttReading gantt = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines);
+        reading.diagnostics.insert(reading.diagnostics.end(), std::make_move_iterator(gantt.diagnostics.begin()),
+                                   std::make_move_iterator(gantt.diagnostics.end()));
+        gantt.diagnostics.clear();
+        if (!diagram::parser::has_error_diagnostic(reading.diagnostics)) reading.gantt = std::move(gantt);
     } else if (type == diagram::DiagramType::PlantumlComponent) {
         read_plantuml_component_into(reading, text, options, random, line_origins, lines);
     } else if (type == diagram::DiagramType::PlantumlActivity) {

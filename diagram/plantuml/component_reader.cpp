@@ -280,6 +280,7 @@ private:
     bool settle_description_block(const BracketBlock& block, bool bare_word, ElementDeclTail& tail,
                                   std::string& display);
     void report_block_lines(int first_line, int last_line);
+    std::uint32_t make_group_proxy(const std::string& name);
     std::uint32_t node_for_name(const std::string& name, const std::string& display, std::uint8_t shape,
                                 bool implicit);
     void add_to_open_group(std::uint32_t node_id);
@@ -691,22 +692,11 @@ std::uint32_t ComponentPumlParser::create_group(std::string_view keyword, const 
     }
     const std::uint32_t id = graph.add_subgraph(std::move(group));
     group_at.emplace(id, graph.subgraphs.size() - 1);
-    // An element of the group's name gives the name up. Its links go with
-    // it: said, so that a rewrite does not drop their lines unasked.
+    // An element of the group's name gives the name up: it stays, hidden,
+    // as the group's stand-in, so that its links end at the group.
     if (!name.empty() && element != element_ids.end()) {
         const std::uint32_t node_id = element->second;
-        const bool linked = std::any_of(graph.edges.begin(), graph.edges.end(),
-                                        [node_id](const DiagramEdge& e) { return e.from == node_id || e.to == node_id; });
-        if (linked) {
-            ParseError dropped = make_partially_read_warning(statement_token.line, statement_token.column,
-                                                             scanner.line_text(statement_token.line));
-            dropped.message = message_with_excerpt("the links of '" + name + "' are not kept: the group takes its name",
-                                                   scanner.line_text(statement_token.line));
-            diagnostics.push_back(std::move(dropped));
-        }
-        element_ids.erase(element);
-        graph.remove_edges_of_node(node_id);
-        graph.remove_node(node_id);
+        if (DiagramNode* node = graph.find_node_mut(node_id)) node->hidden = 1;
         implicit_set.erase(node_id);
         for (DiagramSubgraph& s : graph.subgraphs) {
             if (std::erase(s.members, node_id) > 0) group_members.erase((std::uint64_t{s.id} << 32) | node_id);
@@ -904,6 +894,7 @@ void ComponentPumlParser::report_block_lines(int first_line, int last_line) {
 std::uint32_t ComponentPumlParser::node_for_name(const std::string& name, const std::string& display,
                                                  std::uint8_t shape, bool implicit) {
     if (const auto found = element_ids.find(name); found != element_ids.end()) return found->second;
+    if (!name.empty() && graph.has_subgraph_named(name)) return make_group_proxy(name);
     DiagramNode node;
     node.name = name;
     node.label = display;
@@ -914,6 +905,23 @@ std::uint32_t ComponentPumlParser::node_for_name(const std::string& name, const 
     if (implicit && implicit_set.insert(id).second) implicit_nodes.push_back(id);
     first_name_by_line.emplace(statement_token.line - 1, name);
     add_to_open_group(id);
+    return id;
+}
+
+// A link end naming a group ends at a hidden node of that name, which
+// stands for the group and is never declared.
+std::uint32_t ComponentPumlParser::make_group_proxy(const std::string& name) {
+    DiagramNode node;
+    node.name = name;
+    for (const DiagramSubgraph& s : graph.subgraphs) {
+        if (s.name == name) {
+            node.label = s.label;
+            break;
+        }
+    }
+    node.hidden = 1;
+    const std::uint32_t id = graph.add_node(std::move(node));
+    element_ids.emplace(name, id);
     return id;
 }
 
@@ -946,7 +954,8 @@ void ComponentPumlParser::declare_element(const std::string& display, const std:
     const auto found = element_ids.find(key);
     if (found != element_ids.end()) {
         const std::uint32_t id = found->second;
-        if (note_ids.contains(id)) {
+        const DiagramNode* existing = graph.find_node(id);
+        if (note_ids.contains(id) || (existing != nullptr && existing->hidden != 0)) {
             diagnostics.push_back(make_already_defined_error(statement_token.line, statement_token.column, key));
             return;
         }
@@ -1111,6 +1120,7 @@ std::uint32_t ComponentPumlParser::node_of_ref(const ElementRef& ref) {
     if (ref.keyword == "usecase") usecase_style = true;
     const bool known = element_ids.contains(ref.name);
     const std::uint32_t id = node_for_name(ref.name, ref.display, ref.shape, false);
+    if (const DiagramNode* node = graph.find_node(id); node != nullptr && node->hidden != 0) return id;
     if (!known || implicit_set.contains(id)) {
         implicit_set.erase(id);
         keyword_by_id[id] = ref.business ? ref.keyword + "/" : ref.keyword;

@@ -169,6 +169,11 @@ std::optional<std::string> element_short_form(const DiagramNode& node, std::stri
 }
 
 std::string element_reference(const DiagramNode& node, std::vector<text::WriteNote>* notes) {
+    // A group is named bare: a bracket or colon form would declare an element.
+    if (node.expanded_group != 0 || node.hidden != 0) {
+        if (is_plain_name(node.name)) return node.name;
+        return quoted_for(node.name, escape_backslashes_and_newlines(node.label), notes);
+    }
     if (node.label != node.name && is_plain_name(node.name)) return node.name;
     const std::string label = escape_backslashes_and_newlines(node.label);
     if (std::optional<std::string> short_form = element_short_form(node, label)) {

@@ -325,9 +325,6 @@ public:
     std::string status() { return app().document_ui.status_text->get(); }
 };
 
-// No gantt writer serves the dialect yet: a rename handed on is refused with this notice.
-constexpr std::string_view kNoWriter = app::kGanttNotWrittenMessage;
-
 TEST_F(GanttTaskEditor, NothingIsAppliedWhileTyping) {
     const std::string text = app().document_text.text;
     const std::uint64_t revision = app().history.revision();
@@ -356,6 +353,7 @@ TEST_F(GanttTaskEditor, TheRenameIsHandedOnWhenTheEditorCloses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        open(kPlan, "plan.mmd");
         app().error_notice.text.clear();
         ASSERT_NE(open_over("a1", "Write", InlineEditMode::gantt_task), 0u);
         type("Something");
@@ -363,8 +361,10 @@ TEST_F(GanttTaskEditor, TheRenameIsHandedOnWhenTheEditorCloses) {
         c.close(*this);
         EXPECT_EQ(app().inline_editor_element, 0u);
         EXPECT_FALSE(app().canvas.inline_edit.active);
-        EXPECT_EQ(notice() == kNoWriter, c.handed_on) << notice();
-        EXPECT_EQ(task_name(), "Write") << "the chart on show changes only through its text";
+        EXPECT_TRUE(notice().empty()) << notice();
+        EXPECT_EQ(task_name(), c.handed_on ? c.text : "Write");
+        EXPECT_EQ(app().document_text.text.find("Draft :a1") != std::string::npos, c.handed_on)
+            << app().document_text.text;
     }
 }
 

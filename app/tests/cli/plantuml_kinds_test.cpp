@@ -27,8 +27,6 @@ TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
     } cases[] = {
         {"talk.puml", "@startuml\nAlice -> Bob : hello\n== Phase 2 ==\n@enduml\n",
          "talk.puml:1: error: PlantUML Sequence diagrams are read but not laid out yet [unsupported]\n"},
-        {"plan.puml", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
-         "plan.puml:1: error: diagram type 'plantuml-gantt' is not supported [unsupported]\n"},
         // The directive comment decides over the statements.
         {"named.puml", "@startuml\n'!korx_diagram state\nAlice -> Bob\n@enduml\n",
          "named.puml:1: error: PlantUML State diagrams are read but not laid out yet [unsupported]\n"},
@@ -45,6 +43,12 @@ TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_FALSE(fs::exists(dir / "out.svg"));
     }
+    // A gantt chart is drawn.
+    std::ofstream(dir / "plan.puml", std::ios::binary) << "@startgantt\n[Build] requires 3 days\n@endgantt\n";
+    const app::testing::ProgramRun gantt = app::testing::run_program(
+        {"export", "plan.puml", "-o", "out.svg"}, dir.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
+    EXPECT_EQ(gantt.exit_code, 0) << gantt.err;
+    EXPECT_TRUE(fs::exists(dir / "out.svg"));
     fs::remove_all(dir);
 }
 

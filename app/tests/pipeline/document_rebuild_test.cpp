@@ -110,8 +110,8 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
          1},
         {"empty text", "/p/a.mmd", "", false, 0, "", false, 0},
         {"markdown", "/p/notes.md", "# Notes\n", false, 0, "", false, 0},
-        {"PlantUML gantt chart", "/p/plan.puml", "@startgantt\n[Design] lasts 3 days\n@endgantt\n", false, 0,
-         "Diagram type 'plantuml-gantt' is not yet supported", true, 1},
+        {"PlantUML gantt chart", "/p/plan.puml", "@startgantt\n[Design] lasts 3 days\n@endgantt\n", false, 6,
+         "PlantUML Gantt: 1 sections, 1 tasks", true, 0},
         // An activity text takes the flowchart family's drawing.
         {"PlantUML activity", "/p/flow.puml", "@startuml\nstart\n:Hello;\nstop\n@enduml\n", true, 1,
          "Flowchart: 3 nodes, 2 edges", false, 0},

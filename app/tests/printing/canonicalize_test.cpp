@@ -97,8 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EmptyMermaid", "a.mmd", "", RefusalKind::does_not_read, 0, "the text does not read"},
         RefusedCase{"Unsupported", "a.mmd", "pie\n  \"a\": 1\n", RefusalKind::does_not_read, 1,
                     "the text does not read"},
-        RefusedCase{"PlantumlByUpperCaseSuffix", "DIAGRAM.PUML", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
+        RefusedCase{"PlantumlByUpperCaseSuffix", "DIAGRAM.PUML", "@startmindmap\n* a\n@endmindmap\n",
                     RefusalKind::does_not_read, 1, "the text does not read"},
+        RefusedCase{"PlantumlGantt", "plan.puml", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
+                    RefusalKind::empty_text, 0, "the diagram has no text in this dialect"},
         RefusedCase{"LostLine", "diagram.MMD", "erDiagram\n    A ||--o{ B : has\n    junk here\n",
                     RefusalKind::read_with_warnings, 3, "line 3 "},
         RefusedCase{"Gantt", "plan.mmd", "gantt\n    title Plan\n    section S\n    Task :a1, 2024-01-01, 3d\n",
@@ -150,7 +152,7 @@ TEST(CanonicalizeMarkdownText, RewritesDiagramBlocksInPlace) {
     EXPECT_TRUE(r.text.starts_with("# Title\n\n```mermaid\n"));
 
     ASSERT_EQ(r.refusals.size(), 1u) << refusal_summary(r);
-    EXPECT_EQ(r.refusals[0].line, 12);  // the first line of the PlantUML block
+    EXPECT_EQ(r.refusals[0].line, 11);  // the PlantUML block's fence: gantt charts have no writer
     EXPECT_EQ(canonicalize(r.text, "docs/a.md").text, r.text);
 }
 

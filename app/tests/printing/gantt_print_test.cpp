@@ -1,4 +1,5 @@
 #include "app/printing/gantt_print.hpp"
+#include "app/reading/gantt_reading.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,28 @@ TEST(GanttPrint, ReadsThePrintedTextBackBeforeItMayReplaceAnything) {
     }
 }
 
-TEST(GanttPrint, WithoutAWriterEveryDialectIsRefused) {
-    for (const Dialect dialect : {Dialect::mermaid, Dialect::plantuml}) {
-        EXPECT_TRUE(gantt_write_refused(print_gantt_model({}, dialect)));
+// The build's writers: a chart read in one dialect prints in both, the
+// printed text reads back to the same tasks, and the user's comment stays.
+TEST(GanttPrint, TheWritersPrintAChartInBothDialects) {
+    const GanttReading mermaid = read_gantt_text("gantt\n  %% mine\n  section S\n  Design :t1, 2024-01-01, 3d\n",
+                                                 Dialect::mermaid);
+    const GanttReading plantuml = read_gantt_text(
+        "@startgantt\n' mine\nProject starts 2024-01-01\n[Design] lasts 3 days\n@endgantt\n", Dialect::plantuml);
+    for (const GanttReading* reading : {&mermaid, &plantuml}) {
+        ASSERT_TRUE(gantt_reading_is_usable(*reading));
+        const Dialect own = reading == &mermaid ? Dialect::mermaid : Dialect::plantuml;
+        for (const Dialect dialect : {Dialect::mermaid, Dialect::plantuml}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(own)) + " to " + std::to_string(static_cast<int>(dialect)));
+            const TextWriteResult written = print_gantt_model(reading->model, dialect);
+            EXPECT_FALSE(gantt_write_refused(written)) << written.text;
+            if (dialect == own) EXPECT_NE(written.text.find("mine"), std::string::npos) << written.text;
+            const GanttReading back = read_gantt_text(written.text, dialect);
+            ASSERT_FALSE(back.model.sections.empty()) << written.text;
+            ASSERT_FALSE(back.model.sections.back().tasks.empty()) << written.text;
+            EXPECT_EQ(back.model.sections.back().tasks.front().label, "Design") << written.text;
+        }
     }
+    EXPECT_TRUE(gantt_write_refused(print_gantt_model({}, Dialect::mermaid, GanttTextPrinter{})));
 }
 
 }  // namespace

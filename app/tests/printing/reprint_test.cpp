@@ -46,7 +46,7 @@ TEST(ReprintDiagramText, ProblemsOfTheText) {
              Case{"gantt", "gantt\n    section S\n    Task :a1, 2024-01-01, 3d\n", "a.mmd",
                   ReprintProblemKind::empty_text, 0, false},
              Case{"plantuml gantt", "@startgantt\n[Task] lasts 3 days\n@endgantt\n", "a.puml",
-                  ReprintProblemKind::does_not_read, 1, false},
+                  ReprintProblemKind::empty_text, 0, false},
          }) {
         const ReprintOutcome outcome = reprint(c.text, c.file);
         const ReprintProblem* problem = problem_of(outcome);

@@ -36,9 +36,9 @@ TEST(GanttReading, ReadsByDialectWithMermaidForEveryValueButPlantuml) {
     const Case cases[] = {
         {"mermaid", kChart, Dialect::mermaid, true, 2, "Plan"},
         {"an unnamed dialect value reads as mermaid", kChart, static_cast<Dialect>(2), true, 2, "Plan"},
-        {"plantuml text has no grammar here", "@startgantt\n[Design] lasts 3 days\n@endgantt\n", Dialect::plantuml,
-         false, 0, ""},
-        {"mermaid text read as plantuml", kChart, Dialect::plantuml, false, 0, ""},
+        {"plantuml", "@startgantt\ntitle Plan\n[Design] lasts 3 days\n@endgantt\n", Dialect::plantuml, true, 1, "Plan"},
+        // The PlantUML reader warns and reads on: its title, but no task.
+        {"mermaid text read as plantuml", kChart, Dialect::plantuml, true, 0, "Plan"},
         {"a task without a name", "gantt\n  section S\n  :a1, 2024-01-01, 1d\n", Dialect::mermaid, false, 0, ""},
         {"no header", "title Plan\n", Dialect::mermaid, false, 0, ""},
     };
@@ -48,7 +48,7 @@ TEST(GanttReading, ReadsByDialectWithMermaidForEveryValueButPlantuml) {
         EXPECT_EQ(gantt_reading_is_usable(reading), c.usable);
         EXPECT_EQ(task_count(reading.model), c.tasks);
         EXPECT_EQ(reading.model.title, c.title);
-        if (!c.usable) {
+        if (!c.usable || c.tasks == 0) {
             EXPECT_FALSE(reading.diagnostics.empty());
         }
     }

@@ -123,8 +123,6 @@ TEST(ReadAndAdoptText, KindsWithoutReaderSayWhy) {
         {"a.mmd", "gitGraph\n", DiagramType::GitGraph, "diagram type 'gitGraph' is not supported"},
         {"a.PUML", "@startmindmap\n* a\n@endmindmap\n", DiagramType::PlantumlUnknown,
          "PlantUML diagram type 'mindmap' is not supported"},
-        {"a.puml", "@startgantt\n[T] lasts 2 days\n@endgantt\n", DiagramType::PlantumlGantt,
-         "diagram type 'plantuml-gantt' is not supported"},
         {"a.mmd", "hello\n", DiagramType::Unknown, nullptr},
     };
     for (const Case& c : cases) {
@@ -155,6 +153,16 @@ TEST(ReadAndAdoptText, GanttTextGivesTheChart) {
     ASSERT_EQ(reading.diagnostics.size(), 1u);  // the unreadable line, as a warning
     EXPECT_EQ(reading.diagnostics[0].line, 5);
     EXPECT_TRUE(reading.gantt->diagnostics.empty());
+
+    // The PlantUML chart the same way, its unread line a warning.
+    const TextReading plantuml = read("@startgantt\ntitle T\n[Task] lasts 3 days\nbad line\n@endgantt\n", "g.puml");
+    EXPECT_EQ(plantuml.kind, DiagramType::PlantumlGantt);
+    EXPECT_FALSE(plantuml.document);
+    ASSERT_TRUE(plantuml.gantt);
+    EXPECT_EQ(plantuml.gantt->model.title, "T");
+    EXPECT_FALSE(plantuml.gantt->statement_keys.spans.empty());
+    ASSERT_EQ(plantuml.diagnostics.size(), 1u);
+    EXPECT_EQ(plantuml.diagnostics[0].line, 4);
 
     const TextReading unnamed = read("gantt\n : 1d\n", "g.mmd");
     EXPECT_FALSE(unnamed.gantt);
@@ -371,8 +379,7 @@ TEST(CheckText, RepeatableAndDocumentFlag) {
 
     const TextCheck plantuml_gantt = check_text("@startgantt\n[T] lasts 2 days\n@endgantt\n", "g.puml", kNoIncludes);
     EXPECT_FALSE(plantuml_gantt.has_document);
-    ASSERT_EQ(plantuml_gantt.diagnostics.size(), 1u);
-    EXPECT_EQ(plantuml_gantt.diagnostics[0].message, "diagram type 'plantuml-gantt' is not supported");
+    EXPECT_TRUE(plantuml_gantt.diagnostics.empty());
 
     const TextCheck pie = check_text("pie\n", "p.mmd", kNoIncludes);
     EXPECT_FALSE(pie.has_document);

@@ -53,7 +53,7 @@ TEST(GanttBuild, AnUnusableReadingKeepsEveryDiagnosticAndGivesNoChart) {
     const Case cases[] = {
         {"a chart", kChart, DiagramType::Gantt, true, 2},
         {"an error beside a warning", "stray\ngantt\n  :a1, 2024-01-01, 1d\n", DiagramType::Gantt, false, 0},
-        {"PlantUML text", "@startgantt\n[T] lasts 2 days\n@endgantt\n", DiagramType::PlantumlGantt, false, 0},
+        {"PlantUML text", "@startgantt\n[T] lasts 2 days\n@endgantt\n", DiagramType::PlantumlGantt, true, 1},
         {"no tasks", "gantt\n  title Empty\n", DiagramType::Gantt, true, 0},
     };
     for (const Case& c : cases) {
@@ -205,7 +205,7 @@ TEST(GanttWriteBack, APrintThatDoesNotReadBackNeverReplacesTheText) {
     };
     const Case cases[] = {
         {"printed text with an error", printing("gantt\n  :a1, 2024-01-01, 3d\n"), kGanttDoesNotReadBackMessage},
-        {"no writer", gantt_text_printer(), kGanttNotWrittenMessage},
+        {"no writer", GanttTextPrinter{}, kGanttNotWrittenMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +247,7 @@ TEST(GanttWriteBack, PrintsInTheDialectOfThePathAndLeavesReadOnlyDocumentsAlone)
     };
     const Case cases[] = {
         {"/p/plan.mmd", false, {Dialect::mermaid, Dialect::mermaid}},
-        {"/p/plan.pu", false, {Dialect::plantuml}},  // the PlantUML reading back refuses
+        {"/p/plan.pu", false, {Dialect::plantuml, Dialect::plantuml}},
         {"/p/plan.mmd", true, {}},
     };
     for (const Case& c : cases) {

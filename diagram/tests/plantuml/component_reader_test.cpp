@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,10 +108,42 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"refused_link_in_group_leaves_no_source", "@startuml\npackage P {\nA -->\n}\n@enduml\n", 0, 0,
              {"3:unrecognised statement"}},
         Case{"usecase_actor_shorthand", "@startuml\n:User: --> (Log in)\n@enduml\n", 2, 1, {}},
-        // The element gives its name up with its links: said, not dropped unasked.
-        Case{"group_takes_a_linked_name", "@startuml\n[P] --> [Q]\npackage P {\n}\n@enduml\n", 1, 0,
-             {"3:the links of 'P' are not kept: the group takes its name"}}),
+        // The element stays as the group's stand-in, its links with it.
+        Case{"group_takes_a_linked_name", "@startuml\n[P] --> [Q]\npackage P {\n}\n@enduml\n", 2, 1, {}},
+        Case{"link_to_a_group", "@startuml\npackage P {\n[A]\n}\nP --> [B]\n[C] --> P\n@enduml\n", 4, 2, {}},
+        Case{"group_stand_in_is_not_declared", "@startuml\ncomponent P\npackage P {\n}\ncomponent P\n@enduml\n", 1, 0,
+             {"5:'P' is already defined"}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A group's name stands for the group wherever a link names it: one hidden
+// node of that name, in no group, made once.
+TEST(ComponentReader, GroupNamesEndLinksAtAHiddenStandIn) {
+    const struct {
+        std::string_view name;
+        std::string_view text;
+    } cases[] = {
+        {"link after the group", "@startuml\npackage P {\n[A]\n}\nP --> [B]\n[B] --> P\n@enduml\n"},
+        {"element yields its name", "@startuml\ncomponent P\n[B] --> P\npackage P {\n[A]\n}\n@enduml\n"},
+        {"yielding inside a group", "@startuml\nnode N {\n[P] --> [B]\n}\npackage P {\n[A]\n}\n@enduml\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParseResult r = read_component_diagram(c.text);
+        EXPECT_TRUE(r.diagnostics.empty()) << (r.diagnostics.empty() ? std::string() : r.diagnostics.front().message);
+        const diagram::DiagramNode* p = node(r, "P");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->hidden, 1);
+        const auto nodes_named_p = std::count_if(r.graph.nodes.begin(), r.graph.nodes.end(),
+                                                 [](const diagram::DiagramNode& n) { return n.name == "P"; });
+        EXPECT_EQ(nodes_named_p, 1);
+        for (const diagram::DiagramSubgraph& g : r.graph.subgraphs)
+            EXPECT_EQ(std::count(g.members.begin(), g.members.end(), p->id), 0) << g.name;
+        const auto touching = std::count_if(r.graph.edges.begin(), r.graph.edges.end(), [&](const diagram::DiagramEdge& e) {
+            return e.from == p->id || e.to == p->id;
+        });
+        EXPECT_GE(touching, 1);
+    }
+}
 
 TEST(ComponentReader, MinimalLinkSpansAndImplicitKeywords) {
     const ParseResult r = read_component_diagram("@startuml\nA --> B\n@enduml\n");
@@ -199,7 +233,8 @@ TEST(ComponentReader, ContainerWithoutBraceAndGroupTakingElementName) {
     EXPECT_EQ(node(r, "DB")->shape, model::NodeShape::Cylinder);
     EXPECT_NE(r.graph.find_subgraph_by_name("Lone"), nullptr);
     EXPECT_NE(r.graph.find_subgraph_by_name("X"), nullptr);
-    EXPECT_EQ(node(r, "X"), nullptr);
+    ASSERT_NE(node(r, "X"), nullptr);
+    EXPECT_EQ(node(r, "X")->hidden, 1) << "the element stays as the group's stand-in";
 }
 
 TEST(ComponentReader, DocumentStatements) {

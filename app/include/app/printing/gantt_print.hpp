@@ -17,11 +17,11 @@ inline constexpr std::string_view kGanttNotWrittenMessage =
 inline constexpr std::string_view kGanttDoesNotReadBackMessage = "the written text does not read back";
 inline constexpr std::string_view kGanttWritesDifferentlyMessage = "the written text writes itself differently";
 
-// Prints a chart in a dialect; empty where no writer prints that dialect.
+// Prints a chart in a dialect; an empty text where nothing was written.
 using GanttTextPrinter =
     std::function<diagram::text::TextWriteResult(const diagram::gantt::GanttDiagramModel&, diagram::text::Dialect)>;
 
-// The printer of this build: none yet, for either dialect.
+// The gantt writers of both dialects, the chart's kept lines in place.
 GanttTextPrinter gantt_text_printer();
 
 // The printed text with its notes. A text that is not there, or that does

@@ -167,7 +167,6 @@ TEST_F(CanvasGesturesWindowTest, ADoubleClickOnEmptyCanvasMakesANodeAndCtrlZTake
 }
 
 TEST_F(CanvasGesturesWindowTest, AGanttBarDraggedWritesItsDateIntoTheText) {
-    if (!app::gantt_text_printer()) GTEST_SKIP() << "this build writes no gantt text yet";
     const std::string path = write("plan.mmd",
                                    "gantt\n    dateFormat YYYY-MM-DD\n    section Build\n"
                                    "    Design :t1, 2024-01-01, 5d\n    Test :t2, 2024-01-08, 3d\n");
