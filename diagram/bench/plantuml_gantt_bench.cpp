@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "diagram/gantt/gantt_text_writer.hpp"
 #include "diagram/plantuml/gantt_reader.hpp"
+#include "diagram/text/dialect.hpp"
 
 // The PlantUML gantt reader on generated charts of n tasks: sections of
 // tasks with durations, starts after other tasks, resources, completion and
@@ -48,9 +50,39 @@ void run(benchmark::State& state, const std::string& text) {
 
 void BM_PlantumlGanttRead(benchmark::State& state) { run(state, chart(state.range(0))); }
 
+// The chart written back as PlantUML text, the kept lines in place.
+std::string written(const std::string& text) {
+    const auto read = diagram::parser::plantuml::parse_plantuml_gantt(text);
+    const diagram::text::Dialect dialect = diagram::text::Dialect::plantuml;
+    return diagram::text::render_document_text(diagram::gantt::write_gantt_text(read.model, dialect),
+                                               diagram::text::dialect_profile(dialect), read.model.trivia)
+        .text;
+}
+
+void write(benchmark::State& state, const std::string& text) {
+    const auto read = diagram::parser::plantuml::parse_plantuml_gantt(text);
+    const diagram::text::Dialect dialect = diagram::text::Dialect::plantuml;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(diagram::text::render_document_text(
+            diagram::gantt::write_gantt_text(read.model, dialect), diagram::text::dialect_profile(dialect),
+            read.model.trivia));
+    }
+}
+
+void BM_PlantumlGanttWrite(benchmark::State& state) { write(state, chart(state.range(0))); }
+void BM_PlantumlGanttWriteSuccessorChains(benchmark::State& state) { write(state, successor_chains(state.range(0))); }
+void BM_PlantumlGanttReread(benchmark::State& state) { run(state, written(chart(state.range(0)))); }
+void BM_PlantumlGanttRereadSuccessorChains(benchmark::State& state) {
+    run(state, written(successor_chains(state.range(0))));
+}
+
 void BM_PlantumlGanttReadSuccessorChains(benchmark::State& state) { run(state, successor_chains(state.range(0))); }
 
 }  // namespace
 
 BENCHMARK(BM_PlantumlGanttRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlantumlGanttReadSuccessorChains)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlantumlGanttWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlantumlGanttWriteSuccessorChains)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlantumlGanttReread)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlantumlGanttRereadSuccessorChains)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
