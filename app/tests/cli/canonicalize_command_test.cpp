@@ -419,6 +419,23 @@ TEST_F(Canonicalize, C4PlantUmlDiagramsKeepCommentsAndOrder) {
     EXPECT_EQ(read("shop.puml"), canonical);
 }
 
+// A link to a package ends at the package: the text reads, is rewritten with
+// the group named bare at the link end, and the rewrite is canonical.
+TEST_F(Canonicalize, ComponentLinksToAPackageKeepTheirEnds) {
+    for (const char* text : {"@startuml\npackage P {\n  [A]\n}\n[C] --> P\nP --> [B]\n@enduml\n",
+                             "@startuml\ncomponent P\nP --> [B]\npackage P {\n  [A]\n}\n@enduml\n"}) {
+        SCOPED_TRACE(text);
+        write("deps.puml", text);
+        const ProgramRun rewrite = run({"canonicalize", "deps.puml"});
+        EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+        const std::string canonical = read("deps.puml");
+        EXPECT_NE(canonical.find("P --> [B]\n"), std::string::npos) << canonical;
+        EXPECT_EQ(canonical.find("[P]"), std::string::npos) << canonical;
+        const ProgramRun again = run({"canonicalize", "--check", "deps.puml"});
+        EXPECT_EQ(again.exit_code, 0) << again.err << canonical;
+    }
+}
+
 // Class diagrams are rewritten in place, comments kept, and canonical class
 // texts pass the check unchanged.
 TEST_F(Canonicalize, ClassDiagramsAreRewrittenAndChecked) {
