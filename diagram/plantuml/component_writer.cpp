@@ -422,7 +422,10 @@ void build_component_text_plan(ComponentTextPlan& plan, const DiagramGraph& grap
     for (std::size_t i = 0; i < graph.edges.size(); ++i) {
         const DiagramEdge& e = graph.edges[i];
         if (!graph.find_node(e.from) || !graph.find_node(e.to)) continue;
-        plan.relation_keys.push_back(text::relation_key(e.name.empty() ? std::to_string(i) : e.name));
+        // The model's relationship names the link where there is one: the
+        // kept lines before it are keyed by it.
+        const std::string& own = !e.relationship_id.empty() ? e.relationship_id : e.name;
+        plan.relation_keys.push_back(text::relation_key(own.empty() ? std::to_string(i) : own));
         plan.links.push_back(&e);
         const auto notes = notes_of_edge.find(e.id);
         if (notes == notes_of_edge.end()) continue;

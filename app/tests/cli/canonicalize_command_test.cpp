@@ -420,9 +420,10 @@ TEST_F(Canonicalize, C4PlantUmlDiagramsKeepCommentsAndOrder) {
 }
 
 // A link to a package ends at the package: the text reads, is rewritten with
-// the group named bare at the link end, and the rewrite is canonical.
-TEST_F(Canonicalize, ComponentLinksToAPackageKeepTheirEnds) {
-    for (const char* text : {"@startuml\npackage P {\n  [A]\n}\n[C] --> P\nP --> [B]\n@enduml\n",
+// the group named bare at the link end and the comments before its links,
+// and the rewrite is canonical.
+TEST_F(Canonicalize, ComponentLinksToAPackageKeepTheirEndsAndComments) {
+    for (const char* text : {"@startuml\npackage P {\n  [A]\n}\n' into P\n[C] --> P\n\n' out of P\nP --> [B]\n@enduml\n",
                              "@startuml\ncomponent P\nP --> [B]\npackage P {\n  [A]\n}\n@enduml\n"}) {
         SCOPED_TRACE(text);
         write("deps.puml", text);
@@ -431,6 +432,11 @@ TEST_F(Canonicalize, ComponentLinksToAPackageKeepTheirEnds) {
         const std::string canonical = read("deps.puml");
         EXPECT_NE(canonical.find("P --> [B]\n"), std::string::npos) << canonical;
         EXPECT_EQ(canonical.find("[P]"), std::string::npos) << canonical;
+        // A comment before a link stays before it.
+        if (std::string_view(text).find("' into P") != std::string_view::npos) {
+            EXPECT_NE(canonical.find("' into P\n[C] --> P\n"), std::string::npos) << canonical;
+            EXPECT_NE(canonical.find("' out of P\nP --> [B]\n"), std::string::npos) << canonical;
+        }
         const ProgramRun again = run({"canonicalize", "--check", "deps.puml"});
         EXPECT_EQ(again.exit_code, 0) << again.err << canonical;
     }
