@@ -1,20 +1,8 @@
 #include "diagram/drawio/node_ids.hpp"
 
-#include <charconv>
+#include "util/text.hpp"
 
 namespace diagram::drawio {
-
-namespace {
-
-std::string decimal(std::int32_t value) {
-    char buf[16];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::string make_node_id(NodeIdGenerator& ids, const std::string& name) {
     std::string slug;
@@ -23,18 +11,16 @@ std::string make_node_id(NodeIdGenerator& ids, const std::string& name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == ' ' || c == '\t') {
             if (!slug.empty() && slug.back() != '_') slug.push_back('_');
-        } else if (c == '_' || is_ascii_digit(c) || (c >= 'a' && c <= 'z')) {
-            slug.push_back(c);
-        } else if (c >= 'A' && c <= 'Z') {
-            slug.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (c == '_' || util::is_ascii_alnum(c)) {
+            slug.push_back(util::ascii_lower(c));
         } else if (byte >= 0x80) {
             non_ascii = true;
         }
     }
     while (!slug.empty() && slug.back() == '_') slug.pop_back();
     if (slug.empty() || non_ascii) {
-        slug = "node_" + decimal(++ids.anonymous_count);
-    } else if (is_ascii_digit(slug.front())) {
+        slug = "node_" + util::decimal_text(++ids.anonymous_count);
+    } else if (util::is_ascii_digit(slug.front())) {
         slug.insert(slug.begin(), '_');
     }
     return make_unique_id(ids, slug);
@@ -48,7 +34,7 @@ std::string make_unique_id(NodeIdGenerator& ids, const std::string& base) {
     }
     std::string candidate;
     do {
-        candidate = base + "_" + decimal(++ids.used_ids[base]);
+        candidate = base + "_" + util::decimal_text(++ids.used_ids[base]);
     } while (ids.used_ids.contains(candidate));
     ids.used_ids.emplace(candidate, 1);
     return candidate;
