@@ -9,6 +9,9 @@
 #include "diagram/c4/c4_arguments.hpp"
 #include "diagram/c4/c4_macro_text.hpp"
 #include "diagram/classdiag/class_member_parser.hpp"
+#include "diagram/drawio/drawio_cells.hpp"
+#include "diagram/drawio/drawio_import.hpp"
+#include "diagram/drawio/node_ids.hpp"
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/classdiag/class_reader.hpp"
 #include "diagram/classdiag/class_writer.hpp"
@@ -1952,7 +1955,75 @@ inline Findings check_markdown_links(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 46> kReaderChecks{{
+// A draw.io file: a failure only for text that is not XML; on every page
+// unique aliases, parents that are boundaries of the page and form no cycle,
+// relationships between declared aliases. Labels and ids from the raw text
+// keep their own promises.
+inline Findings check_drawio_reader(std::string_view text) {
+    Findings f;
+    const drawio::DrawioImportResult r = drawio::import_drawio_document(text);
+    if (!r.ok) {
+        f.expect(r.error.starts_with("XML parse error: "), "a failure without the XML parse error text");
+        f.expect(r.pages.empty() && r.warnings.empty(), "a failed import with pages or warnings");
+    } else {
+        f.expect(r.error.empty(), "a successful import with an error");
+    }
+    for (const drawio::DrawioPage& page : r.pages) {
+        const c4::C4DiagramModel& m = page.model;
+        std::unordered_set<std::string_view> aliases;
+        std::unordered_map<std::string_view, std::string_view> boundary_parent;
+        for (const c4::C4Element& e : m.elements) {
+            f.expect(aliases.insert(e.alias).second, [&] { return "alias made twice: " + e.alias; });
+        }
+        for (const c4::C4Boundary& b : m.boundaries) {
+            f.expect(aliases.insert(b.alias).second, [&] { return "alias made twice: " + b.alias; });
+            boundary_parent.emplace(b.alias, b.parent);
+        }
+        for (const c4::C4Element& e : m.elements) {
+            f.expect(e.parent.empty() || boundary_parent.contains(e.parent),
+                     [&] { return "element inside no boundary: " + e.alias + " in " + e.parent; });
+        }
+        for (const c4::C4Boundary& b : m.boundaries) {
+            std::string_view at = b.parent;
+            for (std::size_t steps = 0; !at.empty(); ++steps) {
+                if (at == b.alias || steps > m.boundaries.size()) {
+                    f.add("boundary inside itself: " + b.alias);
+                    break;
+                }
+                const auto next = boundary_parent.find(at);
+                if (next == boundary_parent.end()) {
+                    f.add("boundary inside no boundary: " + b.alias);
+                    break;
+                }
+                at = next->second;
+            }
+        }
+        for (const c4::C4Relationship& rel : m.relationships) {
+            f.expect(aliases.contains(rel.from) && aliases.contains(rel.to),
+                     [&] { return "relationship to an unmade alias: " + rel.from + "->" + rel.to; });
+        }
+    }
+    const std::string label = drawio::strip_label_markup(text);
+    const auto trimmed = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+    f.expect(label.empty() || (!trimmed(label.front()) && !trimmed(label.back())), "a label left untrimmed");
+    if (text.find_first_of("<&") == std::string_view::npos) {
+        std::string_view plain = text;
+        while (!plain.empty() && trimmed(plain.front())) plain.remove_prefix(1);
+        while (!plain.empty() && trimmed(plain.back())) plain.remove_suffix(1);
+        f.expect(label == plain, "a label without markup is changed");
+    }
+    drawio::NodeIdGenerator ids;
+    const std::string name(text);
+    const std::string first = drawio::make_node_id(ids, name);
+    const std::string second = drawio::make_node_id(ids, name);
+    f.expect(!first.empty() && first != second, "a node id that is empty or repeated");
+    f.expect(std::all_of(first.begin(), first.end(),
+                         [](char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }),
+             [&] { return "a node id outside the slug alphabet: " + first; });
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 47> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -1999,6 +2070,7 @@ inline constexpr std::array<ReaderCheck, 46> kReaderChecks{{
     {"plantuml_activity_round_trip", &check_plantuml_activity_round_trip},
     {"markdown_links", &check_markdown_links},
     {"plantuml_gantt", &check_plantuml_gantt},
+    {"drawio_reader", &check_drawio_reader},
 }};
 
 }  // namespace diagram::fuzz

@@ -11,6 +11,9 @@
 #include "model/command/element_commands.hpp"
 #include "model/command/view_geometry_commands.hpp"
 #include "model/yaml_fast.hpp"
+#include "model/bridge/node_media.hpp"
+
+#include <cmath>
 
 #include <array>
 #include <string>
@@ -130,7 +133,37 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
+// Any text as a node's Mermaid shape data, and as an activity node's label:
+// the label stays, and media, when made, has a finite positive size, at
+// most the limit without a measured image, and no icon prefix.
+inline Findings check_node_media(std::string_view text) {
+    Findings f;
+    const app::model_bridge::MeasureImage measured = [](const std::string&) { return std::pair{200.0f, 50.0f}; };
+    for (const bool as_label : {false, true}) {
+        for (const bool measure : {false, true}) {
+            Element element;
+            diagram::DiagramNode node;
+            if (as_label) {
+                node.label = std::string(text);
+            } else {
+                element.properties["mermaid_shape_data"] = std::string(text);
+            }
+            app::model_bridge::apply_node_media(node, element, as_label, measure ? measured
+                                                                               : app::model_bridge::MeasureImage());
+            f.expect(!as_label || node.label == text, "the label was changed");
+            if (!node.media) continue;
+            const diagram::NodeMedia& m = *node.media;
+            const bool finite = std::isfinite(m.width) && std::isfinite(m.height) && m.width > 0 && m.height > 0;
+            f.expect(finite, "media without a finite positive size");
+            if (!measure) f.expect(m.width <= 2048 && m.height <= 2048, "media above the size limit");
+            f.expect(!m.is_icon || !m.source.starts_with("lucide:"), "an icon keeps its prefix");
+        }
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
+    {"node_media", &check_node_media},
     {"canonical_yaml_fast", &check_canonical_yaml_fast},
     {"canonical_yaml", &check_canonical_yaml},
     {"command_undo", &check_command_undo},

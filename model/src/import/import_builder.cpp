@@ -35,6 +35,14 @@ Element ImportBuilder::make_element(ElementKind kind, std::string name, std::str
     return element;
 }
 
+Element ImportBuilder::make_element(ElementKind kind, std::string name) {
+    Element element;
+    element.id = allocate_id(name);
+    element.kind = kind;
+    element.name = std::move(name);
+    return element;
+}
+
 void ImportBuilder::add_element(Element element) { document_.add_element(std::move(element)); }
 
 const std::string& ImportBuilder::add_class_element(const std::string& class_name, Element element) {
@@ -76,6 +84,13 @@ std::optional<std::string> ImportBuilder::add_flow_relationship(const std::strin
         add_relationship(source, target, RelationshipKind::Flow, std::move(label), std::move(properties));
     relationship_ids_.push_back(id.value_or(std::string()));
     return id;
+}
+
+std::optional<std::string> ImportBuilder::connect_keys(std::string_view source_name,
+                                                      std::string_view target_name, std::string label,
+                                                      PropertyMap properties) {
+    return add_flow_relationship(find_element_id(source_name), find_element_id(target_name), std::move(label),
+                                 std::move(properties));
 }
 
 View& ImportBuilder::view(ViewType type) {

@@ -117,6 +117,31 @@ TEST_F(ImportBuilderTest, RelationshipsNeedBothEnds) {
     EXPECT_EQ(doc.find_relationship("uses-2")->kind, RelationshipKind::Composition);
 }
 
+TEST_F(ImportBuilderTest, PlainElementsCarryNoImportName) {
+    ImportBuilder builder(context, random);
+    const Element named = builder.make_element(ElementKind::Generic, "Orders");
+    EXPECT_EQ(named.id, "orders-2");  // the document took "orders"
+    EXPECT_FALSE(has_property(named.properties, "import_name"));
+    const Element unnamed = builder.make_element(ElementKind::Generic, "");
+    EXPECT_TRUE(is_ulid(unnamed.id)) << unnamed.id;
+    EXPECT_EQ(unnamed.name, "");
+}
+
+TEST_F(ImportBuilderTest, ConnectKeysResolvesRegisteredNames) {
+    ImportBuilder builder(context, random);
+    builder.add_class_element("a", builder.make_element(ElementKind::Generic, "A", "a"));
+    builder.add_class_element("b", builder.make_element(ElementKind::Generic, "B", "b"));
+    EXPECT_EQ(builder.connect_keys("a", "b", "", {}), std::optional<std::string>("a-to-b"));
+    EXPECT_EQ(builder.connect_keys("a", "nobody", "x", {}), std::nullopt);
+    EXPECT_EQ(builder.connect_keys("b", "a", "back", {{"k", "v"}}), std::optional<std::string>("back"));
+    EXPECT_EQ(builder.relationship_ids(), (std::vector<std::string>{"a-to-b", "", "back"}));
+    const CanonicalDocument doc = builder.finish();
+    ASSERT_EQ(doc.relationships().size(), 2u);
+    EXPECT_EQ(doc.relationships()[1].kind, RelationshipKind::Flow);
+    EXPECT_EQ(doc.relationships()[1].source, "b");
+    EXPECT_EQ(find_property(doc.relationships()[1].properties, "k"), "v");
+}
+
 TEST_F(ImportBuilderTest, FinishListsEverythingInDocumentOrder) {
     ImportBuilder builder(context, random);
     const std::string a = builder.add_class_element("A", builder.make_element(ElementKind::Generic, "A", "A"));

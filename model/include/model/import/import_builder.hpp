@@ -41,6 +41,8 @@ public:
     // An element with an id from the name (the key when the name is empty)
     // and "import_name" = key, stored also when empty. Not yet added.
     Element make_element(ElementKind kind, std::string name, std::string_view key);
+    // An element with an id from the name and no "import_name". Not yet added.
+    Element make_element(ElementKind kind, std::string name);
 
     // The document keeps the first element of an id.
     void add_element(Element element);
@@ -58,6 +60,10 @@ public:
     // relationship_ids().
     std::optional<std::string> add_flow_relationship(const std::string* source, const std::string* target,
                                                      std::string label, PropertyMap properties);
+    // add_flow_relationship between the elements registered under the two
+    // class names; a name never registered makes nothing and records "".
+    std::optional<std::string> connect_keys(std::string_view source_name, std::string_view target_name,
+                                            std::string label, PropertyMap properties);
     const std::vector<std::string>& relationship_ids() const { return relationship_ids_; }
 
     // The single view: id and title from the diagram name on first use; the
