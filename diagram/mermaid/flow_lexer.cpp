@@ -416,7 +416,7 @@ FlowToken peek_flow_token(const Cursor& cursor) {
 
 bool is_bare_flow_identifier(std::string_view text) {
     if (text.empty()) return false;
-    Cursor cursor(text);
+    Cursor cursor = make_flow_cursor(text);
     FlowToken t = next_flow_token(cursor);
     return t.kind == FlowTokenKind::Identifier && t.text.size() == text.size();
 }

@@ -99,7 +99,7 @@ bool starts_with_keyword(std::string_view line, std::string_view keyword, std::s
 
 std::string to_lower_ascii(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = util::ascii_lower(c);
     return out;
 }
 

@@ -53,9 +53,6 @@ std::string normalise_colour_text(std::string_view text);
 // "D+n" or "D-n".
 std::optional<std::int32_t> parse_day_offset(std::string_view word) noexcept;
 
-// The keyword lists of the gantt highlighting.
-const std::vector<std::string_view>& gantt_keywords();
-const std::vector<std::string_view>& gantt_statement_keywords();
 
 class GanttPumlParser {
 public:

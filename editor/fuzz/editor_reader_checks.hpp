@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/highlight_language.hpp"
+#include "editor/plantuml_keywords.hpp"
 #include "editor/syntax_highlighter.hpp"
 #include "editor/ts_highlighter.hpp"
 #include "fuzz/fuzz_support.hpp"
@@ -58,6 +59,40 @@ inline Findings check_plantuml_highlighter(std::string_view text) {
     check_spans(f, "plantuml", text, generic.highlight(text));
     check_spans(f, "plantuml class", text, class_diagram.highlight(text));
     check_spans(f, "plantuml state", text, state_diagram.highlight(text));
+    return f;
+}
+
+// What is wrong with the comment and stereotype found at pos, or "".
+inline std::string_view plantuml_scanner_fault(std::string_view text, std::size_t pos) {
+    const std::size_t n = text.size();
+    if (const std::size_t len = scan_plantuml_comment(n, text.data(), pos); len > 0) {
+        if (pos >= n || len > n - pos) return "comment: past the end of the text";
+        const std::string_view body = text.substr(pos, len);
+        if (!body.starts_with('\'') && !body.starts_with("/'")) return "comment: no comment marker";
+        if (body.starts_with('\'') && body.find('\n') != std::string_view::npos) {
+            return "comment: a line comment crosses a line end";
+        }
+    }
+    std::uint8_t kind = 0;
+    const std::size_t len = scan_plantuml_stereotype(n, text.data(), pos, kind);
+    if ((len > 0) != (kind == 5)) return "stereotype: kind and length disagree";
+    if (len == 0) return "";
+    if (pos >= n || len > n - pos) return "stereotype: past the end of the text";
+    const std::string_view body = text.substr(pos, len);
+    if (!body.starts_with("<<")) return "stereotype: no opening marks";
+    if (pos + len < n && !body.ends_with(">>")) return "stereotype: ends before the text does";
+    return "";
+}
+
+// The scanners at every position, and just past the end.
+inline Findings check_plantuml_scanners(std::string_view text) {
+    Findings f;
+    for (std::size_t pos = 0; pos <= text.size() + 1; ++pos) {
+        if (const std::string_view fault = plantuml_scanner_fault(text, pos); !fault.empty()) {
+            f.add(fault);
+            break;
+        }
+    }
     return f;
 }
 
@@ -124,9 +159,10 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
     {"mermaid_highlighter", &check_mermaid_highlighter},
     {"plantuml_highlighter", &check_plantuml_highlighter},
+    {"plantuml_scanners", &check_plantuml_scanners},
     {"ts_highlighter", &check_ts_highlighter},
 }};
 

@@ -4,12 +4,16 @@
 #include <initializer_list>
 #include <span>
 
+#include "diagram/c4/c4_macro_text.hpp"
+#include "diagram/c4/c4_macros.hpp"
 #include "diagram/classdiag/class_scanner.hpp"
 #include "diagram/classdiag/declaration_keywords.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/mermaid/flow_lexer.hpp"
 #include "diagram/parser/cursor.hpp"
 #include "diagram/parser/line_utils.hpp"
+#include "diagram/sequence/sequence_vocabulary.hpp"
+#include "diagram/statediag/state_lexer.hpp"
 
 namespace editor {
 
@@ -41,22 +45,14 @@ MermaidKeywordList flowchart_list() {
     return list;
 }
 
-constexpr std::array<std::string_view, 29> kSequenceStatements{
-    "sequenceDiagram", "title",  "accTitle", "accDescr", "note",     "loop",       "alt",       "else",
-    "opt",             "end",    "par",      "par_over", "and",      "critical",   "option",    "break",
-    "rect",            "box",    "group",    "activate", "deactivate", "create",   "destroy",   "link",
-    "links",           "properties", "details", "autonumber", "off",
-};
-constexpr std::array<std::string_view, 8> kParticipantKinds{
-    "participant", "actor", "boundary", "control", "entity", "database", "collections", "queue",
-};
-
 MermaidKeywordList sequence_list() {
     MermaidKeywordList list;
-    add(list, kSequenceStatements, R::StatementStart, true);
+    add(list, diagram::sequence::reserved_words(), R::StatementStart, true);
     add(list, {"off"}, R::AfterKeyword, true, "autonumber");
     add(list, {"as"}, R::InStatementOf, true, "create");
-    for (std::string_view kind : kParticipantKinds) {
+    for (std::uint8_t k = 0; k < 8; ++k) {
+        const std::string_view kind =
+            diagram::sequence::participant_keyword(static_cast<diagram::sequence::ParticipantKind>(k));
         add(list, {kind}, R::StatementStart, true);
         add(list, {kind}, R::AfterKeyword, true, "create");
         add(list, {"as"}, R::InStatementOf, true, kind);
@@ -67,9 +63,7 @@ MermaidKeywordList sequence_list() {
 
 MermaidKeywordList state_list() {
     MermaidKeywordList list;
-    add(list,
-        {"state", "statediagram", "statediagram-v2", "direction", "note", "as", "right", "left", "of", "hide",
-         "scale", "acctitle", "accdescr", "click", "href", "classdef", "class", "style"},
+    add(list, diagram::parser::statediag::keyword_table(diagram::parser::statediag::StateLexMode::Mermaid),
         R::Anywhere, true);
     return list;
 }
@@ -81,26 +75,23 @@ MermaidKeywordList gantt_list() {
     return list;
 }
 
+// The macros of the C4 tables that Mermaid has, the header words and the
+// update macros.
 MermaidKeywordList c4_list(std::string_view id) {
+    namespace c4 = diagram::c4;
     MermaidKeywordList list;
     add(list, {id}, R::StatementStart, false);
-    add(list,
-        {"Person", "Person_Ext", "System", "System_Ext", "SystemDb", "SystemDb_Ext", "SystemQueue",
-         "SystemQueue_Ext", "Container", "Container_Ext", "ContainerDb", "ContainerDb_Ext", "ContainerQueue",
-         "ContainerQueue_Ext", "Component", "Component_Ext", "ComponentDb", "ComponentDb_Ext", "ComponentQueue",
-         "ComponentQueue_Ext", "Container_Instance", "ContainerDb_Instance", "ContainerQueue_Instance",
-         "InfrastructureNode", "InfrastructureNode_Ext"},
-        R::StatementStartCall, false);
-    add(list,
-        {"Enterprise_Boundary", "System_Boundary", "Boundary", "Deployment_Node", "Node", "Node_L", "Node_R",
-         "Deployment_Ext", "Container_Boundary"},
-        R::StatementStartCall, false);
-    add(list,
-        {"Rel", "Rel_D", "Rel_U", "Rel_L", "Rel_R", "Rel_Down", "Rel_Up", "Rel_Left", "Rel_Right", "RelIndex",
-         "Rel_Back", "BiRel"},
-        R::StatementStartCall, false);
-    add(list, {"title", "accTitle", "accDescr"}, R::StatementStart, false);
-    add(list, {"UpdateLayoutConfig", "UpdateElementStyle", "UpdateRelStyle"}, R::StatementStartCall, false);
+    for (const c4::ElementMacro& macro : c4::element_macros()) {
+        add(list, {macro.mermaid_name}, R::StatementStartCall, false);
+    }
+    for (const c4::BoundaryMacro& macro : c4::boundary_macros()) {
+        if (c4::macro_in_notation(macro.notation, false)) add(list, {macro.name}, R::StatementStartCall, false);
+    }
+    for (const c4::RelationshipMacro& macro : c4::relationship_macros()) {
+        if (c4::macro_in_notation(macro.notation, false)) add(list, {macro.name}, R::StatementStartCall, false);
+    }
+    add(list, c4::mermaid_c4_header_keywords(), R::StatementStart, false);
+    add(list, c4::mermaid_c4_update_keywords(), R::StatementStartCall, false);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/plantuml_keywords.hpp"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <limits>
@@ -9,7 +10,18 @@
 #include "diagram/c4/c4_plantuml_reader.hpp"
 #include "diagram/classdiag/class_arrows.hpp"
 #include "diagram/diagram_type.hpp"
+#include "diagram/gantt/gantt_text.hpp"
+#include "diagram/plantuml/activity_grammar.hpp"
+#include "diagram/plantuml/class_grammar.hpp"
+#include "diagram/plantuml/component_reader.hpp"
+#include "diagram/plantuml/gantt_reader.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/plantuml/plantuml_statements.hpp"
+#include "diagram/plantuml/settings.hpp"
+#include "diagram/plantuml/state_grammar.hpp"
+#include "diagram/sequence/plantuml_sequence_reader.hpp"
+#include "diagram/statediag/state_lexer.hpp"
+#include "diagram/statediag/state_reader.hpp"
 
 namespace editor {
 
@@ -20,31 +32,29 @@ using Source = std::span<const std::string_view>;
 
 constexpr std::size_t kKindCount = 29;
 
-constexpr std::array<std::string_view, 4> kBlockMarkers{"@startuml", "@enduml", "@startgantt", "@endgantt"};
-constexpr std::array<std::string_view, 9> kDirectives{"skinparam", "hide", "show",      "!theme",  "!pragma",
-                                                      "!option",   "allowmixing", "sprite", "!include"};
-constexpr std::array<std::string_view, 6> kDirectionWords{"top", "to", "bottom", "direction", "left", "right"};
+namespace puml = diagram::parser::plantuml;
 
-constexpr std::array<std::string_view, 6> kActivityWords{"goto", "link", "merge", "floating", "default", "again"};
+Source block_markers() noexcept { return puml::block_delimiter_keywords(); }
+Source directives() noexcept { return puml::setting_keywords(); }
 
-constexpr std::array<std::string_view, 44> kSequenceWords{
-    "title",       "autonumber", "box",      "create",  "destroy",  "header",   "footer",      "caption",
-    "legend",      "ref",        "return",   "activate", "autoactivate", "deactivate", "loop", "alt",
-    "opt",         "par",        "par2",     "critical", "break",   "group",    "partition",   "else",
-    "and",         "end",        "note",     "hnote",   "rnote",    "participant", "actor",    "boundary",
-    "control",     "entity",     "database", "collections", "queue", "newpage",  "mainframe",   "as",
-    "over",        "stop",       "resume",   "inc",
-};
+// The class grammar's words, less those that are directives.
+std::vector<std::string_view> class_words() {
+    std::vector<std::string_view> words;
+    const Source skip = directives();
+    for (std::string_view w : puml::class_keywords()) {
+        if (std::find(skip.begin(), skip.end(), w) == skip.end()) words.push_back(w);
+    }
+    return words;
+}
 
-// The state grammar's statement keywords, then the note positions.
-constexpr std::array<std::string_view, 20> kStateWords{
-    "skinparam", "hide",   "show",   "!theme", "!pragma", "!option", "allowmixing", "sprite", "!include", "header",
-    "footer",    "caption", "legend", "title", "url",     "json",    "mainframe",   "scale",  "top",      "bottom",
-};
-constexpr std::array<std::string_view, 18> kMermaidStateWords{
-    "state", "direction", "note", "as", "right", "left", "of",    "hide", "scale",
-    "click", "href",      "classdef", "class", "style", "frame", "on", "link", "end",
-};
+// The state grammar's statement words, then the note positions.
+std::vector<std::string_view> state_words() {
+    const Source grammar = puml::state_grammar::statement_keywords();
+    std::vector<std::string_view> words(grammar.begin(), grammar.end());
+    const Source sides = diagram::parser::statediag::note_side_words();
+    words.insert(words.end(), sides.begin(), sides.end());
+    return words;
+}
 
 // The C4 macros of the element, boundary and relationship tables, then the
 // C4 grammar's own words.
@@ -58,27 +68,19 @@ std::vector<std::string_view> c4_words() {
     for (const c4::RelationshipMacro& macro : c4::relationship_macros()) {
         if (c4::macro_in_notation(macro.notation, true)) words.push_back(macro.name);
     }
-    const auto grammar = diagram::parser::plantuml::c4_plantuml_keywords();
+    const auto grammar = puml::c4_plantuml_keywords();
     words.insert(words.end(), grammar.begin(), grammar.end());
     return words;
 }
 
-constexpr std::array<std::string_view, 82> kGanttWords{
-    "after",    "and",      "as",        "at",        "before",    "between",   "colored",   "complete",
-    "completed", "daily",   "deleted",   "displays",  "end",       "ends",      "footbox",   "happens",
-    "hide",     "show",     "column",    "in",        "is",        "just",      "language",  "lasts",
-    "legend",   "link",     "links",     "occurs",    "from",      "monthly",   "note",      "off",
-    "on",       "open",     "opened",    "pauses",    "printscale", "projectscale", "quarterly", "requires",
-    "resources", "ressources", "scale",  "skinparam", "start",     "starts",    "the",       "then",
-    "title",    "to",       "weekly",    "weeks",     "with",      "working",   "yearly",    "zoom",
-    "header",   "footer",   "caption",   "named",     "names",     "name",      "resource",  "ressource",
-    "for",      "calendar", "date",      "numbering", "day",       "days",      "week",      "month",
-    "months",   "hour",     "hours",     "minute",    "minutes",   "second",    "seconds",   "ms",
-    "millisecond", "milliseconds",
-};
-constexpr std::array<std::string_view, 11> kGanttExtras{"print",   "project", "separator", "today",
-                                                        "sunday",  "monday",  "tuesday",   "wednesday",
-                                                        "thursday", "friday", "saturday"};
+// The grammar's statement words, then "print", "project", "separator",
+// "today" and the weekday names.
+std::vector<std::string_view> gantt_extras() {
+    const std::vector<std::string_view>& statements = puml::gantt_statement_keywords();
+    std::vector<std::string_view> words(statements.begin(), statements.end());
+    for (std::int32_t day = 0; day < 7; ++day) words.push_back(diagram::gantt::weekday_name(day));
+    return words;
+}
 
 void append(PlantumlKeywordSet& set, Source words, bool ci) {
     for (std::string_view w : words) set.push_back({w, static_cast<std::uint8_t>(ci)});
@@ -86,7 +88,7 @@ void append(PlantumlKeywordSet& set, Source words, bool ci) {
 
 PlantumlKeywordSet markers_only() {
     PlantumlKeywordSet set;
-    append(set, kBlockMarkers, false);
+    append(set, block_markers(), false);
     return set;
 }
 
@@ -94,16 +96,26 @@ std::array<PlantumlKeywordSet, kKindCount> build_sets() {
     std::array<PlantumlKeywordSet, kKindCount> sets;
     for (PlantumlKeywordSet& set : sets) set = markers_only();
     auto at = [&](DiagramType kind) -> PlantumlKeywordSet& { return sets[static_cast<std::size_t>(kind)]; };
-    const std::array<Source, 1> activity{kActivityWords};
-    at(DiagramType::PlantumlActivity) =
-        append_plantuml_direction_words(append_plantuml_directives(plantuml_keywords_mixed(activity, {})));
-    at(DiagramType::PlantumlComponent) = append_plantuml_direction_words(append_plantuml_directives(markers_only()));
-    const std::array<Source, 1> sequence{kSequenceWords};
+    auto ci_with_directions = [](std::initializer_list<Source> words) {
+        const std::vector<Source> sources(words);
+        return append_plantuml_direction_words(append_plantuml_directives(plantuml_keywords_mixed(sources, {})));
+    };
+
+    at(DiagramType::PlantumlActivity) = ci_with_directions(
+        {puml::activity_grammar::scanner_keywords(), puml::activity_grammar::continuation_keywords()});
+    at(DiagramType::PlantumlComponent) = ci_with_directions({puml::component_keywords()});
+    const std::array<Source, 2> sequence{puml::sequence_grammar::sequence_scanner_keywords(),
+                                         puml::sequence_grammar::autonumber_keywords()};
     at(DiagramType::PlantumlSequence) = append_plantuml_directives(plantuml_keywords_mixed(sequence, {}));
-    at(DiagramType::PlantumlClass) = append_plantuml_direction_words(append_plantuml_directives(markers_only()));
-    const std::array<Source, 1> state_cs{kStateWords};
-    const std::array<Source, 1> state_ci{kMermaidStateWords};
+    const std::vector<std::string_view> class_list = class_words();
+    at(DiagramType::PlantumlClass) = ci_with_directions({class_list});
+
+    const std::vector<std::string_view> state_list = state_words();
+    const std::array<Source, 1> state_cs{state_list};
+    const std::array<Source, 1> state_ci{
+        diagram::parser::statediag::keyword_table(diagram::parser::statediag::StateLexMode::PlantUml)};
     at(DiagramType::PlantumlState) = append_plantuml_direction_words(plantuml_keywords_mixed(state_ci, state_cs));
+
     const std::vector<std::string_view> c4_list = c4_words();
     const std::array<Source, 1> c4{c4_list};
     for (DiagramType kind : {DiagramType::PlantumlC4Context, DiagramType::PlantumlC4Container,
@@ -111,15 +123,27 @@ std::array<PlantumlKeywordSet, kKindCount> build_sets() {
                              DiagramType::PlantumlC4Deployment}) {
         at(kind) = plantuml_keywords_with_markers(c4);
     }
-    const std::array<Source, 1> gantt{kGanttWords};
+
+    const std::array<Source, 1> gantt{puml::gantt_keywords()};
     PlantumlKeywordSet& g = at(DiagramType::PlantumlGantt);
     g = plantuml_keywords_with_markers(gantt);
-    append(g, kGanttExtras, true);
+    append(g, gantt_extras(), true);
     return sets;
 }
 
 bool starts_at(std::size_t length, const char* text, std::size_t pos, char a, char b) noexcept {
     return pos + 1 < length && text[pos] == a && text[pos + 1] == b;
+}
+
+// A quote starts a line comment only as the first thing on its line, so
+// the apostrophe of "it's" in a label is text.
+bool only_blanks_before(const char* text, std::size_t pos) noexcept {
+    while (pos > 0) {
+        const char c = text[--pos];
+        if (c == '\n' || c == '\r') return true;
+        if (c != ' ' && c != '\t') return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -137,12 +161,12 @@ PlantumlKeywordSet plantuml_keywords_mixed(std::span<const Source> insensitive, 
 }
 
 PlantumlKeywordSet append_plantuml_directives(PlantumlKeywordSet set) {
-    for (std::string_view w : kDirectives) set.push_back({w, static_cast<std::uint8_t>(w.front() != '!')});
+    for (std::string_view w : directives()) set.push_back({w, static_cast<std::uint8_t>(w.front() != '!')});
     return set;
 }
 
 PlantumlKeywordSet append_plantuml_direction_words(PlantumlKeywordSet set) {
-    append(set, kDirectionWords, true);
+    append(set, diagram::plantuml::direction_words(), true);
     return set;
 }
 
@@ -159,7 +183,7 @@ std::size_t scan_plantuml_comment(std::size_t length, const char* text, std::siz
         }
         return length - start;
     }
-    if (text[start] != '\'') return 0;
+    if (text[start] != '\'' || !only_blanks_before(text, start)) return 0;
     std::size_t i = start;
     while (i < length && text[i] != '\n') ++i;
     return i - start;

@@ -118,6 +118,27 @@ TEST(PlantumlScanners, CommentLengths) {
     EXPECT_EQ(scan_plantuml_comment(2, "''", 5), 0u);
 }
 
+// A quote is a line comment only as the first thing on its line; a block
+// comment may start anywhere.
+TEST(PlantumlScanners, CommentsAfterTextOnTheLine) {
+    struct Case {
+        std::string_view text;
+        std::size_t start;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"A -> B : it's late", 11, 0},
+        {"  \t' note", 3, 6},
+        {"a\n' b", 2, 3},
+        {"a\r' b", 2, 3},
+        {"A /' c '/ B", 2, 7},
+        {"x ' y", 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scan_plantuml_comment(c.text.size(), c.text.data(), c.start), c.length) << c.text;
+    }
+}
+
 TEST(PlantumlKeywordSets, C4ViewsTakeTheMacrosAndTheGrammarWords) {
     for (diagram::DiagramType type : {diagram::DiagramType::PlantumlC4Context, diagram::DiagramType::PlantumlC4Dynamic}) {
         const auto c4 = plantuml_keywords_for_kind(static_cast<std::uint8_t>(type));
@@ -127,6 +148,55 @@ TEST(PlantumlKeywordSets, C4ViewsTakeTheMacrosAndTheGrammarWords) {
         }
         EXPECT_EQ(find_keyword(c4, "Container_Instance"), nullptr);  // the Mermaid spelling
     }
+}
+
+// Each set holds its grammar's own words, with the flag of their group.
+TEST(PlantumlKeywordSets, GrammarWordsPerKind) {
+    struct Case {
+        std::uint8_t kind;
+        std::string_view word;
+        int case_insensitive;  // -1: absent
+    };
+    const Case cases[] = {
+        {17, "endwhile", 1}, {17, "again", 1},     {17, "top", 1},       {18, "component", 1},
+        {18, "skinparam", 1}, {19, "participant", 1}, {19, "inc", 1},    {19, "top", -1},
+        {20, "abstract", 1},  {20, "left", 1},     {21, "mainframe", 0}, {21, "frame", 1},
+        {21, "end", 1},       {27, "ressources", 0}, {27, "separator", 1}, {27, "saturday", 1},
+        {22, "Lay_Distance", 0}, {18, "endwhile", -1},
+    };
+    for (const Case& c : cases) {
+        const PlantumlKeyword* row = find_keyword(plantuml_keywords_for_kind(c.kind), c.word);
+        if (c.case_insensitive < 0) {
+            EXPECT_EQ(row, nullptr) << int(c.kind) << " " << c.word;
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << int(c.kind) << " " << c.word;
+        EXPECT_EQ(row->case_insensitive, c.case_insensitive) << int(c.kind) << " " << c.word;
+    }
+    // The class grammar's directives are not repeated before the directives.
+    const auto class_set = plantuml_keywords_for_kind(20);
+    EXPECT_EQ(std::count_if(class_set.begin(), class_set.end(), [](const PlantumlKeyword& k) { return k.text == "hide"; }),
+              1);
+}
+
+TEST(MermaidKeywordLists, C4ListsHoldOnlyTheMermaidMacros) {
+    const MermaidKeywordList& list = mermaid_keywords_for_kind(14);
+    for (std::string_view word : {"Container_Instance", "Deployment_Ext", "BiRel", "UpdateRelStyle"}) {
+        ASSERT_NE(find_row(list, word), nullptr) << word;
+        EXPECT_EQ(find_row(list, word)->rule, KeywordRule::StatementStartCall) << word;
+    }
+    for (std::string_view word : {"ContainerInstance", "Deployment_Node_L", "RelIndex_D", "BiRel_U"}) {
+        EXPECT_EQ(find_row(list, word), nullptr) << word;
+    }
+    EXPECT_EQ(find_row(list, "accDescr")->rule, KeywordRule::StatementStart);
+    const MermaidKeywordList& sequence = mermaid_keywords_for_kind(2);
+    const MermaidKeyword* as_queue = nullptr;
+    for (const MermaidKeyword& k : sequence.rows) {
+        if (k.text == "as" && k.context_word == "queue") as_queue = &k;
+    }
+    ASSERT_NE(as_queue, nullptr);
+    EXPECT_EQ(as_queue->rule, KeywordRule::InStatementOf);
+    EXPECT_EQ(sequence.rows.back().context_word, "queue");
 }
 
 TEST(PlantumlScanners, StereotypeLengths) {

@@ -91,6 +91,9 @@ TEST(FlowLexer, BareIdentifiers) {
     EXPECT_FALSE(is_bare_flow_identifier(" node"));
     EXPECT_FALSE(is_bare_flow_identifier("end"));
     EXPECT_FALSE(is_bare_flow_identifier(""));
+    EXPECT_FALSE(is_bare_flow_identifier("\xEF\xBB\xBFnode"));
+    EXPECT_FALSE(is_bare_flow_identifier("a-->b"));
+    EXPECT_TRUE(is_bare_flow_identifier("R&D"));
 }
 
 TEST(ShapeDelimiters, LookUps) {

@@ -31,8 +31,8 @@ PlantumlKeywordSet plantuml_keywords_mixed(std::span<const std::span<const std::
 PlantumlKeywordSet append_plantuml_directives(PlantumlKeywordSet set);
 PlantumlKeywordSet append_plantuml_direction_words(PlantumlKeywordSet set);
 
-// Length of the comment at start ("/' ... '/" or "'" to the line end), 0
-// for none.
+// Length of the comment at start ("/' ... '/", or "'" to the line end when
+// only blanks precede it on its line), 0 for none.
 std::size_t scan_plantuml_comment(std::size_t length, const char* text, std::size_t start) noexcept;
 // Length of the stereotype at pos ("<<" to ">>", or to the end of the text);
 // sets kind to 5 when there is one.

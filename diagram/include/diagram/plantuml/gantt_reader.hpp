@@ -22,6 +22,11 @@ struct PumlGanttParseResult {
     bool succeeded() const noexcept { return !has_error_diagnostic(diagnostics); }
 };
 
+// The keyword lists of the gantt highlighting: the grammar's words, and
+// "print", "project", "separator", "today".
+const std::vector<std::string_view>& gantt_keywords();
+const std::vector<std::string_view>& gantt_statement_keywords();
+
 // skip_lines: whole lines passed over before reading begins.
 PumlGanttParseResult parse_plantuml_gantt(std::string_view text, int skip_lines = 0);
 
