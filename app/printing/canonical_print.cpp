@@ -141,6 +141,13 @@ void apply_diagram_name(TextDocument& plan, std::string_view name, Dialect diale
 
 namespace {
 
+// A sequence view without sequence data is written as an empty diagram.
+const model::ViewContent& sequence_content(const model::View& view) {
+    static const model::ViewContent empty;
+    const auto* content = std::get_if<model::ViewContent>(&view.content);
+    return content != nullptr ? *content : empty;
+}
+
 // The views only a Mermaid writer writes yet.
 std::optional<TextDocument> write_mermaid_view(const model::View& view, const model::ResolvedView& resolved,
                                                const diagram::text::Trivia& trivia) {
@@ -153,13 +160,10 @@ std::optional<TextDocument> write_mermaid_view(const model::View& view, const mo
         case model::ViewType::ERDiagram:
             plan = diagram::erdiag::build_mermaid_er_text(model_bridge::view_to_er_state(resolved), trivia);
             break;
-        case model::ViewType::SequenceDiagram: {
-            const auto* content = std::get_if<model::ViewContent>(&view.content);
-            if (content == nullptr) return std::nullopt;
-            plan = diagram::sequence::write_sequence_text(model_bridge::sequence_model_to_diagram(*content), trivia,
-                                                          {}, dialect);
+        case model::ViewType::SequenceDiagram:
+            plan = diagram::sequence::write_sequence_text(model_bridge::sequence_model_to_diagram(sequence_content(view)),
+                                                          trivia, {}, dialect);
             break;
-        }
         case model::ViewType::ClassDiagram:
             plan = diagram::classdiag::write_class_text(model_bridge::class_diagram_of_view(resolved), trivia, dialect);
             if (!plan) return std::nullopt;
@@ -178,6 +182,11 @@ TextDocument write_plantuml_sequence_view(const model::View& view, const model::
         if (d.dialect == Dialect::plantuml) sequence.directives.push_back({d.id, d.text, true});
     }
     return diagram::sequence::write_sequence_text(sequence, trivia, {}, Dialect::plantuml);
+}
+
+// A Generic view read from a PlantUML class diagram.
+bool is_class_view(const model::View& view) {
+    return view.type == model::ViewType::Generic && model::find_property(view.properties, "puml_subtype") == "class";
 }
 
 bool is_component_view(const model::View& view) {
@@ -207,13 +216,8 @@ TextDocument write_legacy_activity_view(const model::View& view, const model::Re
     return diagram::plantuml::write_legacy_activity_text(graph, legacy_activity_statements(view));
 }
 
-// An activity view read in the new activity syntax; a view read as legacy
-// activity text carries its statement map and is written by that writer.
-bool is_activity_view(const model::View& view) {
-    return model::find_property(view.properties, "puml_subtype") == "activity" &&
-           legacy_activity_statements(view).empty();
-}
-
+// Generic views in the new activity syntax; a view read as legacy activity
+// text carries its statement map and is written by that writer.
 TextDocument write_activity_view(const model::View& view, const model::ResolvedView& resolved) {
     const diagram::DiagramGraph graph = model_bridge::view_to_diagram(resolved, nullptr, {}).graph;
     std::vector<diagram::text::KeptDirective> directives;
@@ -223,6 +227,16 @@ TextDocument write_activity_view(const model::View& view, const model::ResolvedV
     const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
     return diagram::plantuml::write_activity_text(graph, directives.data(), directives.size(), places.data(),
                                                   places.size());
+}
+
+// Component text for the component subtype, else activity text: in the
+// legacy syntax when the view keeps a legacy statement map, even an empty one.
+TextDocument write_plantuml_generic_view(const model::View& view, const model::ResolvedView& resolved,
+                                         const diagram::text::Trivia& trivia) {
+    if (is_component_view(view)) return write_component_view(view, resolved, trivia);
+    if (model::has_property(view.properties, diagram::parser::plantuml::kLegacyActivityStatementsKey))
+        return write_legacy_activity_view(view, resolved);
+    return write_activity_view(view, resolved);
 }
 
 }  // namespace
@@ -237,21 +251,15 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         plan = write_c4_view(resolved, *c4_view, trivia, dialect);
     else if (view->type == model::ViewType::StateDiagram)
         plan = diagram::statediag::build_state_text(model_bridge::view_to_state_diagram(resolved), trivia, dialect);
-    else if (view->type == model::ViewType::SequenceDiagram && dialect == Dialect::plantuml) {
-        if (const auto* content = std::get_if<model::ViewContent>(&view->content))
-            plan = write_plantuml_sequence_view(*view, *content, trivia);
-    }
-    else if (view->type == model::ViewType::ClassDiagram && dialect == Dialect::plantuml) {
+    else if (view->type == model::ViewType::SequenceDiagram && dialect == Dialect::plantuml)
+        plan = write_plantuml_sequence_view(*view, sequence_content(*view), trivia);
+    else if (dialect == Dialect::plantuml && (view->type == model::ViewType::ClassDiagram || is_class_view(*view))) {
         const std::vector<diagram::text::StatementPlace> places = bridge::placements_to_keys(resolved);
         plan = diagram::classdiag::write_plantuml_class_text(model_bridge::class_diagram_of_view(resolved), trivia,
                                                              places.data(), places.size());
     }
-    else if (dialect == Dialect::plantuml && !legacy_activity_statements(*view).empty())
-        plan = write_legacy_activity_view(*view, resolved);
-    else if (dialect == Dialect::plantuml && is_activity_view(*view))
-        plan = write_activity_view(*view, resolved);
-    else if (dialect == Dialect::plantuml && is_component_view(*view))
-        plan = write_component_view(*view, resolved, trivia);
+    else if (dialect == Dialect::plantuml && view->type == model::ViewType::Generic)
+        plan = write_plantuml_generic_view(*view, resolved, trivia);
     else if (dialect == Dialect::mermaid)
         plan = write_mermaid_view(*view, resolved, trivia);
     if (!plan) return std::nullopt;
@@ -423,6 +431,19 @@ AsPrinted as_printed(const model::CanonicalDocument& document, const std::string
     return result;
 }
 
+// Why a view gave no text. Only the ER view's note lets the caller go on;
+// every other empty print refuses, so that no caller writes it over a text.
+WriteNote no_text_note(const model::View* view, Dialect dialect) {
+    if (view == nullptr) return note_of({}, std::string(kViewNotInDocumentMessage), WriteNoteCode::WriteRefused);
+    if (view->type == model::ViewType::ERDiagram) {
+        return note_of({}, std::string(kErHasNoPlantumlMessage), WriteNoteCode::NotationLoss);
+    }
+    std::string message = "a view of type " + model::view_type_name(view->type) + " has no ";
+    message += dialect == Dialect::plantuml ? "PlantUML" : "Mermaid";
+    message += " text";
+    return note_of({}, std::move(message), WriteNoteCode::WriteRefused);
+}
+
 }  // namespace
 
 CanonicalPrint print_canonical_document(const model::CanonicalDocument& document, const std::string& view_id,
@@ -430,11 +451,7 @@ CanonicalPrint print_canonical_document(const model::CanonicalDocument& document
     CanonicalPrint print;
     std::optional<TextWriteResult> written = write_view_text(document, view_id, dialect, context.scope);
     if (!written) {
-        const model::View* view = document.find_view(view_id);
-        if (view != nullptr && view->type == model::ViewType::ERDiagram) {
-            print.written.notes.push_back(
-                note_of({}, std::string(kErHasNoPlantumlMessage), WriteNoteCode::NotationLoss));
-        }
+        print.written.notes.push_back(no_text_note(document.find_view(view_id), dialect));
         return print;
     }
     AsPrinted checked = as_printed(document, view_id, *written, dialect, context);

@@ -4,6 +4,7 @@
 
 #include "app/pipeline/document_kind_info.hpp"
 #include "app/printing/canonical_print.hpp"
+#include "app/printing/gantt_print.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
 #include "diagram/parser/line_utils.hpp"
@@ -135,8 +136,7 @@ ReprintOutcome reprint_diagram_text(std::string_view text, const std::string& fi
         if (auto problem = lost_line_problem(gantt.diagnostics, {1, model::ViewType::Generic, file_dialect}, copy)) {
             return std::move(*problem);
         }
-        // No gantt writer prints a gantt chart yet.
-        return outcome_of_write(TextWriteResult{});
+        return outcome_of_write(app::rewrite_reading_checked(gantt.model, dialect));
     }
 
     std::mt19937 random(42);

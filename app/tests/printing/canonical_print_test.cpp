@@ -94,15 +94,32 @@ TEST(PrintCanonicalDocument, ViewsWithoutTextInTheDialect) {
     EXPECT_EQ(notes_of(plantuml.written), "[] an ER diagram has no PlantUML text #0\n");
     EXPECT_FALSE(plantuml.reading.has_value());
 
-    model::CanonicalDocument custom = read(kFlow);
-    custom.mutable_views().front().type = model::ViewType::Custom;
-    PrintScope scope;
-    scope.document_path = "doc.mmd";
-    for (const std::string& view : {first_view(custom), std::string("missing")}) {
-        const CanonicalPrint print = print_canonical_document(custom, view, Dialect::mermaid, scope);
-        EXPECT_EQ(print.written.text, "") << view;
-        EXPECT_EQ(notes_of(print.written), "") << view;
-        EXPECT_FALSE(print.reading.has_value()) << view;
+    // Every other empty print refuses, so that no caller writes it over a text.
+    struct Case {
+        model::ViewType type;
+        bool missing;
+        Dialect dialect;
+        const char* notes;
+    };
+    const Case cases[] = {
+        {model::ViewType::Generic, true, Dialect::mermaid, "[] the document has no such view #2\n"},
+        {model::ViewType::Generic, true, Dialect::plantuml, "[] the document has no such view #2\n"},
+        {model::ViewType::Custom, false, Dialect::mermaid, "[] a view of type Custom has no Mermaid text #2\n"},
+        {model::ViewType::Mixed, false, Dialect::plantuml, "[] a view of type Mixed has no PlantUML text #2\n"},
+        {model::ViewType::ArchiMateIntroductory, false, Dialect::mermaid,
+         "[] a view of type ArchiMateIntroductory has no Mermaid text #2\n"},
+    };
+    for (const Case& c : cases) {
+        model::CanonicalDocument document = read(kFlow);
+        document.mutable_views().front().type = c.type;
+        PrintScope scope;
+        scope.document_path = "doc.mmd";
+        const std::string view = c.missing ? std::string("missing") : first_view(document);
+        const CanonicalPrint print = print_canonical_document(document, view, c.dialect, scope);
+        EXPECT_EQ(print.written.text, "") << c.notes;
+        EXPECT_EQ(notes_of(print.written), c.notes);
+        EXPECT_FALSE(print.reading.has_value()) << c.notes;
+        EXPECT_EQ(notes_of(print_canonical_text(document, view, c.dialect, scope)), c.notes);
     }
 }
 

@@ -99,12 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the text does not read"},
         RefusedCase{"PlantumlByUpperCaseSuffix", "DIAGRAM.PUML", "@startmindmap\n* a\n@endmindmap\n",
                     RefusalKind::does_not_read, 1, "the text does not read"},
-        RefusedCase{"PlantumlGantt", "plan.puml", "@startgantt\n[Build] requires 3 days\n@endgantt\n",
-                    RefusalKind::empty_text, 0, "the diagram has no text in this dialect"},
         RefusedCase{"LostLine", "diagram.MMD", "erDiagram\n    A ||--o{ B : has\n    junk here\n",
-                    RefusalKind::read_with_warnings, 3, "line 3 "},
-        RefusedCase{"Gantt", "plan.mmd", "gantt\n    title Plan\n    section S\n    Task :a1, 2024-01-01, 3d\n",
-                    RefusalKind::empty_text, 0, "the diagram has no text in this dialect"}),
+                    RefusalKind::read_with_warnings, 3, "line 3 "}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CanonicalizeDocumentText, NativeYamlIsWrittenAgain) {
@@ -136,7 +132,7 @@ TEST(CanonicalizeMarkdownText, RewritesDiagramBlocksInPlace) {
         "# Title\n\n"
         "```mermaid\n" + kLooseFlow + "```\n\n"
         "text between\n\n"
-        "```plantuml\n@startgantt\n[Build] requires 3 days\n@endgantt\n```\n\n"
+        "```plantuml\n@startmindmap\n* a\n@endmindmap\n```\n\n"
         "```json\n{\"a\":1}\n```\n"
         "   ```mermaid\n   flowchart TD\n   A-->B\n   ```\n";
     const CanonicalizeResult r = canonicalize(markdown, "docs/a.md");
@@ -145,14 +141,14 @@ TEST(CanonicalizeMarkdownText, RewritesDiagramBlocksInPlace) {
     ASSERT_TRUE(block.refusals.empty());
     EXPECT_NE(r.text.find("```mermaid\n" + block.text + "```\n"), std::string::npos) << r.text;
     // The refused PlantUML block and the JSON block stay verbatim.
-    EXPECT_NE(r.text.find("```plantuml\n@startgantt\n[Build] requires 3 days\n@endgantt\n```\n"), std::string::npos);
+    EXPECT_NE(r.text.find("```plantuml\n@startmindmap\n* a\n@endmindmap\n```\n"), std::string::npos);
     EXPECT_NE(r.text.find("```json\n{\"a\":1}\n```\n"), std::string::npos);
     // The indented block is rewritten and keeps its indentation.
     EXPECT_NE(r.text.find("   ```mermaid\n   flowchart TD\n       A --> B\n   ```\n"), std::string::npos) << r.text;
     EXPECT_TRUE(r.text.starts_with("# Title\n\n```mermaid\n"));
 
     ASSERT_EQ(r.refusals.size(), 1u) << refusal_summary(r);
-    EXPECT_EQ(r.refusals[0].line, 11);  // the PlantUML block's fence: gantt charts have no writer
+    EXPECT_EQ(r.refusals[0].line, 12);  // the PlantUML block's first line: mind maps do not read
     EXPECT_EQ(canonicalize(r.text, "docs/a.md").text, r.text);
 }
 
@@ -171,6 +167,77 @@ TEST(CanonicalizeMarkdownText, MovesALostLineIntoTheDocument) {
     EXPECT_EQ(untouched.text, plain);
     EXPECT_TRUE(untouched.refusals.empty());
     EXPECT_TRUE(untouched.losses.empty());
+}
+
+// Every block of docs/a.md is canonicalized as docs/a.mmd or docs/a.puml:
+// the same text and losses as that file alone, at the fence's line.
+TEST(CanonicalizeMarkdownText, BlocksReadAsTheDocumentsDiagramFiles) {
+    const std::string mermaid = "flowchart TD\nA-->B\n";
+    const std::string plantuml = "@startuml\n'!korx_diagram state\n[*]-->Open\n@enduml\n";
+    const std::string markdown = "# A\n\n```mermaid\n" + mermaid + "```\n\n```plantuml\n" + plantuml + "```\n";
+    const CanonicalizeResult r = canonicalize(markdown, "docs/a.md");
+    ASSERT_TRUE(r.refusals.empty()) << refusal_summary(r);
+    const CanonicalizeResult alone_mermaid = canonicalize(mermaid, "docs/a.mmd");
+    const CanonicalizeResult alone_plantuml = canonicalize(plantuml, "docs/a.puml");
+    ASSERT_TRUE(alone_mermaid.refusals.empty() && alone_plantuml.refusals.empty());
+    EXPECT_EQ(r.text, "# A\n\n```mermaid\n" + alone_mermaid.text + "```\n\n```plantuml\n" + alone_plantuml.text +
+                          "```\n");
+    EXPECT_EQ(r.losses.size(), alone_mermaid.losses.size() + alone_plantuml.losses.size());
+
+    // An include of the block resolves next to docs/a.mmd.
+    std::vector<std::string> asked;
+    const ReadingHost host = reading_test::host_with({{"/p/docs/part.mmd", "C --> D\n"}}, &asked);
+    const std::string with_include = "```mermaid\nflowchart TD\n    %% @include part.mmd\n    A --> B\n```\n";
+    canonicalize_document_text(with_include, "/p/docs/a.md", make_include_reader(host));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), "/p/docs/part.mmd");
+}
+
+// The rewritten body ends in a line feed before the closing fence, also when
+// the block's last line had none; indentation and other blocks stay.
+TEST(CanonicalizeMarkdownText, ClosingFenceStaysOnItsOwnLine) {
+    struct Case {
+        const char* name;
+        std::string markdown;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"three spaces", "   ```mermaid\n   flowchart TD\n   A-->B\n   ```\n",
+         "   ```mermaid\n   flowchart TD\n       A --> B\n   ```\n"},
+        {"tilde fence", "~~~mermaid\nflowchart TD\nA-->B\n~~~\n", "~~~mermaid\nflowchart TD\n    A --> B\n~~~\n"},
+        {"no final line feed", "```mermaid\nflowchart TD\nA-->B\n```", "```mermaid\nflowchart TD\n    A --> B\n```"},
+        {"json untouched", "```json\n{ }\n```\n", "```json\n{ }\n```\n"},
+    };
+    for (const Case& c : cases) {
+        const CanonicalizeResult r = canonicalize(c.markdown, "a.md");
+        EXPECT_TRUE(r.refusals.empty()) << c.name << refusal_summary(r);
+        EXPECT_EQ(r.text, c.want) << c.name;
+        EXPECT_EQ(canonicalize(r.text, "a.md").text, r.text) << c.name;
+    }
+}
+
+// Gantt files are written again by the gantt writers, checked by reading
+// them back; a second run changes nothing.
+TEST(CanonicalizeDocumentText, GanttFilesAreRewritten) {
+    struct Case {
+        const char* path;
+        std::string text;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"plan.mmd", "gantt\n    title Plan\n    section S\n    Task :a1, 2024-01-01, 3d\n",
+         "gantt\n    title Plan\n\n    section S\n    Task :a1, 2024-01-01, 3d\n"},
+        {"plan.PUML", "@startgantt\n[Task] lasts 3 days\n@endgantt\n",
+         "@startgantt\n[Task] requires 3 days\n@endgantt\n"},
+    };
+    for (const Case& c : cases) {
+        const CanonicalizeResult r = canonicalize(c.text, c.path);
+        EXPECT_TRUE(r.refusals.empty()) << c.path << refusal_summary(r);
+        EXPECT_EQ(r.text, c.want) << c.path;
+        const CanonicalizeResult again = canonicalize(r.text, c.path);
+        EXPECT_TRUE(again.refusals.empty()) << c.path << refusal_summary(again);
+        EXPECT_EQ(again.text, r.text) << c.path;
+    }
 }
 
 TEST(CanonicalizeDocumentText, IncludesResolveThroughTheReader) {
@@ -196,6 +263,10 @@ TEST(CanonicalizeDocumentText, CanonicalTextIsAFixedPoint) {
                          "loop again\nB-->>A: ok\nend\ncreate participant C\nB->>C: new\ndestroy C\nC-xA: bye\n"),
              std::string("sequenceDiagram\nparticipant B\nparticipant A\nA->>B: hi\nA->>C: on\n"),
              std::string("# Doc\n```mermaid\nflowchart TD\nA-->B\n```\n```mermaid\nerDiagram\nA ||--|{ B : x\n```\n"),
+             std::string("gantt\n    dateFormat YYYY-MM-DD\n    title Plan\n    %% c\n    section S\n    A :a1, 2024-01-01, 3d\n"
+                         "    B :after a1, 2d\n"),
+             std::string("@startgantt Plan\n' c\nProject starts 2024-01-01\n[A] lasts 3 days\n[B] starts at [A]'s end\n"
+                         "@endgantt\n"),
          }) {
         EXPECT_EQ(fuzz::check_canonicalize(text).text(), "") << text;
     }

@@ -64,7 +64,9 @@ TEST(GanttPrint, TheWritersPrintAChartInBothDialects) {
             SCOPED_TRACE(std::to_string(static_cast<int>(own)) + " to " + std::to_string(static_cast<int>(dialect)));
             const TextWriteResult written = print_gantt_model(reading->model, dialect);
             EXPECT_FALSE(gantt_write_refused(written)) << written.text;
-            if (dialect == own) EXPECT_NE(written.text.find("mine"), std::string::npos) << written.text;
+            if (dialect == own) {
+                EXPECT_NE(written.text.find("mine"), std::string::npos) << written.text;
+            }
             const GanttReading back = read_gantt_text(written.text, dialect);
             ASSERT_FALSE(back.model.sections.empty()) << written.text;
             ASSERT_FALSE(back.model.sections.back().tasks.empty()) << written.text;
@@ -72,6 +74,85 @@ TEST(GanttPrint, TheWritersPrintAChartInBothDialects) {
         }
     }
     EXPECT_TRUE(gantt_write_refused(print_gantt_model({}, Dialect::mermaid, GanttTextPrinter{})));
+}
+
+std::string notes_of(const TextWriteResult& written) {
+    std::string out;
+    for (const auto& note : written.notes) {
+        out += "[" + note.subject + "] " + note.message + " #" + std::to_string(static_cast<int>(note.code)) + "\n";
+    }
+    return out;
+}
+
+GanttReading read_chart(const std::string& text, Dialect dialect) {
+    GanttReading reading = read_gantt_text(text, dialect);
+    EXPECT_TRUE(gantt_reading_is_usable(reading)) << text;
+    return reading;
+}
+
+const std::string kPlantumlChart = "@startgantt\nProject starts 2024-01-01\n[Design] requires 3 days\n@endgantt\n";
+const std::string kMermaidChart = "gantt\n    section S\n    Design :t1, 2024-01-01, 3d\n";
+
+// The name is on the start line in PlantUML and a note in Mermaid; the
+// check adds nothing to a chart that reads back.
+TEST(RewriteReading, DiagramNameByDialect) {
+    GanttReading named = read_chart(kPlantumlChart, Dialect::plantuml);
+    named.model.diagram_name = "Plan";
+    const TextWriteResult plantuml = rewrite_reading_checked(named.model, Dialect::plantuml);
+    EXPECT_TRUE(plantuml.text.starts_with("@startgantt Plan\n")) << plantuml.text;
+    EXPECT_EQ(notes_of(plantuml), "");
+
+    const TextWriteResult mermaid = rewrite_reading_checked(named.model, Dialect::mermaid);
+    EXPECT_EQ(mermaid.text.find("Plan"), std::string::npos) << mermaid.text;
+    const std::string writer = notes_of(rewrite_reading(named.model, Dialect::mermaid));
+    EXPECT_TRUE(writer.ends_with("[] the diagram name is dropped in Mermaid #0\n")) << writer;
+    EXPECT_EQ(notes_of(mermaid), writer);
+
+    const GanttReading unnamed = read_chart(kPlantumlChart, Dialect::plantuml);
+    for (const Dialect dialect : {Dialect::mermaid, Dialect::plantuml}) {
+        const std::string notes = notes_of(rewrite_reading_checked(unnamed.model, dialect));
+        EXPECT_EQ(notes.find("diagram name"), std::string::npos) << notes;
+    }
+}
+
+TEST(CheckGanttRoundTrip, NotesOfATextThatDoesNotReproduceTheChart) {
+    const GanttReading mermaid = read_chart(kMermaidChart, Dialect::mermaid);
+    const GanttReading plantuml = read_chart(kPlantumlChart, Dialect::plantuml);
+    const std::string plantuml_text = rewrite_reading(plantuml.model, Dialect::plantuml).text;
+    struct Case {
+        const char* name;
+        const GanttReading* reading;
+        std::string text;
+        Dialect dialect;
+        std::string note_start;  // empty: no note
+    };
+    const Case cases[] = {
+        {"the chart's own text", &mermaid, kMermaidChart, Dialect::mermaid, ""},
+        {"a text with an error", &mermaid, "gantt\n    section S\n    :t1, 2024-01-01, 3d\n", Dialect::mermaid,
+         "not reproducible: the written text does not read back"},
+        {"another task list in the own dialect", &mermaid,
+         "gantt\n    section S\n    Build :t1, 2024-01-01, 3d\n", Dialect::mermaid, "not reproducible: - G "},
+        // Read from Mermaid, written as PlantUML: only the re-writing counts.
+        {"the other dialect, another chart", &mermaid, plantuml_text, Dialect::plantuml, ""},
+        {"the other dialect, not its own form", &mermaid,
+         "@startgantt\nProject starts 2024-01-01\n[Design] lasts 3 days\n@endgantt\n", Dialect::plantuml,
+         "not reproducible: the written text writes itself differently"},
+        {"the own dialect, not its own form", &plantuml,
+         "@startgantt\nProject starts 2024-01-01\n[Design] lasts 3 days\n@endgantt\n", Dialect::plantuml,
+         "not reproducible: the written text writes itself differently"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<diagram::text::WriteNote> note =
+            check_gantt_round_trip(c.reading->model, c.text, c.dialect);
+        if (c.note_start.empty()) {
+            EXPECT_FALSE(note.has_value()) << c.name << ": " << note->message;
+            continue;
+        }
+        ASSERT_TRUE(note.has_value()) << c.name;
+        EXPECT_TRUE(note->message.starts_with(c.note_start)) << c.name << ": " << note->message;
+        EXPECT_EQ(note->subject, "") << c.name;
+        EXPECT_EQ(note->code, WriteNoteCode::PlannerLoss) << c.name;
+    }
 }
 
 }  // namespace

@@ -43,10 +43,8 @@ TEST(ReprintDiagramText, ProblemsOfTheText) {
              Case{"error", "flowchart TD\n    A --> B\n    A -->\n", "a.mmd", ReprintProblemKind::does_not_read, 3, false},
              Case{"lost line", "erDiagram\n    A ||--o{ B : has\n    junk here\n", "a.mmd",
                   ReprintProblemKind::lost_lines, 3, true},
-             Case{"gantt", "gantt\n    section S\n    Task :a1, 2024-01-01, 3d\n", "a.mmd",
-                  ReprintProblemKind::empty_text, 0, false},
-             Case{"plantuml gantt", "@startgantt\n[Task] lasts 3 days\n@endgantt\n", "a.puml",
-                  ReprintProblemKind::empty_text, 0, false},
+             Case{"gantt", "gantt\n    section S\n    :a1, 2024-01-01, 3d\n", "a.mmd",
+                  ReprintProblemKind::does_not_read, 3, false},
          }) {
         const ReprintOutcome outcome = reprint(c.text, c.file);
         const ReprintProblem* problem = problem_of(outcome);

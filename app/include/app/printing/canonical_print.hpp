@@ -59,6 +59,7 @@ inline constexpr std::string_view kOtherDialectPrefix = "not kept in the other d
 inline constexpr std::string_view kDoesNotReadBackMessage = "the written text does not read back";
 inline constexpr std::string_view kWritesItselfDifferentlyMessage = "the written text writes itself differently";
 inline constexpr std::string_view kErHasNoPlantumlMessage = "an ER diagram has no PlantUML text";
+inline constexpr std::string_view kViewNotInDocumentMessage = "the document has no such view";
 inline constexpr std::string_view kDiagramNameDroppedMessage = "the diagram name is dropped in Mermaid";
 inline constexpr std::string_view kUnresolvedRegistryElementMessage =
     "an element of the project registry the view names is left out";

@@ -4,6 +4,8 @@
 // printed text back.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "diagram/gantt/gantt_model.hpp"
@@ -34,5 +36,22 @@ diagram::text::TextWriteResult print_gantt_model(const diagram::gantt::GanttDiag
 
 // Whether a note of the result refuses the write.
 bool gantt_write_refused(const diagram::text::TextWriteResult& written) noexcept;
+
+// A chart written back as text in a dialect, its kept lines in place; the
+// name goes onto "@startgantt" in PlantUML and is a note in Mermaid.
+diagram::text::TextWriteResult rewrite_reading(const diagram::gantt::GanttDiagramModel& reading,
+                                               diagram::text::Dialect dialect);
+
+// Whether a written text reads back without error, to the same chart when
+// written in the chart's own dialect, and writes itself again unchanged.
+// Nothing when it does; else one "not reproducible: " note.
+std::optional<diagram::text::WriteNote> check_gantt_round_trip(const diagram::gantt::GanttDiagramModel& reading,
+                                                               const std::string& text,
+                                                               diagram::text::Dialect dialect);
+
+// rewrite_reading with the round-trip check's note after the writer's; the
+// text is returned in every case.
+diagram::text::TextWriteResult rewrite_reading_checked(const diagram::gantt::GanttDiagramModel& reading,
+                                                       diagram::text::Dialect dialect);
 
 }  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+// What a view still holds once written in the other notation, and a shared
+// copy of a project's scope for work that outlives the project's state.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagram/text/body_plan_tables.hpp"
+#include "diagram/text/dialect.hpp"
+#include "model/canonical_document.hpp"
+#include "model/fields/resolved_view.hpp"
+
+namespace app {
+
+// The membership the written text accounts for.
+struct ConversionReport {
+    std::vector<std::string> written_elements;
+    std::vector<std::string> written_relationships;
+    std::vector<diagram::text::BlockMembers> grouped_entries;
+    std::vector<diagram::text::StatementPlace> places;
+};
+
+// No report when the view cannot be written in the dialect.
+std::optional<ConversionReport> conversion_report(const model::CanonicalDocument& document,
+                                                  const std::string& view_id, diagram::text::Dialect dialect,
+                                                  const model::ResolveScope& scope);
+
+// Copies of what a scope points at; never changed once built.
+struct ProjectScopeSnapshot {
+    std::optional<model::CanonicalDocument> registry;
+    std::vector<model::ScopeDependency> dependencies;
+};
+
+// Empty when the scope points at nothing.
+std::shared_ptr<const ProjectScopeSnapshot> make_project_scope_snapshot(const model::ResolveScope& scope);
+
+}  // namespace app
