@@ -183,6 +183,20 @@ TEST_F(DrawioProjectImport, AnExistingFolderIsNeverWrittenInto) {
     EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
 }
 
+TEST_F(DrawioProjectImport, PageNotesFollowTheReaderWarnings) {
+    const std::string file =
+        (fs::path(KORVANE_TEST_DATA) / ".." / ".." / ".." / "diagram" / "tests" / "data" / "drawio" / "c4_shapes.drawio")
+            .lexically_normal()
+            .string();
+    const app::DrawioImportResult r = import(file, 1);
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.warnings.size(), 3u);
+    EXPECT_EQ(r.warnings[0], "Unknown c4Type: Database");
+    EXPECT_EQ(r.warnings[1], "Edge references unknown element (source=db, target=legacy)");
+    EXPECT_TRUE(r.warnings[2].starts_with("Shop & Stock: ")) << r.warnings[2];
+    EXPECT_EQ(r.documents, Names{path("c4-shapes/src/Shop__Stock.puml")});
+}
+
 TEST_F(DrawioProjectImport, FolderNamedAfterTheFileStem) {
     struct Case {
         std::string file, folder;
