@@ -1,5 +1,6 @@
 #include "app/shell/application_menu.hpp"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -7,10 +8,12 @@
 #include "app/analytics/analytics.hpp"
 #include "app/app_state.hpp"
 #include "app/auth/auth_provider.hpp"
+#include "app/log_message.hpp"
 #include "app/bootstrap/startup.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/export/project_import.hpp"
 #include "app/pipeline/status_line.hpp"
+#include "app/project/drawio_import.hpp"
 #include "app/project/project_defaults.hpp"
 #include "app/project/project_root.hpp"
 #include "app/project/store_write_transaction.hpp"
@@ -159,7 +162,7 @@ void run_application_menu_action(ui2::UIContext& ui, AppState& app, const QuitCa
         case ApplicationMenuAction::create_project_here: not_available(app, "Creating a project here"); return;
         case ApplicationMenuAction::refresh_files: app.modals.refresh_files = true; return;
         case ApplicationMenuAction::select_opened_file: app.modals.reveal_active_file = true; return;
-        case ApplicationMenuAction::import_drawio: not_available(app, "Importing draw.io files"); return;
+        case ApplicationMenuAction::import_drawio: import_drawio(app, ui); return;
         case ApplicationMenuAction::import_project: import_project(app, ui); return;
         case ApplicationMenuAction::export_project: app.modals.archive_export = true; return;
         case ApplicationMenuAction::all_projects: app.modals.leave_project = true; return;
@@ -243,6 +246,45 @@ std::vector<FilePickerFilter> drawio_file_filters() { return {{"draw.io diagram"
 
 std::vector<FilePickerFilter> project_archive_file_filters() {
     return {{"Project folder (ZIP)", ".zip"}, {"All Files", "*"}};
+}
+
+void import_drawio(AppState& app, ui2::UIContext& ui) {
+    if (!app.file_picker) return;
+    FilePickerRequest request;
+    request.filters = drawio_file_filters();
+    request.start_folder = default_dialog_folder(app.active_path, app.workspace_root);
+    AppState* state = &app;
+    ui2::UIContext* context = &ui;
+    app.file_picker->pick_open(app, ui, request, [state, context](const std::string& path) {
+        import_drawio_from(*state, *context, path);
+    });
+}
+
+void import_drawio_from(AppState& app, ui2::UIContext&, const std::string& drawio_path) {
+    // As with archives: never into the program's working folder.
+    if (app.workspace_root.empty()) {
+        set_status_text_if_changed(app, "draw.io import failed: no folder is open");
+        return;
+    }
+    if (!app.storage_backend) {
+        set_status_text_if_changed(app, "draw.io import failed: no storage backend");
+        return;
+    }
+    DrawioImportResult result;
+    try {
+        result = import_drawio_project(drawio_path, app.workspace_root, 0, app.rng, *app.storage_backend);
+    } catch (const std::exception& error) {
+        result.message = error.what();
+    }
+    for (const std::string& warning : result.warnings) log_message(kLogWarn, "draw.io import: " + warning);
+    if (!result.ok) {
+        set_status_text_if_changed(app, "draw.io import failed: " + result.message);
+        return;
+    }
+    if (!result.documents.empty()) app.modals.open_folder = result.project_root;
+    std::string status = "Imported draw.io file → " + result.project_root;
+    if (!result.warnings.empty()) status += " (" + std::to_string(result.warnings.size()) + " warnings in the log)";
+    set_status_text_if_changed(app, status);
 }
 
 void import_project(AppState& app, ui2::UIContext& ui) {

@@ -17,6 +17,7 @@
 #include "app/pipeline/status_line.hpp"
 #include "app/project/store_write_transaction.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/storage/file_storage_backend.hpp"
 #include "ui2/core/context.hpp"
 
 namespace app {
@@ -286,6 +287,34 @@ TEST_F(ApplicationMenuTest, ImportingAnArchiveNeedsAnOpenFolderAndABackend) {
 
     import_project_from(*app, ui, path("missing.zip"));
     EXPECT_EQ(app->document_ui.status_text->get().rfind("Project import failed: ", 0), 0u);
+}
+
+TEST_F(ApplicationMenuTest, ImportingADrawioFileOpensTheNewProject) {
+    const std::string drawio = (std::filesystem::path(KORVANE_TEST_DATA) / "drawio" / "three_levels.drawio").string();
+    auto picker = std::make_unique<Picker>(true);
+    Picker& gate = *picker;
+    app->file_picker = std::move(picker);
+    run_application_menu_action(ui, *app, {}, {}, {}, "Import .drawio...",
+                                static_cast<int>(ApplicationMenuAction::import_drawio));
+    ASSERT_EQ(gate.asked.size(), 1u);
+    EXPECT_EQ(gate.asked[0].filters[0].pattern, ".drawio");
+
+    gate.answer(drawio);
+    EXPECT_EQ(app->document_ui.status_text->get(), "draw.io import failed: no folder is open");
+    app->workspace_root = path("work");
+    std::filesystem::create_directories(app->workspace_root);
+    import_drawio_from(*app, ui, drawio);
+    EXPECT_EQ(app->document_ui.status_text->get(), "draw.io import failed: no storage backend");
+
+    app->storage_backend = std::make_unique<storage::FileStorageBackend>(app->workspace_root);
+    import_drawio_from(*app, ui, path("missing.drawio"));
+    EXPECT_EQ(app->document_ui.status_text->get(), "draw.io import failed: Cannot open file: " + path("missing.drawio"));
+    EXPECT_FALSE(app->modals.open_folder.has_value());
+
+    import_drawio_from(*app, ui, drawio);
+    EXPECT_EQ(app->document_ui.status_text->get(), "Imported draw.io file → " + path("work/three-levels"));
+    EXPECT_EQ(app->modals.open_folder, path("work/three-levels"));
+    EXPECT_TRUE(std::filesystem::exists(path("work/three-levels/src/Landscape.mmd")));
 }
 
 TEST(DrawioFileFilters, OfferTheDiagramsThenEverything) {

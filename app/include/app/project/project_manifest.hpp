@@ -34,6 +34,7 @@ struct ValidatedManifest {
     bool ok = false;
     ProjectManifest manifest;
     std::string message;  // empty when ok
+    std::string root;     // set by project creation: the new project's folder
 };
 
 // Empty when the text is not a manifest; never throws.

@@ -64,6 +64,12 @@ void open_requested_application_menu(ui2::UIContext& ui, AppState& app);
 
 void open_about_dialog(ui2::UIContext& ui, const FontResources& fonts);
 
+void import_drawio(AppState& app, ui2::UIContext& ui);
+// What the draw.io picker's answer does: makes a new project of the file's
+// pages inside the workspace folder and opens it; refused while no folder is
+// open.
+void import_drawio_from(AppState& app, ui2::UIContext& ui, const std::string& drawio_path);
+
 void import_project(AppState& app, ui2::UIContext& ui);
 // What the archive picker's answer does: imports into a fresh folder inside
 // the workspace folder; refused while no folder is open.
