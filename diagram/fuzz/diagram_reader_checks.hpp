@@ -1369,12 +1369,6 @@ inline void check_plantuml_gantt_writes(Findings& f, std::string_view text,
         const parser::plantuml::PumlGanttParseResult third = parser::plantuml::parse_plantuml_gantt(twice, 0);
         f.expect(written_plantuml_gantt(twice, third) == twice, "a third write of the PlantUML gantt text differs");
     }
-    // A task read from an empty "[]" has no name the Mermaid text can hold.
-    for (const auto& section : r.model.sections) {
-        for (const auto& task : section.tasks) {
-            if (task.label.empty()) return;
-        }
-    }
     const text::Trivia none;
     const std::string mermaid = text::render_document_text(gantt::write_gantt_text(r.model, text::Dialect::mermaid),
                                                            text::dialect_profile(text::Dialect::mermaid), none)

@@ -7,6 +7,7 @@
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -218,6 +219,21 @@ void note_task_losses(text::TextDocument& document, const GanttDiagramModel& mod
     }
 }
 
+// The name ends at the first colon where the text is read, and a line break
+// would end the line: both are left out. A task left without a name, which
+// the reader refuses, is written under its id.
+std::string written_task_label(const GanttTask& task) {
+    std::string label;
+    label.reserve(task.label.size());
+    for (const char c : task.label) {
+        if (c == ':') continue;
+        label += (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    const std::string_view trimmed = util::trim_ascii(label);
+    if (!trimmed.empty()) return std::string(trimmed);
+    return task.id.empty() ? std::string("task") : task.id;
+}
+
 std::string task_line(const GanttDiagramModel& model, const GanttTask& task, const NamePlan& plan,
                       std::string_view previous, const TaskNames& names) {
     std::vector<std::string> items;
@@ -240,8 +256,8 @@ std::string task_line(const GanttDiagramModel& model, const GanttTask& task, con
     }
     items.push_back(std::move(end));
 
-    std::string line = task.label;
-    line += is_keyword(task.label) ? ":" : " :";
+    std::string line = written_task_label(task);
+    line += is_keyword(line) ? ":" : " :";
     line += gantt::join_texts(items, ", ");
     return line;
 }
@@ -284,6 +300,7 @@ void write_gantt_sections(text::TextDocument& document, const GanttDiagramModel&
             if (plan.use == NameUse::Dropped) note(document, task, kGanttDroppedNameMessage);
             if (plan.use == NameUse::Unwritable) note(document, task, kGanttUnwritableNameMessage);
             if (task.label.find(':') != std::string::npos) note(document, task, kGanttColonInNameMessage);
+            if (util::trim_ascii(task.label).empty()) note(document, task, kGanttNamelessTaskMessage);
             note_task_losses(document, model, task);
             append_click_lines(clicks, task, plan.read_back);
             previous = std::string(previous_name_of(task, plan));

@@ -319,7 +319,7 @@ TEST(MermaidGanttWriter, NamesMermaidCannotWriteAreReplaced) {
     plain.duration = {{DurationUnit::Day, 1}};
     const text::TextDocument doc = write_gantt_text(chart({design, review, tag, plain}));
     EXPECT_EQ(texts_of(doc, text::document_part::body),
-              (std::vector<std::string>{"Write code :2024-01-01, 2d", "Review: all :after task1, 1d",
+              (std::vector<std::string>{"Write code :2024-01-01, 2d", "Review all :after task1, 1d",
                                         "Tagged :after task2, 1d", "Ship :ship, after task3 task1, 1d"}));
     namespace mw = diagram::mermaid;
     EXPECT_EQ(notes_of(doc), (std::vector<NoteSeen>{{"@task:t1", std::string(mw::kGanttUnwritableNameMessage)},
@@ -334,6 +334,33 @@ TEST(MermaidGanttWriter, NamesMermaidCannotWriteAreReplaced) {
         {"a%%b", false}, {"crit", false}, {"Crit", true}, {"vert", false},
     };
     for (const auto& [name, ok] : names) EXPECT_EQ(mw::mermaid_writes_task_name(name), ok) << name;
+}
+
+// What a PlantUML name may hold and a Mermaid one cannot: the written line
+// still reads, with a note.
+TEST(MermaidGanttWriter, NamesThatWouldNotReadAreWrittenSoTheyRead) {
+    const struct {
+        const char* label;
+        const char* id;
+        const char* line;
+        std::string_view note;
+    } cases[] = {
+        {": x", "t1", "x :t1, 2024-01-01, 1d", diagram::mermaid::kGanttColonInNameMessage},
+        {"", "t1", "t1 :t1, 2024-01-01, 1d", diagram::mermaid::kGanttNamelessTaskMessage},
+        {"a\nb", "t1", "a b :t1, 2024-01-01, 1d", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        GanttTask t = task(c.label, c.id, "t1");
+        t.start_kind = TaskStartKind::Date;
+        t.start_text = "2024-01-01";
+        t.duration = {{DurationUnit::Day, 1}};
+        const text::TextDocument doc = write_gantt_text(chart({t}));
+        EXPECT_EQ(texts_of(doc, text::document_part::body), std::vector<std::string>{c.line});
+        if (!c.note.empty()) {
+            EXPECT_EQ(notes_of(doc), (std::vector<NoteSeen>{{"@task:t1", std::string(c.note)}}));
+        }
+    }
 }
 
 TEST(MermaidGanttWriter, ClickLines) {

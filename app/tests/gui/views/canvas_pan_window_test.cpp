@@ -74,6 +74,7 @@ TEST_F(CanvasPanWindowTest, TheWheelAndAMiddleDragMoveTheDiagram) {
                 const glm::vec2 centre{box->x + box->width * 0.5f, box->y + box->height * 0.5f};
                 const auto pixel = [&](glm::vec2 at) {
                     const int x = static_cast<int>(at.x * scale), y = static_cast<int>(at.y * scale);
+                    if (x < 0 || y < 0 || x >= width || y >= height) return gl_test::Rgba{};
                     return frame[static_cast<std::size_t>(y) * width + x];
                 };
                 at_node = pixel(centre * app.view.zoom + *dragged);

@@ -20,7 +20,8 @@ inline constexpr std::string_view kGanttDroppedNameMessage = "the id of a task n
 inline constexpr std::string_view kGanttUnwritableNameMessage =
     "a task id with a blank, a comma or \"%%\", or that is a tag word, is replaced by a generated one";
 inline constexpr std::string_view kGanttColonInNameMessage =
-    "a colon in a task's name ends the name where the text is read";
+    "a colon cannot stand in a task's name: it is left out";
+inline constexpr std::string_view kGanttNamelessTaskMessage = "a task without a name is written under its id";
 inline constexpr std::string_view kGanttNoStartMessage =
     "a task that starts with the project, which has no start date, is written to start after the task before it";
 inline constexpr std::string_view kGanttUnnamedSectionMessage =
