@@ -221,17 +221,23 @@ void note_task_losses(text::TextDocument& document, const GanttDiagramModel& mod
 
 // The name ends at the first colon where the text is read, and a line break
 // would end the line: both are left out. A task left without a name, which
-// the reader refuses, is written under its id.
-std::string written_task_label(const GanttTask& task) {
-    std::string label;
-    label.reserve(task.label.size());
-    for (const char c : task.label) {
+// the reader refuses, is written under its id, or else its key.
+std::string readable_name(std::string_view text) {
+    std::string name;
+    name.reserve(text.size());
+    for (const char c : text) {
         if (c == ':') continue;
-        label += (c == '\n' || c == '\r') ? ' ' : c;
+        name += (c == '\n' || c == '\r') ? ' ' : c;
     }
-    const std::string_view trimmed = util::trim_ascii(label);
-    if (!trimmed.empty()) return std::string(trimmed);
-    return task.id.empty() ? std::string("task") : task.id;
+    return std::string(util::trim_ascii(name));
+}
+
+std::string written_task_label(const GanttTask& task) {
+    for (const std::string* text : {&task.label, &task.id, &task.key}) {
+        std::string name = readable_name(*text);
+        if (!name.empty()) return name;
+    }
+    return "task";
 }
 
 std::string task_line(const GanttDiagramModel& model, const GanttTask& task, const NamePlan& plan,
