@@ -46,15 +46,15 @@ std::optional<diagram::geometry::Bounds> mixed_extent(const MixedState& mixed) {
 
 std::optional<diagram::geometry::Bounds> sequence_extent(const SequenceState& sequence) {
     diagram::geometry::Bounds bounds;
-    for (const auto& [id, participant] : sequence.layout.participants) {
-        bounds.include_rect({participant.head.x, participant.head.y}, {participant.head.width, participant.head.height});
-        if (participant.has_foot_box) {
-            const ui2::Rect& foot = participant.foot_box;
+    for (const auto& [id, participant] : sequence.layout.participant_boxes) {
+        bounds.include_rect({participant.x, participant.y}, {participant.width, participant.height});
+        if (participant.foot_box.present) {
+            const auto& foot = participant.foot_box;
             bounds.include_rect({foot.x, foot.y}, {foot.width, foot.height});
         }
     }
     if (bounds.is_empty()) return std::nullopt;
-    bounds.max_y = std::max(bounds.max_y, sequence.layout.lifeline_bottom);
+    bounds.max_y = std::max(bounds.max_y, sequence.layout.content_bottom);
     return positive(bounds);
 }
 
