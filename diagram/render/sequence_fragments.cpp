@@ -35,12 +35,14 @@ TextPlacement in_diagram_units(const ui2::Rect& rect) {
 }
 
 // The band of a divider or delay rule, from x 0 to its right end.
-bool rule_visible(const layout::seqdiag::DividerLayout& rule, const RenderViewport& transform, const VisibleArea& visible) {
+template <class Rule>
+bool rule_visible(const Rule& rule, const RenderViewport& transform, const VisibleArea& visible) {
     const ui2::Rect band{0.0f, rule.label_rect.y, rule.width, rule.label_rect.height};
     return is_visible_in_viewport(to_view(band, transform), visible);
 }
 
-float rule_middle(const layout::seqdiag::DividerLayout& rule) noexcept {
+template <class Rule>
+float rule_middle(const Rule& rule) noexcept {
     return rule.label_rect.y + rule.label_rect.height / 2;
 }
 
@@ -256,7 +258,7 @@ void draw_sequence_delays(ui2::IUIRenderContext& context, const sequence::Sequen
     };
     const std::size_t count = std::min(model.delays.size(), layout.delay_layouts.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const layout::seqdiag::DividerLayout& rule = layout.delay_layouts[i];
+        const layout::seqdiag::DelayLayout& rule = layout.delay_layouts[i];
         if (!rule_visible(rule, transform, visible)) continue;
         const ui2::Rect& label = rule.label_rect;
         const float ym = rule_middle(rule);

@@ -130,7 +130,11 @@ void place_activation_bars(const SequenceModel& model, const SequenceLayoutConfi
             top = layout.message_layouts[static_cast<std::size_t>(a.start_msg_idx)].y;
         }
         std::int32_t end = a.end_msg_idx;
-        if (const auto it = destroyed.find(a.participant_id); it != destroyed.end()) end = std::min(end, it->second);
+        // A bar left open, or closed after the participant is gone, ends
+        // where it is destroyed.
+        if (const auto it = destroyed.find(a.participant_id); it != destroyed.end() && it->second >= 0) {
+            end = end < 0 || end >= n_rows ? it->second : std::min(end, it->second);
+        }
         float bottom = layout.bottom - config.margin;
         if (end >= 0 && end < n_rows) bottom = layout.message_layouts[static_cast<std::size_t>(end)].y;
         out.y = top;

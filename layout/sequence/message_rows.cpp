@@ -16,8 +16,9 @@ const std::vector<std::size_t>* slot_items(const EventIndex::Slots& slots, std::
     return it == slots.end() ? nullptr : &it->second;
 }
 
+template <class Rule>
 float place_rule(std::string_view text, const SequenceLayoutConfig& config, float padding, float advance, float y,
-                 float width, DividerLayout& out) {
+                 float width, Rule& out) {
     const float label_w = config.text_width(text, config.item_font_size) + 2.0f * config.item_label_padding;
     const float label_h = config.label_height(text, config.item_font_size, config.line_height, padding, 0.0f);
     out.y = y;

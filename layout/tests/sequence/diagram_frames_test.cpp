@@ -229,14 +229,15 @@ TEST(SequenceActivationBars, BarsStandOnTheirRows) {
     sq::SequenceModel m = three_messages();
     m.messages.push_back(message("A", "B"));
     m.participants[1].destroyed_at = 2;
-    m.activations = {activation("A", 1, 2),   activation("A", 2, 2, 1), activation("C", 0, -1),
-                     activation("B", 0, 3),   activation("Z", 0, 1),    activation("C", 2, 1)};
+    m.activations = {activation("A", 1, 2), activation("A", 2, 2, 1), activation("C", 0, -1),
+                     activation("B", 0, 3), activation("Z", 0, 1),    activation("C", 2, 1),
+                     activation("B", 0, -1)};
     m.activations[0].color = "#FF0000";
     Scene s(m);
     s.layout.bottom = 400.0f;
     sl::place_activation_bars(s.model, s.config, s.layout, s.header);
     const auto& bars = s.layout.activation_layouts;
-    ASSERT_EQ(bars.size(), 6u);
+    ASSERT_EQ(bars.size(), 7u);
     const float a = s.layout.participant("A")->centre_x;
     EXPECT_FLOAT_EQ(bars[0].x, a - 6.0f);
     EXPECT_FLOAT_EQ(bars[0].y, 150.0f);
@@ -252,6 +253,8 @@ TEST(SequenceActivationBars, BarsStandOnTheirRows) {
     EXPECT_FALSE(bars[4].color.valid);
     EXPECT_FLOAT_EQ(bars[5].y, 200.0f);
     EXPECT_FLOAT_EQ(bars[5].height, 0.0f);
+    // An open bar of a destroyed participant stops where it is destroyed.
+    EXPECT_FLOAT_EQ(bars[6].y + bars[6].height, 150.0f);
 }
 
 }  // namespace

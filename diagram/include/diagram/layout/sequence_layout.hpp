@@ -229,13 +229,17 @@ struct BoxLayout {
     ui2::Rect title_rect;
 };
 
-// A divider or delay: a rule at y across width, its label centred on it.
+// A divider or a delay: a rule at y across width, its label centred on it.
 struct DividerLayout {
     float y = 0.0f;
     float width = 0.0f;
     ui2::Rect label_rect;
 };
-using DelayLayout = DividerLayout;
+struct DelayLayout {
+    float y = 0.0f;
+    float width = 0.0f;
+    ui2::Rect label_rect;
+};
 
 struct TextBlock {
     float x = 0.0f;
