@@ -43,3 +43,40 @@ TEST(SequenceLayoutConfig, SpacingsInFieldOrder) {
 }
 
 }  // namespace
+
+#include "app/pipeline/document_stages.hpp"
+#include "tests/rebuild/rebuild_fixtures.hpp"
+
+namespace app {
+namespace {
+
+// A sequence document is laid out by the sequence layout, in both notations.
+TEST(SequenceLayoutRoad, SequenceDocumentsGetTheirLayout) {
+    struct Case {
+        const char* path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"/p/a.mmd", "sequenceDiagram\n    title Orders\n    Alice->>Bob: hello\n    Bob-->>Alice: hi\n"},
+        {"/p/a.puml", "@startuml\ntitle Orders\nAlice -> Bob : hello\nBob --> Alice : hi\n@enduml\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto app = make_app_state();
+        app->active_path = c.path;
+        app->document_text.text = c.text;
+        load_active_document(*app, app->active_path);
+        layout_active_document(*app, {});
+        const auto* sequence = std::get_if<SequenceState>(&app->diagram_state);
+        ASSERT_NE(sequence, nullptr);
+        ASSERT_EQ(sequence->layout.message_layouts.size(), 2u);
+        EXPECT_EQ(sequence->layout.message_layouts[0].text, "hello");
+        EXPECT_LT(sequence->layout.message_layouts[0].y, sequence->layout.message_layouts[1].y);
+        ASSERT_NE(sequence->layout.participant("Bob"), nullptr);
+        ASSERT_TRUE(sequence->layout.title.has_value());
+        EXPECT_LT(sequence->layout.min_y, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace app
