@@ -3,12 +3,15 @@
 #include <exception>
 
 #include "app/pipeline/layout_context.hpp"
+#include "app/pipeline/sequence_layout_config.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/rebuild/c4_rebuild.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
 #include "app/rebuild/mixed_rebuild.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
 #include "layout/routing/edge_router.hpp"
+#include "layout/sequence/sequence_passes.hpp"
+#include "model/bridge/sequence_bridge.hpp"
 
 namespace app {
 
@@ -103,6 +106,17 @@ namespace {
 
 bool lists_elements(const model::View& view) { return !view.element_ids.empty(); }
 
+// Sequence diagrams are laid out from their own model, without an engine.
+DiagramState rebuild_sequence_state(const model::View& view, const model::ResolvedView& resolved) {
+    const auto* content = std::get_if<model::ViewContent>(&view.content);
+    if (content == nullptr) return std::monostate{};
+    SequenceState state;
+    state.model = model_bridge::sequence_model_to_diagram(*content);
+    state.layout = diagram::layout::seqdiag::compute_sequence_layout(
+        state.model, pipeline::sequence_layout_config(diagram_kind_of_block(resolved)));
+    return state;
+}
+
 }  // namespace
 
 DiagramState rebuild_view_state(const model::CanonicalDocument& document, const std::string& view_id,
@@ -112,6 +126,7 @@ DiagramState rebuild_view_state(const model::CanonicalDocument& document, const 
     const model::View* view = document.find_view(view_id);
     if (view == nullptr) return std::monostate{};
     const model::ResolvedView resolved = model::resolve_view(document, view_id, scope);
+    if (view->type == model::ViewType::SequenceDiagram) return rebuild_sequence_state(*view, resolved);
     if (resolved.elements.empty()) {
         if (view->type == model::ViewType::Mixed) {
             if (view->regions.empty()) return std::monostate{};

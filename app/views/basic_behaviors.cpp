@@ -21,9 +21,13 @@ std::optional<std::string> SequenceViewBehavior::hit_test(glm::vec2 point) const
     const auto* sequence = std::get_if<SequenceState>(&app_->diagram_state);
     if (sequence == nullptr) return std::nullopt;
     for (const diagram::sequence::ParticipantInfo& info : sequence->model.participants) {
-        const diagram::layout::SequenceParticipantLayout* placed = sequence->layout.participant(info.id);
+        const diagram::layout::seqdiag::ParticipantBox* placed = sequence->layout.participant(info.id);
         if (placed == nullptr) continue;
-        if (contains(placed->head, point) || (placed->has_foot_box && contains(placed->foot_box, point))) return info.id;
+        const diagram::layout::seqdiag::FootBox& foot = placed->foot_box;
+        if (contains(ui2::Rect{placed->x, placed->y, placed->width, placed->height}, point) ||
+            (foot.present && contains(ui2::Rect{foot.x, foot.y, foot.width, foot.height}, point))) {
+            return info.id;
+        }
     }
     return std::nullopt;
 }

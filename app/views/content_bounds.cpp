@@ -45,16 +45,11 @@ std::optional<diagram::geometry::Bounds> mixed_extent(const MixedState& mixed) {
 }
 
 std::optional<diagram::geometry::Bounds> sequence_extent(const SequenceState& sequence) {
+    const auto& layout = sequence.layout;
+    if (layout.participant_boxes.empty()) return std::nullopt;
+    // Everything drawn: boxes, frames and texts above the row and below it.
     diagram::geometry::Bounds bounds;
-    for (const auto& [id, participant] : sequence.layout.participants) {
-        bounds.include_rect({participant.head.x, participant.head.y}, {participant.head.width, participant.head.height});
-        if (participant.has_foot_box) {
-            const ui2::Rect& foot = participant.foot_box;
-            bounds.include_rect({foot.x, foot.y}, {foot.width, foot.height});
-        }
-    }
-    if (bounds.is_empty()) return std::nullopt;
-    bounds.max_y = std::max(bounds.max_y, sequence.layout.lifeline_bottom);
+    bounds.include_rect({layout.min_x, layout.min_y}, {layout.max_x - layout.min_x, layout.bottom - layout.min_y});
     return positive(bounds);
 }
 

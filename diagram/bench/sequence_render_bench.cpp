@@ -21,7 +21,7 @@ std::string named(std::string_view prefix, std::uint64_t n) {
 // each to a neighbour, every tenth to itself; an activation per 20 messages.
 struct Scene {
     sequence::SequenceModel model;
-    layout::SequenceLayout layout;
+    layout::seqdiag::SequenceLayout layout;
 
     Scene() {
         constexpr int kParticipants = 100;
@@ -32,12 +32,13 @@ struct Scene {
             p.id = named("p", i);
             p.kind = static_cast<sequence::ParticipantKind>(i % 8);
             model.participants.push_back(p);
-            layout::SequenceParticipantLayout entry;
-            entry.head = {i * 150.0f, 0, 120, 40};
-            entry.lifeline_x = i * 150.0f + 60;
-            entry.has_foot_box = true;
-            entry.foot_box = {i * 150.0f, bottom, 120, 40};
-            layout.participants.emplace(p.id, entry);
+            layout::seqdiag::ParticipantBox entry;
+            entry.x = i * 150.0f;
+            entry.width = 120;
+            entry.height = 40;
+            entry.centre_x = i * 150.0f + 60;
+            entry.foot_box = {i * 150.0f, bottom, 120, 40, true};
+            layout.participant_boxes.emplace(p.id, entry);
         }
         for (int m = 0; m < kMessages; ++m) {
             sequence::MessageInfo message;
@@ -46,24 +47,25 @@ struct Scene {
             const int from = m % kParticipants;
             const int to = (from + 1) % kParticipants;
             const float y = 80.0f + m * 30.0f;
-            layout::SequenceMessageLayout entry;
-            entry.laid_out = true;
-            entry.from = {from * 150.0f + 60, y};
-            entry.to = {to * 150.0f + 60, y};
+            layout::seqdiag::MessageLayout entry;
+            entry.visible = true;
+            entry.start_x = from * 150.0f + 60;
+            entry.end_x = to * 150.0f + 60;
+            entry.y = entry.end_y = y;
             entry.self = m % 10 == 9;
-            entry.loop_right_x = entry.from.x + 40;
-            entry.loop_bottom_y = y + 15;
-            entry.label = named("call ", m);
-            entry.autonumber = std::to_string(m + 1);
-            const float left = std::min(entry.from.x, entry.to.x);
-            entry.label_box = {left + 30, y - 16, 80, 14};
+            entry.loop_x = entry.start_x + 40;
+            entry.loop_bottom = y + 15;
+            entry.text = named("call ", m);
+            entry.number = std::to_string(m + 1);
+            const float left = std::min(entry.start_x, entry.end_x);
+            entry.text_box = {left + 30, y - 16, 80, 14};
+            entry.label_rect = {left + 30, y - 16, 96, 14};
             entry.label_background = {left + 28, y - 17, 84, 16};
-            entry.autonumber_box = {left + 6, y - 16, 20, 14};
-            entry.label_bounds = {left + 6, y - 17, 106};
-            layout.messages.push_back(entry);
-            if (m % 20 == 0) layout.activations.push_back({{entry.to.x - 5, y, 10, 300}, m % 3, std::nullopt});
+            entry.badge = {left + 6, y - 16, 20, 14};
+            if (m % 20 == 0) layout.activation_layouts.push_back({entry.end_x - 5, y, 10, 300, m % 3, {}});
+            layout.message_layouts.push_back(std::move(entry));
         }
-        layout.lifeline_bottom = bottom;
+        layout.content_bottom = bottom;
     }
 };
 

@@ -460,13 +460,15 @@ std::optional<std::string> hit_first_in_bounds(glm::vec2 point, const RectMap& b
 
 std::optional<std::string> hit_participant(
     glm::vec2 point, std::span<const std::string> order,
-    const std::unordered_map<std::string, layout::SequenceParticipantLayout, StringHash, std::equal_to<>>&
+    const std::unordered_map<std::string, layout::seqdiag::ParticipantBox, StringHash, std::equal_to<>>&
         participants) {
     for (const std::string& name : order) {
         const auto it = participants.find(name);
         if (it == participants.end()) continue;
-        const layout::SequenceParticipantLayout& p = it->second;
-        if (contains(p.head, point) || (p.has_foot_box && contains(p.foot_box, point))) return name;
+        const layout::seqdiag::ParticipantBox& p = it->second;
+        if (contains(ui2::Rect{p.x, p.y, p.width, p.height}, point)) return name;
+        const layout::seqdiag::FootBox& f = p.foot_box;
+        if (f.present && contains(ui2::Rect{f.x, f.y, f.width, f.height}, point)) return name;
     }
     return std::nullopt;
 }

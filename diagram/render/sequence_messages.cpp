@@ -74,46 +74,47 @@ MessageMarkers message_markers_of_arrow(sequence::ArrowKind kind, SequenceDialec
 }
 
 void draw_sequence_messages(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                            const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                            const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                             const RenderViewport& transform, int base_layer, const VisibleArea& visible) {
-    const std::size_t count = std::min(model.messages.size(), layout.messages.size());
+    const std::size_t count = std::min(model.messages.size(), layout.message_layouts.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const layout::SequenceMessageLayout& entry = layout.messages[i];
-        if (!entry.laid_out) continue;
-        const layout::SequenceLabelBounds& label = entry.label_bounds;
-        const float left = std::min({label.x, entry.from.x, entry.to.x});
+        const layout::seqdiag::MessageLayout& entry = layout.message_layouts[i];
+        if (!entry.visible) continue;
+        const ui2::Rect& label = entry.label_rect;
+        const float left = std::min({label.x, entry.start_x, entry.end_x});
         const float top = label.y;
-        const float right = entry.self ? std::max(label.x + label.width, entry.loop_right_x)
-                                       : std::max({label.x + label.width, entry.from.x, entry.to.x});
-        const float bottom =
-            (entry.self ? entry.loop_bottom_y : std::max(entry.from.y, entry.to.y)) + style.marker_size;
-        if (!is_visible_in_viewport(to_view(ui2::Rect{left, top, right - left, bottom - top}, transform), visible)) {
+        const float right = entry.self ? std::max(label.x + label.width, entry.loop_x)
+                                       : std::max({label.x + label.width, entry.start_x, entry.end_x});
+        const float bottom = (entry.self ? entry.loop_bottom : std::max(entry.y, entry.end_y)) + style.marker_size;
+        const float loop_left = entry.self ? std::min(left, entry.loop_x) : left;
+        if (!is_visible_in_viewport(to_view(ui2::Rect{loop_left, top, right - loop_left, bottom - top}, transform),
+                                    visible)) {
             continue;
         }
         const sequence::MessageInfo& message = model.messages[i];
         if (message.decoration.hidden) continue;
         draw_message_arrow(context, message, entry, style, transform, base_layer);
-        draw_message_label(context, entry.label, entry, style, transform, base_layer);
+        draw_message_label(context, entry.text, entry, style, transform, base_layer);
     }
 }
 
 void draw_message_arrow(ui2::IUIRenderContext& context, const sequence::MessageInfo& message,
-                        const layout::SequenceMessageLayout& entry, const SequenceRenderStyle& style,
+                        const layout::seqdiag::MessageLayout& entry, const SequenceRenderStyle& style,
                         const RenderViewport& transform, int base_layer) {
     MessageMarkers markers = message_markers_of_arrow(message.arrow_style, style.dialect);
-    if (entry.end_decoration == sequence::ArrowMarker::cross) {
+    if (message.to_marker == sequence::ArrowMarker::cross) {
         markers.end_on = true;
         markers.end_kind = MarkerKind::Cross;
     }
-    if (entry.start_decoration == sequence::ArrowMarker::cross) {
+    if (message.from_marker == sequence::ArrowMarker::cross) {
         markers.start_on = true;
         markers.start_kind = MarkerKind::Cross;
     }
-    markers.circle_at_end = entry.end_decoration == sequence::ArrowMarker::circle;
-    markers.circle_at_start = entry.start_decoration == sequence::ArrowMarker::circle;
+    markers.circle_at_end = message.to_marker == sequence::ArrowMarker::circle;
+    markers.circle_at_start = message.from_marker == sequence::ArrowMarker::circle;
 
     EdgeDrawStyle edge;
-    edge.stroke_color = entry.color.value_or(style.message_line);
+    edge.stroke_color = color_value(entry.color).value_or(style.message_line);
     edge.line_width = style.line_width;
     // A dotted message is drawn with the dashed line.
     edge.dashed = markers.dashed || message.decoration.dotted;
@@ -122,11 +123,12 @@ void draw_message_arrow(ui2::IUIRenderContext& context, const sequence::MessageI
     if (markers.start_on) edge.start_marker = marker_of(markers.start_kind, style.marker_size);
     edge.marker_stroke_width = style.line_width;
 
-    std::array<glm::vec2, 4> points{entry.from, entry.to};
+    const glm::vec2 from{entry.start_x, entry.y};
+    std::array<glm::vec2, 4> points{from, glm::vec2{entry.end_x, entry.end_y}};
     std::size_t count = 2;
     if (entry.self) {
-        points = {entry.from, glm::vec2{entry.loop_right_x, entry.from.y},
-                  glm::vec2{entry.loop_right_x, entry.loop_bottom_y}, glm::vec2{entry.from.x, entry.loop_bottom_y}};
+        points = {from, glm::vec2{entry.loop_x, entry.y}, glm::vec2{entry.loop_x, entry.loop_bottom},
+                  glm::vec2{entry.start_x, entry.loop_bottom}};
         count = 4;
     }
     draw_message_line(context, points.data(), count, edge, markers, style.edge_scratch, style.end_circle_radius,
@@ -152,9 +154,9 @@ void draw_message_line(ui2::IUIRenderContext& context, const glm::vec2* points, 
 }
 
 void draw_message_label(ui2::IUIRenderContext& context, std::string_view label,
-                        const layout::SequenceMessageLayout& entry, const SequenceRenderStyle& style,
+                        const layout::seqdiag::MessageLayout& entry, const SequenceRenderStyle& style,
                         const RenderViewport& transform, int base_layer) {
-    if (entry.autonumber.empty() && label.empty()) return;
+    if (entry.number.empty() && label.empty()) return;
     const float s = transform.zoom;
     const TextCarrier carrier = make_text_carrier(context, style.label_settings());
     const int text_layer = sequence_layer(base_layer, SequenceLayer::MessageText);
@@ -162,10 +164,10 @@ void draw_message_label(ui2::IUIRenderContext& context, std::string_view label,
     TextPlacement placement;
     placement.screen_space = true;
     placement.vertical_align = ui2::TextAlign::Centre;
-    if (!entry.autonumber.empty()) {
+    if (!entry.number.empty()) {
         NodeShapeGeometry badge;
         badge.outline = ShapeOutline::Stadium;
-        const ui2::Rect& b = entry.autonumber_box;
+        const ui2::Rect& b = entry.badge;
         badge.box = b;
         ShapeStyle paint;
         paint.fill_color = style.participant_fill;
@@ -174,14 +176,14 @@ void draw_message_label(ui2::IUIRenderContext& context, std::string_view label,
         paint_node_shape(context, shape_to_view(badge, transform), false, paint, {badge_layer, badge_layer});
         placement.rect = to_view(b, transform);
         placement.block_align = ui2::TextAlign::Centre;
-        draw_label_text(context, carrier, style.small_font_size, entry.autonumber, placement, style.on_fill_text,
+        draw_label_text(context, carrier, style.small_font_size, entry.number, placement, style.on_fill_text,
                         text_layer, transform);
     }
     if (label.empty()) return;
     const float r = style.label_radius * s;
     context.fill_rounded_rect(to_view(entry.label_background, transform), style.label_background, badge_layer,
                               {r, r, r, r});
-    placement.rect = to_view(entry.label_box, transform);
+    placement.rect = to_view(entry.text_box, transform);
     placement.block_align = style.message_label_align;
     draw_label_text(context, carrier, style.label_font_size, label, placement, style.text, text_layer, transform);
 }

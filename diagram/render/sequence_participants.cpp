@@ -11,7 +11,7 @@
 
 namespace diagram::render {
 
-using layout::SequenceParticipantLayout;
+using layout::seqdiag::ParticipantBox;
 
 namespace {
 
@@ -70,56 +70,74 @@ NodeShapeGeometry participant_shape(ParticipantKind kind, const ui2::Rect& box, 
 }
 
 // Where a destroyed participant's lifeline stops: at the destroying message.
-float destroy_y(const sequence::ParticipantInfo& participant, const layout::SequenceLayout& layout, float top) {
-    if (participant.destroyed_at <= 0 || layout.messages.empty()) return top;
-    const std::size_t index =
-        std::min<std::size_t>(static_cast<std::size_t>(participant.destroyed_at) - 1, layout.messages.size() - 1);
-    return layout.messages[index].from.y;
+float destroy_y(const sequence::ParticipantInfo& participant, const layout::seqdiag::SequenceLayout& layout, float top) {
+    if (participant.destroyed_at <= 0 || layout.message_layouts.empty()) return top;
+    const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(participant.destroyed_at) - 1,
+                                                    layout.message_layouts.size() - 1);
+    return layout.message_layouts[index].y;
 }
+
+ui2::Rect foot_rect(const layout::seqdiag::FootBox& foot) noexcept { return {foot.x, foot.y, foot.width, foot.height}; }
 
 }  // namespace
 
-void draw_sequence_groups(ui2::IUIRenderContext& context, const layout::SequenceLayout& layout,
+ui2::Rect participant_head_rect(const ParticipantBox& box) noexcept { return {box.x, box.y, box.width, box.height}; }
+
+std::optional<glm::vec4> color_value(const layout::seqdiag::OptionalColor& color) noexcept {
+    if (!color.valid) return std::nullopt;
+    return glm::vec4{color.r, color.g, color.b, color.a};
+}
+
+layout::SequenceLabelColors participant_label_colors(const ParticipantBox& box) noexcept {
+    layout::SequenceLabelColors colors;
+    colors.fill = color_value(box.color);
+    if (box.spot_color != glm::vec4(0.0f)) colors.letter_badge = box.spot_color;
+    colors.letter_badge_offset = box.spot_inset;
+    return colors;
+}
+
+void draw_sequence_groups(ui2::IUIRenderContext& context, const layout::seqdiag::SequenceLayout& layout,
                           const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer,
                           const VisibleArea& visible) {
     const float s = transform.zoom;
     const int layer = sequence_layer(base_layer, SequenceLayer::Group);
     const TextCarrier carrier = make_text_carrier(context, style.label_settings());
-    for (const layout::SequenceGroupLayout& group : layout.groups) {
-        const ui2::Rect box = to_view(group.box, transform);
+    for (const layout::seqdiag::BoxLayout& group : layout.box_layouts) {
+        const ui2::Rect box = to_view(group.rect, transform);
         if (!is_visible_in_viewport(box, visible)) continue;
-        context.fill_rounded_rect(box, group.color.value_or(style.group_fill), layer, radii(style.frame_radius * s));
+        const std::optional<glm::vec4> fill = color_value(group.fill);
+        context.fill_rounded_rect(box, fill.value_or(style.group_fill), layer, radii(style.frame_radius * s));
         context.stroke_rounded_rect(box, style.group_border, layer, radii(style.frame_radius * s),
                                     style.line_width * s);
-        if (group.label.empty()) continue;
+        if (group.title.empty()) continue;
         TextPlacement placement;
-        placement.rect = group.label_box;
+        placement.rect = group.title_rect;
         placement.block_align = ui2::TextAlign::Centre;
         placement.line_align = style.plantuml() ? ui2::TextAlign::Start : ui2::TextAlign::Centre;
         placement.has_line_align = true;
         placement.vertical_align = ui2::TextAlign::Centre;
-        draw_label_text(context, carrier, style.small_font_size, group.label, placement,
-                        resolve_text_color(std::nullopt, group.color, style.group_text),
+        draw_label_text(context, carrier, style.small_font_size, group.title, placement,
+                        resolve_text_color(std::nullopt, fill, style.group_text),
                         sequence_layer(base_layer, SequenceLayer::GroupLabel), transform);
     }
 }
 
 void draw_sequence_lifelines(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                             const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                             const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                              const RenderViewport& transform, int base_layer, const VisibleArea& visible) {
     const float s = transform.zoom;
     for (const sequence::ParticipantInfo& participant : model.participants) {
-        const SequenceParticipantLayout* entry = layout.participant(participant.id);
+        const ParticipantBox* entry = layout.participant(participant.id);
         if (entry == nullptr) continue;
-        const float x = entry->lifeline_x;
-        const float top = entry->head.y + entry->head.height;
-        float end = layout.lifeline_bottom;
+        const float x = entry->centre_x;
+        const float top = entry->y + entry->height;
+        float end = layout.content_bottom;
         bool cross = false;
         if (participant.is_destroyed()) {
             end = destroy_y(participant, layout, top);
             if (style.plantuml()) {
                 cross = true;
-            } else if (entry->has_foot_box) {
+            } else if (entry->foot_box.present) {
                 end = entry->foot_box.y;
             }
         }
@@ -139,36 +157,38 @@ void draw_sequence_lifelines(ui2::IUIRenderContext& context, const sequence::Seq
     }
 }
 
-void draw_sequence_activations(ui2::IUIRenderContext& context, const layout::SequenceLayout& layout,
+void draw_sequence_activations(ui2::IUIRenderContext& context, const layout::seqdiag::SequenceLayout& layout,
                                const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer,
                                const VisibleArea& visible) {
     const float s = transform.zoom;
-    for (const layout::SequenceActivationLayout& activation : layout.activations) {
-        const ui2::Rect box = to_view(activation.box, transform);
+    for (const layout::seqdiag::ActivationLayout& activation : layout.activation_layouts) {
+        const ui2::Rect box =
+            to_view(ui2::Rect{activation.x, activation.y, activation.width, activation.height}, transform);
         if (!is_visible_in_viewport(box, visible)) continue;
         // Deeper bars lie above shallower ones.
-        const int layer = sequence_layer(base_layer, SequenceLayer::Activation) + std::clamp(activation.depth, 0, 7);
-        context.fill_rounded_rect(box, activation.color.value_or(style.activation_fill), layer, radii(2 * s));
+        const int layer = sequence_layer(base_layer, SequenceLayer::Activation) + std::clamp(activation.level, 0, 7);
+        context.fill_rounded_rect(box, color_value(activation.color).value_or(style.activation_fill), layer,
+                                  radii(2 * s));
         context.stroke_rounded_rect(box, style.badge_stroke, layer, radii(2 * s), style.line_width * s);
     }
 }
 
 void draw_sequence_participants(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                                const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                                const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                                 const RenderViewport& transform, int base_layer, const VisibleArea& visible) {
     std::string scratch;
     for (const sequence::ParticipantInfo& participant : model.participants) {
-        const SequenceParticipantLayout* entry = layout.participant(participant.id);
+        const ParticipantBox* entry = layout.participant(participant.id);
         if (entry == nullptr) continue;
-        const float label_inset = entry->label_inset * transform.zoom;
+        const float label_inset = entry->icon_size * transform.zoom;
+        const layout::SequenceLabelColors colors = participant_label_colors(*entry);
         const auto draw_box = [&](const ui2::Rect& box) {
             if (!is_visible_in_viewport(to_view(box, transform), visible)) return;
             const NodeShapeGeometry shape = shape_to_view(participant_shape(participant.kind, box, style), transform);
-            draw_participant(context, participant, entry->colors, shape, style, transform, label_inset, base_layer,
-                             scratch);
+            draw_participant(context, participant, colors, shape, style, transform, label_inset, base_layer, scratch);
         };
-        draw_box(entry->head);
-        if (entry->has_foot_box) draw_box(entry->foot_box);
+        draw_box(participant_head_rect(*entry));
+        if (entry->foot_box.present) draw_box(foot_rect(entry->foot_box));
     }
 }
 

@@ -9,27 +9,28 @@ namespace {
 
 ui2::CornerRadii radii(float r) noexcept { return {r, r, r, r}; }
 
-void draw_page_text(ui2::IUIRenderContext& context, const layout::SequenceTextBlock& block, const TextCarrier& carrier,
-                    std::int32_t font_size, ui2::TextAlign align, const glm::vec4& color, const RenderViewport& transform,
-                    int layer) {
-    if (!block.present) return;
-    draw_text_row(context, block.text, block.box, carrier, font_size, align, color, transform, layer);
+void draw_page_text(ui2::IUIRenderContext& context, const std::optional<layout::seqdiag::TextBlock>& block,
+                    const TextCarrier& carrier, std::int32_t font_size, ui2::TextAlign align, const glm::vec4& color,
+                    const RenderViewport& transform, int layer) {
+    if (!block) return;
+    draw_text_row(context, block->text, ui2::Rect{block->x, block->y, block->width, block->height}, carrier,
+                  font_size, align, color, transform, layer);
 }
 
-void draw_diagram_frame(ui2::IUIRenderContext& context, const layout::SequenceFrameLayout& frame,
+void draw_diagram_frame(ui2::IUIRenderContext& context, const layout::seqdiag::FrameBlock& frame,
                         const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer) {
     const float s = transform.zoom;
     const int layer = sequence_layer(base_layer, SequenceLayer::Frame);
-    context.stroke_rounded_rect(to_view(frame.box, transform), style.frame_stroke, layer, radii(style.frame_radius * s),
+    context.stroke_rounded_rect(to_view(frame.rect, transform), style.frame_stroke, layer, radii(style.frame_radius * s),
                                 style.line_width * s);
-    const ui2::Rect tab = to_view(frame.tab_box, transform);
+    const ui2::Rect tab = to_view(frame.tab, transform);
     context.fill_rounded_rect(tab, style.tab_fill, layer, radii(2 * s));
     TextPlacement placement;
     placement.rect = tab;
     placement.screen_space = true;
     placement.block_align = ui2::TextAlign::Centre;
     placement.vertical_align = ui2::TextAlign::Centre;
-    draw_label_text(context, make_text_carrier(context, style.label_settings()), style.label_font_size, frame.label,
+    draw_label_text(context, make_text_carrier(context, style.label_settings()), style.label_font_size, frame.text,
                     placement, style.frame_text, sequence_layer(base_layer, SequenceLayer::FragmentText), transform);
 }
 
@@ -41,7 +42,7 @@ void init_sequence_render_style(SequenceRenderStyle& style, SequenceDialect dial
 }
 
 void render_sequence_diagram(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                             const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                             const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                              const RenderViewport& transform, int base_layer, const VisibleArea& visible) {
     if (model.participants.empty()) return;
     const int L = base_layer;
@@ -56,10 +57,10 @@ void render_sequence_diagram(ui2::IUIRenderContext& context, const sequence::Seq
     draw_sequence_refs(context, model, layout, style, transform, L, visible);
     draw_sequence_notes(context, model, layout, style, transform, L, visible);
     draw_sequence_page_texts(context, layout, style, transform, L);
-    if (layout.frame.present) draw_diagram_frame(context, layout.frame, style, transform, L);
+    if (layout.mainframe) draw_diagram_frame(context, *layout.mainframe, style, transform, L);
 }
 
-void draw_sequence_page_texts(ui2::IUIRenderContext& context, const layout::SequenceLayout& layout,
+void draw_sequence_page_texts(ui2::IUIRenderContext& context, const layout::seqdiag::SequenceLayout& layout,
                               const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer) {
     const TextCarrier carrier = make_text_carrier(context, style.label_settings());
     const int layer = sequence_layer(base_layer, SequenceLayer::PageText);
@@ -72,9 +73,10 @@ void draw_sequence_page_texts(ui2::IUIRenderContext& context, const layout::Sequ
                    transform, layer);
     draw_page_text(context, layout.footer, carrier, style.page_font_size, ui2::TextAlign::Centre, style.page_text,
                    transform, layer);
-    if (!layout.legend.present) return;
+    if (!layout.legend) return;
     const float s = transform.zoom;
-    const ui2::Rect box = to_view(layout.legend.box, transform);
+    const layout::seqdiag::TextBlock& legend = *layout.legend;
+    const ui2::Rect box = to_view(ui2::Rect{legend.x, legend.y, legend.width, legend.height}, transform);
     const int box_layer = sequence_layer(base_layer, SequenceLayer::LegendBox);
     context.fill_rounded_rect(box, style.legend_fill, box_layer, radii(style.legend_radius * s));
     context.stroke_rounded_rect(box, style.legend_border, box_layer, radii(style.legend_radius * s),

@@ -49,19 +49,21 @@ TEST(GoldenSvg, SequenceDiagramDrawsThePinnedDocument) {
     namespace render = diagram::render;
     namespace dl = diagram::layout;
     sequence::SequenceModel model;
-    dl::SequenceLayout layout;
+    dl::seqdiag::SequenceLayout layout;
     for (const char* id : {"Client", "Server"}) {
         sequence::ParticipantInfo p;
         p.id = id;
         model.participants.push_back(p);
     }
     for (int i = 0; i < 2; ++i) {
-        dl::SequenceParticipantLayout p;
-        p.head = {20 + i * 200.0f, 20, 100, 40};
-        p.lifeline_x = 70 + i * 200.0f;
-        p.has_foot_box = true;
-        p.foot_box = {20 + i * 200.0f, 240, 100, 40};
-        layout.participants.emplace(model.participants[static_cast<std::size_t>(i)].id, p);
+        dl::seqdiag::ParticipantBox p;
+        p.x = 20 + i * 200.0f;
+        p.y = 20;
+        p.width = 100;
+        p.height = 40;
+        p.centre_x = 70 + i * 200.0f;
+        p.foot_box = {20 + i * 200.0f, 240, 100, 40, true};
+        layout.participant_boxes.emplace(model.participants[static_cast<std::size_t>(i)].id, p);
     }
     const char* labels[] = {"GET /orders", "200 OK"};
     for (int i = 0; i < 2; ++i) {
@@ -70,17 +72,18 @@ TEST(GoldenSvg, SequenceDiagramDrawsThePinnedDocument) {
         // A call with a filled head, its dashed reply.
         message.arrow_style = i == 0 ? sequence::ArrowKind::sync : sequence::ArrowKind::return_;
         model.messages.push_back(message);
-        dl::SequenceMessageLayout m;
-        m.laid_out = true;
-        m.from = {i == 0 ? 70.0f : 270.0f, 120.0f + 60 * i};
-        m.to = {i == 0 ? 270.0f : 70.0f, 120.0f + 60 * i};
-        m.label_bounds = {90, 100.0f + 60 * i, 160};
-        m.label = labels[i];
-        m.label_box = {120, 100.0f + 60 * i, 100, 16};
+        dl::seqdiag::MessageLayout m;
+        m.visible = true;
+        m.start_x = i == 0 ? 70.0f : 270.0f;
+        m.end_x = i == 0 ? 270.0f : 70.0f;
+        m.y = m.end_y = 120.0f + 60 * i;
+        m.label_rect = {90, 100.0f + 60 * i, 160, 16};
+        m.text = labels[i];
+        m.text_box = {120, 100.0f + 60 * i, 100, 16};
         m.label_background = {116, 100.0f + 60 * i, 108, 16};
-        layout.messages.push_back(m);
+        layout.message_layouts.push_back(m);
     }
-    layout.lifeline_bottom = 240;
+    layout.content_bottom = 240;
 
     ui2::text::HeadlessTextStack fonts(ui2::text::builtin_font_specs(), nullptr);
     app::export_utils::SvgRenderContext root(fonts.text_measure(), fonts, ui2::text::builtin_font_specs(),

@@ -98,15 +98,17 @@ TEST_F(BasicBehaviors, SequenceParticipantsAreHitThroughHeadAndFootBoxes) {
         info.id = id;
         state.model.participants.push_back(info);
     }
-    diagram::layout::SequenceParticipantLayout alice;
-    alice.head = {0, 0, 80, 40};
-    alice.has_foot_box = true;
-    alice.foot_box = {0, 300, 80, 40};
-    diagram::layout::SequenceParticipantLayout bob;
-    bob.head = {100, 0, 80, 40};
-    bob.foot_box = {100, 300, 80, 40};  // not drawn
-    state.layout.participants["alice"] = alice;
-    state.layout.participants["bob"] = bob;
+    diagram::layout::seqdiag::ParticipantBox alice;
+    alice.width = 80;
+    alice.height = 40;
+    alice.foot_box = {0, 300, 80, 40, true};
+    diagram::layout::seqdiag::ParticipantBox bob;
+    bob.x = 100;
+    bob.width = 80;
+    bob.height = 40;
+    bob.foot_box = {100, 300, 80, 40, false};  // not drawn
+    state.layout.participant_boxes["alice"] = alice;
+    state.layout.participant_boxes["bob"] = bob;
 
     const SequenceViewBehavior behavior(app);
     EXPECT_EQ(behavior.hit_test({40, 20}), "alice");

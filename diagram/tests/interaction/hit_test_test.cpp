@@ -372,12 +372,13 @@ TEST(NodeStacking, KnownUnknownAndWithoutBox) {
 }
 
 TEST(HitParticipant, HeadThenFootInListedOrder) {
-    std::unordered_map<std::string, layout::SequenceParticipantLayout, StringHash, std::equal_to<>> participants;
-    participants["alice"].head = {0, 0, 80, 30};
-    participants["alice"].has_foot_box = true;
-    participants["alice"].foot_box = {0, 300, 80, 30};
-    participants["bob"].head = {0, 0, 80, 30};
-    participants["bob"].foot_box = {100, 300, 80, 30};  // no foot box drawn
+    std::unordered_map<std::string, layout::seqdiag::ParticipantBox, StringHash, std::equal_to<>> participants;
+    for (const char* id : {"alice", "bob"}) {
+        participants[id].width = 80;
+        participants[id].height = 30;
+    }
+    participants["alice"].foot_box = {0, 300, 80, 30, true};
+    participants["bob"].foot_box = {100, 300, 80, 30, false};  // no foot box drawn
     const std::vector<std::string> order{"bob", "alice"};
     EXPECT_EQ(hit_participant({10, 10}, order, participants), "bob");
     EXPECT_EQ(hit_participant({10, 310}, order, participants), "alice");

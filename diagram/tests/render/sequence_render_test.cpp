@@ -9,9 +9,9 @@
 #include "../support/recorded_drawing.hpp"
 
 using namespace diagram::render;
-using diagram::layout::SequenceLayout;
-using diagram::layout::SequenceMessageLayout;
-using diagram::layout::SequenceParticipantLayout;
+using diagram::layout::seqdiag::MessageLayout;
+using diagram::layout::seqdiag::ParticipantBox;
+using diagram::layout::seqdiag::SequenceLayout;
 using diagram::sequence::ArrowKind;
 using diagram::sequence::ArrowMarker;
 using diagram::sequence::FragmentKind;
@@ -41,22 +41,25 @@ struct Fixture {
     Fixture() {
         model.participants = {participant("A"), participant("B")};
         for (int i = 0; i < 2; ++i) {
-            SequenceParticipantLayout p;
-            p.head = {i * 200.0f, 0, 100, 40};
-            p.lifeline_x = i * 200.0f + 50;
-            p.foot_box = {i * 200.0f, 300, 100, 40};
-            layout.participants.emplace(model.participants[i].id, p);
+            ParticipantBox p;
+            p.x = i * 200.0f;
+            p.width = 100;
+            p.height = 40;
+            p.centre_x = i * 200.0f + 50;
+            p.foot_box = {i * 200.0f, 300, 100, 40, false};
+            layout.participant_boxes.emplace(model.participants[i].id, p);
         }
         for (int i = 0; i < 3; ++i) {
             model.messages.emplace_back();
-            SequenceMessageLayout m;
-            m.laid_out = true;
-            m.from = {50, 100.0f + 50 * i};
-            m.to = {250, 100.0f + 50 * i};
-            m.label_bounds = {60, 80.0f + 50 * i, 100};
-            layout.messages.push_back(m);
+            MessageLayout m;
+            m.visible = true;
+            m.start_x = 50;
+            m.end_x = 250;
+            m.y = m.end_y = 100.0f + 50 * i;
+            m.label_rect = {60, 80.0f + 50 * i, 100, 20};
+            layout.message_layouts.push_back(m);
         }
-        layout.lifeline_bottom = 300;
+        layout.content_bottom = 300;
     }
 };
 
@@ -83,8 +86,8 @@ bool near(glm::vec2 a, glm::vec2 b) { return std::abs(a.x - b.x) < 1e-3f && std:
 TEST(SequenceDiagram, NothingWithoutParticipants) {
     Fixture f;
     f.model.participants.clear();
-    f.layout.title = {{0, 0, 100, 20}, "Title", true};
-    f.layout.frame = {true, {0, 0, 400, 400}, {0, 0, 60, 20}, "sd"};
+    f.layout.title = {{0, 0, 100, 20, "Title"}};
+    f.layout.mainframe = {{{0, 0, 400, 400}, {0, 0, 60, 20}, "sd"}};
     Recording rec;
     render_sequence_diagram(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L, VisibleArea{});
     EXPECT_EQ(rec.size(), 0u);
@@ -92,12 +95,11 @@ TEST(SequenceDiagram, NothingWithoutParticipants) {
 
 TEST(SequenceDiagram, PageTextsAndFrame) {
     Fixture f;
-    f.layout.title = {{0, -60, 300, 24}, "Title", true};
-    f.layout.header = {{0, -90, 300, 16}, "head", true};
-    f.layout.footer = {{0, 400, 300, 16}, "foot", true};
-    f.layout.caption = {{0, 380, 300, 16}, "cap", false};
-    f.layout.legend = {{0, 420, 100, 30}, "key", true};
-    f.layout.frame = {true, {-10, -10, 400, 400}, {-10, -10, 60, 20}, "sd main"};
+    f.layout.title = {{0, -60, 300, 24, "Title"}};
+    f.layout.header = {{0, -90, 300, 16, "head"}};
+    f.layout.footer = {{0, 400, 300, 16, "foot"}};
+    f.layout.legend = {{0, 420, 100, 30, "key"}};
+    f.layout.mainframe = {{{-10, -10, 400, 400}, {-10, -10, 60, 20}, "sd main"}};
     SequenceRenderStyle style;
     init_sequence_render_style(style, SequenceDialect::Mermaid);
     Recording rec;
@@ -150,7 +152,7 @@ TEST(SequenceParticipants, PlainBoxAndIconKinds) {
         f.model.participants.resize(1);
         f.model.participants[0].kind = c.kind;
         f.model.participants[0].icon = c.own_icon;
-        f.layout.participants["A"].has_foot_box = true;
+        f.layout.participant_boxes["A"].foot_box.present = true;
         Recording rec;
         draw_sequence_participants(rec.context, f.model, f.layout, style, RenderViewport{}, L, VisibleArea{});
         const auto bodies = on_layer<ui2::FillRoundedRectCmd>(rec, L + 20);
@@ -177,7 +179,7 @@ TEST(SequenceParticipants, PlainBoxAndIconKinds) {
 TEST(SequenceParticipants, OwnLightFillGetsDarkName) {
     Fixture f;
     f.model.participants.resize(1);
-    f.layout.participants["A"].colors.fill = glm::vec4{0.95f, 0.95f, 0.8f, 1.0f};
+    f.layout.participant_boxes["A"].color = {0.95f, 0.95f, 0.8f, 1.0f, true};
     Recording rec;
     draw_sequence_participants(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,
                                VisibleArea{});
@@ -190,10 +192,10 @@ TEST(SequenceParticipants, StereotypeLineAndLetterBadge) {
     Fixture f;
     f.model.participants.resize(1);
     f.model.participants[0].stereotype = "svc";
-    SequenceParticipantLayout& entry = f.layout.participants["A"];
-    entry.head = {0, 0, 100, 70};
-    entry.label_inset = 10;
-    entry.has_foot_box = false;
+    ParticipantBox& entry = f.layout.participant_boxes["A"];
+    entry.height = 70;
+    entry.icon_size = 10;
+    entry.foot_box.present = false;
     Recording rec;
     draw_sequence_participants(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,
                                VisibleArea{});
@@ -207,7 +209,7 @@ TEST(SequenceParticipants, StereotypeLineAndLetterBadge) {
     EXPECT_FLOAT_EQ(text_of(rec, "A")->rect.height, 42.4f);
 
     f.model.participants[0].spot = diagram::StereotypeSpot{"C", "#ADD1B2"};
-    entry.colors.letter_badge_offset = 2;
+    entry.spot_inset = 2;
     rec.clear();
     draw_sequence_participants(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,
                                VisibleArea{});
@@ -224,7 +226,7 @@ TEST(SequenceParticipants, StereotypeLineAndLetterBadge) {
 TEST(SequenceParticipants, FootBoxAloneWhenTheHeadIsOffScreen) {
     Fixture f;
     f.model.participants.resize(1);
-    f.layout.participants["A"].has_foot_box = true;
+    f.layout.participant_boxes["A"].foot_box.present = true;
     Recording rec;
     draw_sequence_participants(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,
                                VisibleArea{0, 200, 500, 200, true});
@@ -254,9 +256,9 @@ TEST(SequenceLifelines, DestroyedParticipants) {
         Fixture f;
         f.model.participants.resize(1);
         f.model.participants[0].destroyed_at = c.destroyed_at;
-        f.layout.participants["A"].has_foot_box = c.foot_box;
-        f.layout.lifeline_bottom = 300;
-        f.layout.participants["A"].foot_box.y = 300;
+        f.layout.participant_boxes["A"].foot_box.present = c.foot_box;
+        f.layout.content_bottom = 300;
+        f.layout.participant_boxes["A"].foot_box.y = 300;
         SequenceRenderStyle style = base;
         style.dialect = c.dialect;
         Recording rec;
@@ -278,8 +280,8 @@ TEST(SequenceLifelines, DestroyedParticipants) {
 
 TEST(SequenceActivations, DepthPicksTheLayer) {
     Fixture f;
-    for (const int depth : {12, -1, 3}) f.layout.activations.push_back({{45, 100, 10, 50}, depth, std::nullopt});
-    f.layout.activations[2].color = glm::vec4{1, 0, 0, 1};
+    for (const int depth : {12, -1, 3}) f.layout.activation_layouts.push_back({45, 100, 10, 50, depth, {}});
+    f.layout.activation_layouts[2].color = {1, 0, 0, 1, true};
     const SequenceRenderStyle style;
     Recording rec;
     draw_sequence_activations(rec.context, f.layout, style, RenderViewport{}, L, VisibleArea{});
@@ -295,7 +297,7 @@ TEST(SequenceActivations, DepthPicksTheLayer) {
 
 TEST(SequenceGroups, LabelLinesFollowTheDialect) {
     Fixture f;
-    f.layout.groups.push_back({{-10, -30, 320, 400}, "Back end\nservices", std::nullopt, {-10, -30, 320, 20}});
+    f.layout.box_layouts.push_back({{-10, -30, 320, 400}, "Back end\nservices", {}, {-10, -30, 320, 20}});
     for (const SequenceDialect dialect : {SequenceDialect::Mermaid, SequenceDialect::PlantUml}) {
         SequenceRenderStyle style;
         style.dialect = dialect;
@@ -349,8 +351,9 @@ TEST(SequenceMessages, CrossEndsAndDottedStyle) {
         Fixture f;
         f.model.messages.resize(1);
         f.model.messages[0].arrow_style = ArrowKind::dashed;
-        f.layout.messages.resize(1);
-        f.layout.messages[0].end_decoration = ArrowMarker::cross;
+        f.layout.message_layouts.resize(1);
+        f.model.messages.resize(1);
+        f.model.messages[0].to_marker = ArrowMarker::cross;
         SequenceRenderStyle style;
         style.dialect = dialect;
         Recording rec;
@@ -369,7 +372,7 @@ TEST(SequenceMessages, HiddenAndCulledMessages) {
     Fixture f;
     f.model.messages[1].decoration.hidden = true;
     // The third message's label lies far left of both participants.
-    f.layout.messages[2].label_bounds = {-900, 180, 100};
+    f.layout.message_layouts[2].label_rect = {-900, 180, 100, 20};
     Recording rec;
     draw_sequence_messages(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,
                            VisibleArea{-1000, 0, 200, 400, true});
@@ -378,7 +381,7 @@ TEST(SequenceMessages, HiddenAndCulledMessages) {
     ASSERT_FALSE(lines.empty());
     for (const ui2::DrawLineCmd* l : lines) EXPECT_EQ(l->from.y, 200.0f);
 
-    f.layout.messages[0].laid_out = false;
+    f.layout.message_layouts[0].visible = false;
     rec.clear();
     draw_sequence_messages(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L, VisibleArea{});
     for (const ui2::DrawLineCmd* l : rec.all<ui2::DrawLineCmd>()) EXPECT_EQ(l->from.y, 200.0f);
@@ -388,12 +391,12 @@ TEST(SequenceMessages, SelfMessageLoop) {
     Fixture f;
     f.model.messages.resize(1);
     f.model.messages[0].arrow_style = ArrowKind::sync;
-    SequenceMessageLayout& m = f.layout.messages[0];
+    MessageLayout& m = f.layout.message_layouts[0];
     m.self = true;
-    m.to = m.from;
-    m.loop_right_x = 90;
-    m.loop_bottom_y = 130;
-    f.layout.messages.resize(1);
+    m.end_x = m.start_x;
+    m.loop_x = 90;
+    m.loop_bottom = 130;
+    f.layout.message_layouts.resize(1);
     Recording rec;
     draw_sequence_messages(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L, VisibleArea{});
     const auto heads = on_layer<ui2::FillTriangleCmd>(rec, L + 18);
@@ -430,10 +433,10 @@ TEST(SequenceMessages, EndCircleKeepsAShortSegment) {
 TEST(SequenceMessages, AutonumberBadgeAndLabel) {
     const SequenceRenderStyle style;
     for (const bool labelled : {false, true}) {
-        SequenceMessageLayout m;
-        m.autonumber = "7";
-        m.autonumber_box = {30, 90, 20, 14};
-        m.label_box = {60, 85, 80, 14};
+        MessageLayout m;
+        m.number = "7";
+        m.badge = {30, 90, 20, 14};
+        m.text_box = {60, 85, 80, 14};
         m.label_background = {58, 84, 84, 16};
         Recording rec;
         draw_message_label(rec.context, labelled ? "ping" : "", m, style, RenderViewport{}, L);
@@ -451,7 +454,7 @@ TEST(SequenceMessages, AutonumberBadgeAndLabel) {
         EXPECT_EQ(text_of(rec, "ping")->rect.x, 60.0f);
     }
     Recording rec;
-    draw_message_label(rec.context, "", SequenceMessageLayout{}, style, RenderViewport{}, L);
+    draw_message_label(rec.context, "", MessageLayout{}, style, RenderViewport{}, L);
     EXPECT_EQ(rec.size(), 0u);
 }
 
@@ -461,11 +464,11 @@ TEST(SequenceFragments, RectBlocksInReverseOrderBelowTheRest) {
     f.model.fragments[0].kind = FragmentKind::rect;
     f.model.fragments[1].kind = FragmentKind::rect;
     f.model.fragments[2].kind = FragmentKind::loop;
-    f.layout.fragments.resize(3);
-    f.layout.fragments[0].box = {0, 90, 300, 60};
-    f.layout.fragments[0].fill = glm::vec4{1, 0, 0, 1};
-    f.layout.fragments[1].box = {0, 120, 300, 60};
-    f.layout.fragments[2].box = {0, 80, 300, 150};
+    f.layout.fragment_layouts.resize(3);
+    f.layout.fragment_layouts[0].rect = {0, 90, 300, 60};
+    f.layout.fragment_layouts[0].background = {true, {1, 0, 0, 1, true}};
+    f.layout.fragment_layouts[1].rect = {0, 120, 300, 60};
+    f.layout.fragment_layouts[2].rect = {0, 80, 300, 150};
     const SequenceRenderStyle style;
     Recording rec;
     draw_sequence_fragments(rec.context, f.model, f.layout, style, RenderViewport{}, L, VisibleArea{});
@@ -485,12 +488,12 @@ TEST(SequenceFragments, AltSectionsAndConditions) {
     f.model.fragments.resize(1);
     f.model.fragments[0].kind = FragmentKind::alt;
     f.model.fragments[0].condition = "ok";
-    f.layout.fragments.resize(1);
-    auto& entry = f.layout.fragments[0];
-    entry.box = {0, 80, 300, 150};
-    entry.tab_box = {0, 80, 40, 18};
-    entry.condition_box = {45, 80, 100, 18};
-    entry.sections.push_back({160, {5, 160, 100, 18}, "failed", true, glm::vec4{0, 0, 1, 0.3f}});
+    f.layout.fragment_layouts.resize(1);
+    auto& entry = f.layout.fragment_layouts[0];
+    entry.rect = {0, 80, 300, 150};
+    entry.tab = {0, 80, 40, 18};
+    entry.condition_rect = {45, 80, 100, 18};
+    entry.separators.push_back({160, {5, 160, 100, 18}, "failed", {true, {0, 0, 1, 0.3f, true}}});
     const SequenceRenderStyle style;
     Recording rec;
     draw_sequence_fragments(rec.context, f.model, f.layout, style, RenderViewport{}, L, VisibleArea{});
@@ -537,10 +540,10 @@ TEST(SequenceFragments, TabKeywordsGroupsAndPartitions) {
         f.model.fragments[0].kind = c.kind;
         f.model.fragments[0].condition = c.text;
         f.model.fragments[0].secondary_label = c.secondary;
-        f.layout.fragments.resize(1);
-        f.layout.fragments[0].box = {0, 80, 300, 150};
-        f.layout.fragments[0].tab_box = {0, 80, 60, 18};
-        f.layout.fragments[0].condition_box = {65, 80, 120, 18};
+        f.layout.fragment_layouts.resize(1);
+        f.layout.fragment_layouts[0].rect = {0, 80, 300, 150};
+        f.layout.fragment_layouts[0].tab = {0, 80, 60, 18};
+        f.layout.fragment_layouts[0].condition_rect = {65, 80, 120, 18};
         Recording rec;
         draw_sequence_fragments(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,
                                 VisibleArea{});
@@ -562,12 +565,12 @@ TEST(SequenceFragments, TabKeywordsGroupsAndPartitions) {
 TEST(SequenceNotes, ThreeShapes) {
     Fixture f;
     f.model.notes.resize(3);
-    f.layout.notes.resize(3);
+    f.layout.note_layouts.resize(3);
     for (std::uint32_t i = 0; i < 3; ++i) {
         f.model.notes[i].shape = static_cast<NoteShape>(i);
-        f.layout.notes[i] = {{0, 100.0f * i, 100, 50}, "n" + std::to_string(i), std::nullopt};
+        f.layout.note_layouts[i] = {0, 100.0f * i, 100, 50, "n" + std::to_string(i), {}};
     }
-    f.layout.notes[2].fill = glm::vec4{0.1f, 0.1f, 0.3f, 1.0f};
+    f.layout.note_layouts[2].color = {0.1f, 0.1f, 0.3f, 1.0f, true};
     const SequenceRenderStyle style;
     Recording rec;
     draw_sequence_notes(rec.context, f.model, f.layout, style, RenderViewport{}, L, VisibleArea{});
@@ -599,7 +602,7 @@ TEST(SequenceRefs, FrameTabKeywordAndText) {
     Fixture f;
     f.model.refs.resize(1);
     f.model.refs[0].label = "login";
-    f.layout.refs.push_back({{0, 100, 300, 60}, {0, 100, 40, 18}, {0, 118, 300, 42}});
+    f.layout.ref_layouts.push_back({{0, 100, 300, 60}, {0, 100, 40, 18}, {0, 118, 300, 42}});
     const SequenceRenderStyle style;
     Recording rec;
     draw_sequence_refs(rec.context, f.model, f.layout, style, RenderViewport{}, L, VisibleArea{});
@@ -614,11 +617,11 @@ TEST(SequenceRefs, FrameTabKeywordAndText) {
 TEST(SequenceRules, DividersStartAtZeroAndDelaysSkipEmptyRules) {
     Fixture f;
     f.model.dividers.push_back({"Phase 2", 0, 0});
-    f.layout.dividers.push_back({400, {150, 240, 100, 20}});
+    f.layout.divider_layouts.push_back({240, 400, {150, 240, 100, 20}});
     f.model.delays.push_back({"later", 0, 0});
-    f.layout.delays.push_back({400, {0, 270, 80, 20}});
+    f.layout.delay_layouts.push_back({270, 400, {0, 270, 80, 20}});
     f.model.delays.push_back({"", 0, 0});
-    f.layout.delays.push_back({400, {0, 300, 0, 20}});
+    f.layout.delay_layouts.push_back({300, 400, {0, 300, 0, 20}});
     const SequenceRenderStyle style;
     Recording rec;
     draw_sequence_dividers(rec.context, f.model, f.layout, style, RenderViewport{}, L, VisibleArea{});

@@ -83,7 +83,7 @@ struct FlowchartFamilyState {
 
 struct SequenceState {
     diagram::sequence::SequenceModel model;
-    diagram::layout::SequenceLayout layout;
+    diagram::layout::seqdiag::SequenceLayout layout;
 };
 
 struct ClassState {

@@ -30,7 +30,9 @@ struct C4DiagramModel;
 }
 namespace layout {
 struct LayoutResult;
-struct SequenceParticipantLayout;
+namespace seqdiag {
+struct ParticipantBox;
+}
 }  // namespace layout
 }  // namespace diagram
 
@@ -166,7 +168,7 @@ std::optional<std::string> hit_first_in_bounds(glm::vec2 point, const RectMap& b
 // Participants in the given order; the head box or, when there is one, the foot box.
 std::optional<std::string> hit_participant(
     glm::vec2 point, std::span<const std::string> order,
-    const std::unordered_map<std::string, layout::SequenceParticipantLayout, StringHash, std::equal_to<>>&
+    const std::unordered_map<std::string, layout::seqdiag::ParticipantBox, StringHash, std::equal_to<>>&
         participants);
 
 }  // namespace diagram::interaction

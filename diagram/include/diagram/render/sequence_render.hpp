@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,26 +30,32 @@ class IUIRenderContext;
 
 namespace diagram::render {
 
+// The header rectangle of a participant box, the colours its texts are drawn
+// with, and a resolved colour as an optional.
+ui2::Rect participant_head_rect(const layout::seqdiag::ParticipantBox& box) noexcept;
+layout::SequenceLabelColors participant_label_colors(const layout::seqdiag::ParticipantBox& box) noexcept;
+std::optional<glm::vec4> color_value(const layout::seqdiag::OptionalColor& color) noexcept;
+
 // Nothing when the model has no participants.
 void render_sequence_diagram(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                             const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                             const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                              const RenderViewport& transform, int base_layer, const VisibleArea& visible);
 // Title, header, caption, footer and legend, each when present.
-void draw_sequence_page_texts(ui2::IUIRenderContext& context, const layout::SequenceLayout& layout,
+void draw_sequence_page_texts(ui2::IUIRenderContext& context, const layout::seqdiag::SequenceLayout& layout,
                               const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer);
 
 // Participant groups, lifelines, activations and participants.
-void draw_sequence_groups(ui2::IUIRenderContext& context, const layout::SequenceLayout& layout,
+void draw_sequence_groups(ui2::IUIRenderContext& context, const layout::seqdiag::SequenceLayout& layout,
                           const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer,
                           const VisibleArea& visible);
 void draw_sequence_lifelines(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                             const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                             const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                              const RenderViewport& transform, int base_layer, const VisibleArea& visible);
-void draw_sequence_activations(ui2::IUIRenderContext& context, const layout::SequenceLayout& layout,
+void draw_sequence_activations(ui2::IUIRenderContext& context, const layout::seqdiag::SequenceLayout& layout,
                                const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer,
                                const VisibleArea& visible);
 void draw_sequence_participants(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                                const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                                const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                                 const RenderViewport& transform, int base_layer, const VisibleArea& visible);
 // One head or foot box; view_shape in screen pixels, label_inset scaled.
 void draw_participant(ui2::IUIRenderContext& context, const sequence::ParticipantInfo& participant,
@@ -76,13 +83,13 @@ struct MessageMarkers {
 MessageMarkers message_markers_of_arrow(sequence::ArrowKind kind, SequenceDialect dialect) noexcept;
 
 void draw_sequence_messages(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                            const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                            const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                             const RenderViewport& transform, int base_layer, const VisibleArea& visible);
 void draw_message_arrow(ui2::IUIRenderContext& context, const sequence::MessageInfo& message,
-                        const layout::SequenceMessageLayout& entry, const SequenceRenderStyle& style,
+                        const layout::seqdiag::MessageLayout& entry, const SequenceRenderStyle& style,
                         const RenderViewport& transform, int base_layer);
 void draw_message_label(ui2::IUIRenderContext& context, std::string_view label,
-                        const layout::SequenceMessageLayout& entry, const SequenceRenderStyle& style,
+                        const layout::seqdiag::MessageLayout& entry, const SequenceRenderStyle& style,
                         const RenderViewport& transform, int base_layer);
 // Points in diagram units; a circle end pulls its point back by the radius.
 void draw_message_line(ui2::IUIRenderContext& context, const glm::vec2* points, std::size_t count,
@@ -91,38 +98,38 @@ void draw_message_line(ui2::IUIRenderContext& context, const glm::vec2* points, 
 
 // Fragments, references, notes, dividers and delays.
 void draw_sequence_fragments(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                             const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                             const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                              const RenderViewport& transform, int base_layer, const VisibleArea& visible);
-void draw_fragment_background(ui2::IUIRenderContext& context, const layout::SequenceFragmentLayout& entry,
+void draw_fragment_background(ui2::IUIRenderContext& context, const layout::seqdiag::FragmentLayout& entry,
                               const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer);
 void draw_fragment_frame(ui2::IUIRenderContext& context, const sequence::FragmentInfo& fragment,
-                         const layout::SequenceFragmentLayout& entry, const TextCarrier& bold,
+                         const layout::seqdiag::FragmentLayout& entry, const TextCarrier& bold,
                          const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer);
 void draw_fragment_condition(ui2::IUIRenderContext& context, const sequence::FragmentInfo& fragment,
-                             const layout::SequenceFragmentLayout& entry, const TextCarrier& bold,
+                             const layout::seqdiag::FragmentLayout& entry, const TextCarrier& bold,
                              const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer,
                              std::string& scratch);
-void draw_fragment_separators(ui2::IUIRenderContext& context, const layout::SequenceFragmentLayout& entry,
+void draw_fragment_separators(ui2::IUIRenderContext& context, const layout::seqdiag::FragmentLayout& entry,
                               const TextCarrier& bold, const SequenceRenderStyle& style,
                               const RenderViewport& transform, int base_layer, std::string& scratch);
 // scratch becomes "[" + text + "]".
 const std::string& bracketed_condition_text(std::string& scratch, std::string_view text);
 
 void draw_sequence_refs(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                        const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                        const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                         const RenderViewport& transform, int base_layer, const VisibleArea& visible);
 void draw_sequence_notes(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                         const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                         const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                          const RenderViewport& transform, int base_layer, const VisibleArea& visible);
 // A hexagon or rectangle note with its text fitted inside.
 void draw_shaped_note(ui2::IUIRenderContext& context, const sequence::NoteInfo& note,
-                      const layout::SequenceNoteLayout& entry, const SequenceRenderStyle& style,
+                      const layout::seqdiag::NoteLayout& entry, const SequenceRenderStyle& style,
                       const RenderViewport& transform, int base_layer);
 void draw_sequence_dividers(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                            const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                            const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                             const RenderViewport& transform, int base_layer, const VisibleArea& visible);
 void draw_sequence_delays(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
-                          const layout::SequenceLayout& layout, const SequenceRenderStyle& style,
+                          const layout::seqdiag::SequenceLayout& layout, const SequenceRenderStyle& style,
                           const RenderViewport& transform, int base_layer, const VisibleArea& visible);
 
 }  // namespace diagram::render
