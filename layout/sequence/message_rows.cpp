@@ -51,7 +51,9 @@ void place_note(std::size_t j, const SequenceModel& model, const SequenceLayoutC
                 const ActivationIndex& activations, const SequenceLabelMetrics& metrics, float u,
                 std::optional<float>& row_top, SequenceLayout& layout) {
     const NoteInfo& note = model.notes[j];
-    const auto [w, h] = j < metrics.notes.size() ? metrics.notes[j] : std::pair<float, float>{0.0f, 0.0f};
+    const std::pair<float, float> size = j < metrics.notes.size() ? metrics.notes[j] : std::pair<float, float>{0.0f, 0.0f};
+    const float w = size.first;
+    const float h = size.second;
     NoteLayout& out = layout.note_layouts[j];
     out.width = w;
     out.height = h;

@@ -25,8 +25,6 @@ TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
         const char* text;
         const char* err;
     } cases[] = {
-        {"talk.puml", "@startuml\nAlice -> Bob : hello\n== Phase 2 ==\n@enduml\n",
-         "talk.puml:1: error: PlantUML Sequence diagrams are read but not laid out yet [unsupported]\n"},
         // The directive comment decides over the statements.
         {"named.puml", "@startuml\n'!korx_diagram state\nAlice -> Bob\n@enduml\n",
          "named.puml:1: error: PlantUML State diagrams are read but not laid out yet [unsupported]\n"},
@@ -43,12 +41,23 @@ TEST(PlantumlKinds, ExportNamesTheKindOfEachText) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_FALSE(fs::exists(dir / "out.svg"));
     }
-    // A gantt chart is drawn.
-    std::ofstream(dir / "plan.puml", std::ios::binary) << "@startgantt\n[Build] requires 3 days\n@endgantt\n";
-    const app::testing::ProgramRun gantt = app::testing::run_program(
-        {"export", "plan.puml", "-o", "out.svg"}, dir.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
-    EXPECT_EQ(gantt.exit_code, 0) << gantt.err;
-    EXPECT_TRUE(fs::exists(dir / "out.svg"));
+    // Gantt charts and sequence diagrams are drawn.
+    const struct {
+        const char* file;
+        const char* text;
+    } drawn[] = {
+        {"plan.puml", "@startgantt\n[Build] requires 3 days\n@endgantt\n"},
+        {"talk.puml", "@startuml\nAlice -> Bob : hello\n== Phase 2 ==\n@enduml\n"},
+    };
+    for (const auto& d : drawn) {
+        SCOPED_TRACE(d.file);
+        std::ofstream(dir / d.file, std::ios::binary) << d.text;
+        fs::remove(dir / "out.svg");
+        const app::testing::ProgramRun run = app::testing::run_program(
+            {"export", d.file, "-o", "out.svg"}, dir.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(fs::exists(dir / "out.svg"));
+    }
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,5 @@
 // PlantUML sequence files through the program: read with their diagnostics,
-// written back as PlantUML; export says that the kind is not laid out yet.
+// written back as PlantUML, laid out and exported.
 
 #include <unistd.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PlantumlSequenceCli, ExportReportsTheReadingThenTheMissingLayout) {
+TEST(PlantumlSequenceCli, ExportReportsTheReadingAndDrawsTheDiagram) {
     const fs::path dir = fs::temp_directory_path() / ("korvane-puml-sequence-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -29,14 +29,15 @@ TEST(PlantumlSequenceCli, ExportReportsTheReadingThenTheMissingLayout) {
     const app::testing::ProgramRun run = app::testing::run_program({"export", "talk.puml", "-o", "talk.svg"},
                                                                    dir.string(), {},
                                                                    {"ELK_SERVER_URL=http://127.0.0.1:9"});
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err,
               "talk.puml:3:1: warning: statement not fully read: actor Bob #red [partially-read]\n"
               "talk.puml:5:8: warning: message arrow without a target after 'Bob' [partially-read]\n"
               "talk.puml:4: warning: fragment is not closed: alt ok [note]\n"
-              "talk.puml:1: error: PlantUML Sequence diagrams are read but not laid out yet [unsupported]\n"
               "talk.puml: 2 lines not read\n");
-    EXPECT_FALSE(fs::exists(dir / "talk.svg"));
+    std::ifstream svg(dir / "talk.svg", std::ios::binary);
+    const std::string drawn((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    EXPECT_NE(drawn.find("hello"), std::string::npos) << "the message label is drawn";
     fs::remove_all(dir);
 }
 
