@@ -80,13 +80,17 @@ DocLinkRenderState build_doc_link_card_state(const std::string& resolved_path, c
         return state;
     }
     std::optional<std::string> text = read ? read(resolved_path) : std::nullopt;
+    // A file that is there but gives no card keeps its time: it is read
+    // again when it changes, not on every pass.
     if (!text) {
         state.missing = true;
+        state.file_time = last_write_ticks(resolved_path).value_or(0);
         return state;
     }
     if (is_yaml_link_target(resolved_path)) {
         if (!model::is_native_diagram_text(*text)) {
             state.not_canonical = true;
+            state.file_time = last_write_ticks(resolved_path).value_or(0);
             return state;
         }
         if (!render_canonical) {

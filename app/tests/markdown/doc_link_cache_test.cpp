@@ -83,7 +83,7 @@ TEST_F(DocLinkCacheTest, CardFlagsForEachKindOfTarget) {
     const Expect expects[] = {
         {1, true, false, false, false, false, true, "a.mmd"},
         {2, false, true, false, true, false, false, "guide.md"},  // Markdown targets are plain links
-        {3, false, false, false, false, true, false, "plain.yaml"},
+        {3, false, false, false, false, true, true, "plain.yaml"},  // timed: read again only once it changes
         {4, false, true, false, false, false, false, "native.yaml"},  // no render function
         {5, false, true, false, false, false, false, "missing.puml"},
         {6, true, false, false, true, false, false, "other.md"},
@@ -167,6 +167,31 @@ TEST_F(DocLinkCacheTest, MissingTargetIsBuiltOnceItAppears) {
     EXPECT_TRUE(caches_.link_cards.at(5).loaded);
     EXPECT_FALSE(caches_.link_cards.at(5).missing);
     EXPECT_EQ(builds_, 1);
+}
+
+// A file the boundary refuses, or a YAML file that is no diagram, is asked
+// for once, not on every pass, and again once it changes.
+TEST_F(DocLinkCacheTest, AFileThatGivesNoCardIsNotReadOnEveryPass) {
+    write("docs/outside.mmd", "flowchart LR\n  a --> b");
+    write("docs/plain.yaml", "a: 1\n");
+    const BoundaryReadFn counting = read_;
+    read_ = [this, counting](const std::string& p) -> std::optional<std::string> {
+        if (p.ends_with("outside.mmd")) {
+            ++reads_;
+            return std::nullopt;
+        }
+        return counting(p);
+    };
+    refresh({link(1, "outside.mmd"), link(2, "plain.yaml")});
+    ASSERT_TRUE(caches_.link_cards.at(1).missing);
+    ASSERT_TRUE(caches_.link_cards.at(2).not_canonical);
+    const int reads = reads_;
+    refresh({link(1, "outside.mmd"), link(2, "plain.yaml")});
+    refresh({link(1, "outside.mmd"), link(2, "plain.yaml")});
+    EXPECT_EQ(reads_, reads);
+    touch("docs/outside.mmd");
+    refresh({link(1, "outside.mmd"), link(2, "plain.yaml")});
+    EXPECT_EQ(reads_, reads + 1);
 }
 
 TEST_F(DocLinkCacheTest, SelfReferenceIsNeverRead) {
