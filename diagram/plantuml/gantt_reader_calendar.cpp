@@ -342,10 +342,12 @@ void GanttPumlParser::read_day_words(const GanttStatement& s, std::size_t i, Gan
     if (named) return;
     // "closed and colored in red" states both facts.
     if (!colour || rule_words) {
+        // One statement, one number: the days it names are written back together.
+        const auto ordinal = take_seq();
         for (const std::int32_t day : weekdays) {
             GanttDayState one = rule;
             one.weekday = day;
-            one.ordinal = take_seq();
+            one.ordinal = ordinal;
             model.day_states.push_back(std::move(one));
         }
     }

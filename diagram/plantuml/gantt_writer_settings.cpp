@@ -146,11 +146,27 @@ void write_gantt_settings(std::vector<text::Statement>& out, const GanttDiagramM
 std::vector<GanttLine> gantt_line_statements(const GanttDiagramModel& m) {
     std::vector<GanttLine> lines;
     lines.reserve(m.day_states.size() + m.resource_off_days.size() + m.separators.size());
-    for (const gantt::GanttDayState& rule : m.day_states) {
+    for (std::size_t i = 0; i < m.day_states.size(); ++i) {
+        const gantt::GanttDayState& rule = m.day_states[i];
         std::string word = rule.open ? "open" : "closed";
         if (!rule.task.empty()) word += " for [" + rule.task + "]";
-        std::string line = rule.weekday < 0 ? days_text(rule.from, rule.to, " is ", " are ")
-                                            : std::string(gantt::weekday_name(rule.weekday)) + " are ";
+        std::string line;
+        if (rule.weekday < 0) {
+            line = days_text(rule.from, rule.to, " is ", " are ");
+        } else {
+            // Weekdays read from one statement ("saturday and sunday are
+            // closed") are written as one.
+            line = std::string(gantt::weekday_name(rule.weekday));
+            while (i + 1 < m.day_states.size()) {
+                const gantt::GanttDayState& next = m.day_states[i + 1];
+                if (next.weekday < 0 || next.ordinal != rule.ordinal || next.open != rule.open ||
+                    next.task != rule.task)
+                    break;
+                line += " and " + std::string(gantt::weekday_name(next.weekday));
+                ++i;
+            }
+            line += " are ";
+        }
         lines.push_back({rule.ordinal, line + word});
     }
     for (const gantt::GanttResourceOff& off : m.resource_off_days) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,43 @@ TEST(RewriteReading, DiagramNameByDialect) {
     for (const Dialect dialect : {Dialect::mermaid, Dialect::plantuml}) {
         const std::string notes = notes_of(rewrite_reading_checked(unnamed.model, dialect));
         EXPECT_EQ(notes.find("diagram name"), std::string::npos) << notes;
+    }
+}
+
+// Read, written in the chart's own dialect and read again: the same chart
+// (its dump), for charts that use most of what each dialect says.
+TEST(CheckGanttRoundTrip, RichChartsReadBackAlikeInTheirOwnDialect) {
+    const std::string release_plan = [] {
+        std::ifstream in(std::string(KORVANE_TEST_DATA) + "/../../../diagram/tests/data/plantuml/gantt/release_plan.puml");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_FALSE(release_plan.empty());
+    const struct {
+        const char* name;
+        std::string text;
+        Dialect dialect;
+    } cases[] = {
+        {"PlantUML release plan", release_plan, Dialect::plantuml},
+        {"PlantUML calendar",
+         "@startgantt\n' plan\nProject starts 2024-01-08\nsaturday are closed\nsunday are closed\n"
+         "2024-01-15 to 2024-01-16 are named [Holiday]\n-- Design --\n[Design] as [D] lasts 5 days\n"
+         "[D] is colored in LightBlue\nthen [Build] lasts 8 days\n[Build] on {Alice} {Bob:50%}\n"
+         "[Build] is 40% completed\n-- QA --\n[Review] starts at [Build]'s end and lasts 3 days\n"
+         "[Launch] happens at [Review]'s end\nnote bottom\n  ship it\nend note\n@endgantt\n",
+         Dialect::plantuml},
+        {"Mermaid chart",
+         "gantt\n    title Plan\n    dateFormat YYYY-MM-DD\n    excludes weekends\n    %% work\n"
+         "    section Build\n    Design :done, d1, 2024-01-01, 3d\n    Code :active, c1, after d1, 5d\n"
+         "    section Ship\n    Release :milestone, r1, after c1, 0d\n    click d1 href \"https://example.invalid\"\n",
+         Dialect::mermaid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GanttReading reading = read_chart(c.text, c.dialect);
+        ASSERT_TRUE(gantt_reading_is_usable(reading));
+        const TextWriteResult written = rewrite_reading_checked(reading.model, c.dialect);
+        for (const diagram::text::WriteNote& note : written.notes)
+            EXPECT_FALSE(note.message.starts_with("not reproducible")) << note.message << "\n" << written.text;
     }
 }
 

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{"monday are closed for Alice", "1/..:closed#0", "1:partially-read:'for' and what follows it are not read"},
         DayCase{"saturday foo", "6/..:closed#0", "1:partially-read:'foo' and what follows it are not read"},
         // Both days, and both facts, are recorded.
-        DayCase{"saturday and sunday are closed", "6/..:closed#0 | 0/..:closed#1", ""},
+        DayCase{"saturday and sunday are closed", "6/..:closed#0 | 0/..:closed#0", ""},
         DayCase{"saturday are closed and colored in red", "6/..:closed#0 | 6/..=red", ""},
         DayCase{"saturday are colored in lightblue", "6/..=lightblue", ""},
         DayCase{"saturday and sunday are colored in salmon", "6/..=salmon | 0/..=salmon", ""},
