@@ -248,16 +248,26 @@ std::vector<FilePickerFilter> project_archive_file_filters() {
     return {{"Project folder (ZIP)", ".zip"}, {"All Files", "*"}};
 }
 
-void import_drawio(AppState& app, ui2::UIContext& ui) {
+namespace {
+
+// Opens the file picker beside the active document and hands the chosen file on.
+void pick_file_to_import(AppState& app, ui2::UIContext& ui, std::vector<FilePickerFilter> filters,
+                         void (*import_from)(AppState&, ui2::UIContext&, const std::string&)) {
     if (!app.file_picker) return;
     FilePickerRequest request;
-    request.filters = drawio_file_filters();
+    request.filters = std::move(filters);
     request.start_folder = default_dialog_folder(app.active_path, app.workspace_root);
     AppState* state = &app;
     ui2::UIContext* context = &ui;
-    app.file_picker->pick_open(app, ui, request, [state, context](const std::string& path) {
-        import_drawio_from(*state, *context, path);
+    app.file_picker->pick_open(app, ui, request, [state, context, import_from](const std::string& path) {
+        import_from(*state, *context, path);
     });
+}
+
+}  // namespace
+
+void import_drawio(AppState& app, ui2::UIContext& ui) {
+    pick_file_to_import(app, ui, drawio_file_filters(), import_drawio_from);
 }
 
 void import_drawio_from(AppState& app, ui2::UIContext&, const std::string& drawio_path) {
@@ -288,15 +298,7 @@ void import_drawio_from(AppState& app, ui2::UIContext&, const std::string& drawi
 }
 
 void import_project(AppState& app, ui2::UIContext& ui) {
-    if (!app.file_picker) return;
-    FilePickerRequest request;
-    request.filters = project_archive_file_filters();
-    request.start_folder = default_dialog_folder(app.active_path, app.workspace_root);
-    AppState* state = &app;
-    ui2::UIContext* context = &ui;
-    app.file_picker->pick_open(app, ui, request, [state, context](const std::string& path) {
-        import_project_from(*state, *context, path);
-    });
+    pick_file_to_import(app, ui, project_archive_file_filters(), import_project_from);
 }
 
 void import_project_from(AppState& app, ui2::UIContext&, const std::string& archive_path) {
