@@ -1405,7 +1405,13 @@ inline Findings check_plantuml_gantt(std::string_view text) {
         f.expect(ordinal > last, [&] { return std::string(what) + " numbered out of reading order"; });
         last = ordinal;
     };
-    for (const auto& d : r.model.day_states) numbered(d.ordinal, "day rule");
+    // The weekdays of one statement share its number.
+    for (std::size_t i = 0; i < r.model.day_states.size(); ++i) {
+        const auto& d = r.model.day_states[i];
+        const bool same_statement = i > 0 && d.ordinal == r.model.day_states[i - 1].ordinal &&
+                                    d.weekday >= 0 && r.model.day_states[i - 1].weekday >= 0;
+        if (!same_statement) numbered(d.ordinal, "day rule");
+    }
     last = -1;
     for (const auto& d : r.model.resource_off_days) numbered(d.ordinal, "resource day off");
     last = -1;
