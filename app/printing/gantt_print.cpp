@@ -22,12 +22,7 @@ void add_note(TextWriteResult& written, std::string_view message, WriteNoteCode 
 
 }  // namespace
 
-GanttTextPrinter gantt_text_printer() {
-    return [](const diagram::gantt::GanttDiagramModel& model, diagram::text::Dialect dialect) {
-        return diagram::text::render_document_text(diagram::gantt::write_gantt_text(model, dialect),
-                                                   diagram::text::dialect_profile(dialect), model.trivia);
-    };
-}
+GanttTextPrinter gantt_text_printer() { return rewrite_reading; }
 
 TextWriteResult print_gantt_model(const diagram::gantt::GanttDiagramModel& model, diagram::text::Dialect dialect,
                                   const GanttTextPrinter& printer) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/project/project_defaults.hpp"
 #include "app/project/store_write_transaction.hpp"
 #include "app/storage/storage_backend.hpp"
 #include "model/id_allocator.hpp"
@@ -16,14 +17,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kManifestPath = ".korvane/project.yaml";
 // Enough for any real folder; a bound on the walk when every name is taken.
 constexpr int kMaxFolderSuffix = 10000;
-
-std::string_view notation_name(int notation) noexcept {
-    switch (notation) {
-        case 1: return "mermaid";
-        case 2: return "plantuml";
-        default: return "yaml";
-    }
-}
 
 // Free when nothing, not even a dangling link, is there.
 bool is_free(const fs::path& candidate) {

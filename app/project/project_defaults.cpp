@@ -19,6 +19,14 @@ std::string_view extension_for_notation(int notation) noexcept {
     }
 }
 
+std::string_view notation_name(int notation) noexcept {
+    switch (notation) {
+        case 1: return "mermaid";
+        case 2: return "plantuml";
+        default: return "yaml";
+    }
+}
+
 int notation_for_extension(std::string_view extension) noexcept {
     if (extension == ".mmd") return 1;
     if (extension == ".puml") return 2;

@@ -15,6 +15,8 @@ namespace app::project {
 
 // ".mmd" for 1 (Mermaid), ".puml" for 2 (PlantUML), ".yaml" otherwise.
 std::string_view extension_for_notation(int notation) noexcept;
+// "mermaid", "plantuml" or "yaml", as a manifest names the notation.
+std::string_view notation_name(int notation) noexcept;
 // 1 for ".mmd", 2 for ".puml", 0 otherwise (exact comparison).
 int notation_for_extension(std::string_view extension) noexcept;
 
