@@ -1,0 +1,390 @@
+#include "layout/activity/activity_goto_routes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "diagram/activity_structure.hpp"
+#include "diagram/graph.hpp"
+
+namespace diagram::layout {
+
+namespace {
+
+constexpr float kObstacleClearance = 2.0f;
+// Dropping and merging points shortens a five-point path by less than this,
+// so a path whose unmerged length exceeds a cost by more cannot undercut it.
+constexpr float kMergeSlack = 8.0f;
+
+bool near(float a, float b) noexcept { return std::fabs(a - b) < kGotoTolerance; }
+bool same_point(glm::vec2 a, glm::vec2 b) noexcept { return near(a.x, b.x) && near(a.y, b.y); }
+bool finite(const ui2::Rect& r) noexcept {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+glm::vec2 centre(const ui2::Rect& r) noexcept { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+// The normalisation written into out, which holds at least n points; the
+// number of points kept, or -1 when a run turns back.
+int normalise_into(const glm::vec2* in, std::size_t n, glm::vec2* out) noexcept {
+    int m = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 p = in[i];
+        if (m == 0) {
+            out[m++] = p;
+            continue;
+        }
+        const glm::vec2 last = out[m - 1];
+        if (same_point(p, last)) continue;
+        if (m >= 2) {
+            const glm::vec2 prev = out[m - 2];
+            const bool across = std::fabs(p.y - last.y) < kGotoTolerance;
+            const bool was_across = std::fabs(last.y - prev.y) < kGotoTolerance;
+            if (across == was_across) {
+                const glm::vec2 step = p - last;
+                const glm::vec2 before = last - prev;
+                if (step.x * before.x + step.y * before.y < 0.0f) return -1;
+                out[m - 1] = p;
+                continue;
+            }
+        }
+        out[m++] = p;
+    }
+    return m;
+}
+
+bool segment_clear(glm::vec2 a, glm::vec2 b, std::span<const ui2::Rect> obstacles) noexcept {
+    const float min_x = std::min(a.x, b.x);
+    const float max_x = std::max(a.x, b.x);
+    const float min_y = std::min(a.y, b.y);
+    const float max_y = std::max(a.y, b.y);
+    for (const ui2::Rect& o : obstacles) {
+        if (max_x > o.x - kObstacleClearance && o.x + o.width + kObstacleClearance > min_x &&
+            max_y > o.y - kObstacleClearance && o.y + o.height + kObstacleClearance > min_y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool points_clear(const glm::vec2* p, int n, std::span<const ui2::Rect> obstacles) noexcept {
+    if (n < 2 || obstacles.empty()) return true;
+    for (int i = 1; i < n; ++i) {
+        if (!segment_clear(p[i - 1], p[i], obstacles)) return false;
+    }
+    return true;
+}
+
+struct RouteSegment {
+    glm::vec2 a;
+    glm::vec2 b;
+    glm::vec2 route_end;  // read for goto segments only
+    bool from_goto = false;
+};
+
+void record_segments(std::vector<RouteSegment>& into, const glm::vec2* p, std::size_t n, bool from_goto) {
+    if (n < 2) return;
+    for (std::size_t i = 1; i < n; ++i) into.push_back({p[i - 1], p[i], p[n - 1], from_goto});
+}
+
+bool across(glm::vec2 a, glm::vec2 b) noexcept { return std::fabs(b.y - a.y) < kGotoTolerance; }
+bool upright(glm::vec2 a, glm::vec2 b) noexcept { return std::fabs(b.x - a.x) < kGotoTolerance; }
+
+float overlap(float a0, float a1, float b0, float b1) noexcept {
+    return std::min(std::max(a0, a1), std::max(b0, b1)) - std::max(std::min(a0, a1), std::min(b0, b1));
+}
+
+// A horizontal run h and an upright run v that cross away from their ends.
+bool crosses(glm::vec2 h0, glm::vec2 h1, glm::vec2 v0, glm::vec2 v1) noexcept {
+    const float x = v0.x;
+    const float y = h0.y;
+    return std::min(h0.x, h1.x) + kGotoTolerance < x && x < std::max(h0.x, h1.x) - kGotoTolerance &&
+           std::min(v0.y, v1.y) + kGotoTolerance < y && y < std::max(v0.y, v1.y) - kGotoTolerance;
+}
+
+// One path of the lane search, ordered best first: natural approach, then
+// cheaper, then the lane further right, then generation order.
+struct CandidateKey {
+    bool natural = false;
+    float cost = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::uint32_t order = 0;
+};
+
+bool better(const CandidateKey& l, const CandidateKey& r) noexcept {
+    if (l.natural != r.natural) return l.natural;
+    if (l.cost != r.cost) return l.cost < r.cost;
+    if (l.x != r.x) return l.x > r.x;
+    return l.order < r.order;
+}
+
+using LanePath = std::array<glm::vec2, 5>;
+
+int lane_path(glm::vec2 a, glm::vec2 b, float x, float y, LanePath& out) noexcept {
+    const glm::vec2 raw[5] = {a, {x, a.y}, {x, y}, {b.x, y}, b};
+    return normalise_into(raw, 5, out.data());
+}
+
+bool natural_approach(const LanePath& r, int n, glm::vec2 a, glm::vec2 b) noexcept {
+    const glm::vec2 p1 = r[1];
+    const glm::vec2 q = r[static_cast<std::size_t>(n - 2)];
+    if (!(std::fabs(p1.y - a.y) < kGotoTolerance)) return false;
+    const float dx = b.x - a.x;
+    if (dx > kGotoTolerance && !(p1.x - a.x > kGotoTolerance)) return false;
+    if (dx < -kGotoTolerance && !(p1.x - a.x < -kGotoTolerance)) return false;
+    const float dy = a.y - b.y;
+    if (dy > kGotoTolerance) return q.y - b.y > kGotoTolerance;
+    if (dy < -kGotoTolerance) return q.y - b.y < -kGotoTolerance;
+    if (!(std::fabs(q.y - b.y) < kGotoTolerance)) return false;
+    const float qx = q.x - b.x;
+    const float ax = a.x - b.x;
+    if (qx > kGotoTolerance) return ax > kGotoTolerance;
+    if (qx < -kGotoTolerance) return ax < -kGotoTolerance;
+    return std::fabs(ax) <= kGotoTolerance;
+}
+
+float path_cost(const LanePath& r, int n, float row_gap) noexcept {
+    float cost = static_cast<float>(n - 2) * row_gap;
+    for (int i = 1; i < n; ++i) {
+        cost += std::fabs(r[i].x - r[i - 1].x) + std::fabs(r[i].y - r[i - 1].y);
+    }
+    return cost;
+}
+
+// Lanes: the target's column, the two centre rows, a row just short of the
+// target on the side it is approached from, and a lane half a gap outside
+// every side of every box.
+void lane_lists(glm::vec2 a, glm::vec2 b, std::span<const ui2::Rect> obstacles, float row_gap, float column_gap,
+                std::vector<float>& xs, std::vector<float>& ys) {
+    xs.clear();
+    ys.clear();
+    xs.push_back(b.x);
+    ys.push_back(a.y);
+    ys.push_back(b.y);
+    const ui2::Rect* approach = nullptr;
+    const bool above = a.y - b.y > kGotoTolerance;
+    const bool below = a.y - b.y < -kGotoTolerance;
+    for (const ui2::Rect& o : obstacles) {
+        if (!(o.x < b.x && b.x < o.x + o.width)) continue;
+        if (above && o.y - b.y > kGotoTolerance && (approach == nullptr || o.y < approach->y)) approach = &o;
+        if (below && o.y + o.height - b.y < -kGotoTolerance &&
+            (approach == nullptr || o.y + o.height > approach->y + approach->height)) {
+            approach = &o;
+        }
+    }
+    if (approach != nullptr) {
+        ys.push_back(above ? (approach->y + b.y) * 0.5f : (approach->y + approach->height + b.y) * 0.5f);
+    }
+    for (const ui2::Rect& o : obstacles) {
+        xs.push_back(o.x - column_gap * 0.5f);
+        xs.push_back(o.x + o.width + column_gap * 0.5f);
+        ys.push_back(o.y - row_gap * 0.5f);
+        ys.push_back(o.y + o.height + row_gap * 0.5f);
+    }
+    xs = sorted_distinct_coordinates(std::move(xs));
+    ys = sorted_distinct_coordinates(std::move(ys));
+}
+
+// The best kGotoCandidateLimit candidates in order, as a full stable sort of
+// all of them would give. The worst kept candidate sits on top of a heap;
+// once it has the natural approach, rows and lanes whose length alone
+// exceeds its cost are passed over.
+std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::vector<float>& xs,
+                                          const std::vector<float>& ys, float row_gap) {
+    std::vector<CandidateKey> heap;
+    heap.reserve(std::min(kGotoCandidateLimit, xs.size() * ys.size()));
+    std::vector<float> x_length(xs.size());
+    float least_x_length = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        x_length[i] = std::fabs(xs[i] - a.x) + std::fabs(b.x - xs[i]);
+        least_x_length = std::min(least_x_length, x_length[i]);
+    }
+    std::uint32_t order = 0;
+    LanePath path{};
+    for (const float y : ys) {
+        const float y_length = std::fabs(y - a.y) + std::fabs(b.y - y);
+        const bool full = heap.size() == kGotoCandidateLimit;
+        if (full && heap.front().natural && y_length + least_x_length - kMergeSlack > heap.front().cost) continue;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const float x = xs[i];
+            if (near(x, a.x)) continue;
+            const std::uint32_t this_order = order++;
+            if (heap.size() == kGotoCandidateLimit && heap.front().natural &&
+                y_length + x_length[i] - kMergeSlack > heap.front().cost) {
+                continue;
+            }
+            const int n = lane_path(a, b, x, y, path);
+            if (n < 2) continue;
+            const CandidateKey key{natural_approach(path, n, a, b), path_cost(path, n, row_gap), x, y, this_order};
+            if (heap.size() < kGotoCandidateLimit) {
+                heap.push_back(key);
+                std::push_heap(heap.begin(), heap.end(), better);
+            } else if (better(key, heap.front())) {
+                std::pop_heap(heap.begin(), heap.end(), better);
+                heap.back() = key;
+                std::push_heap(heap.begin(), heap.end(), better);
+            }
+        }
+    }
+    std::sort_heap(heap.begin(), heap.end(), better);
+    return heap;
+}
+
+struct Search {
+    std::span<const ui2::Rect> obstacles;
+    const std::vector<RouteSegment>* recorded = nullptr;
+    float row_gap = 0.0f;
+    float column_gap = 0.0f;
+};
+
+bool ignored(const RouteSegment& s, glm::vec2 end) noexcept { return s.from_goto && same_point(s.route_end, end); }
+
+// A run other than the last lies on top of a recorded one.
+bool runs_on_top(const LanePath& r, int n, const std::vector<RouteSegment>& recorded, float tolerance) noexcept {
+    if (n < 3) return false;
+    const glm::vec2 end = r[static_cast<std::size_t>(n - 1)];
+    for (int i = 1; i + 1 < n; ++i) {
+        const glm::vec2 p = r[i - 1];
+        const glm::vec2 q = r[i];
+        const bool h = across(p, q);
+        for (const RouteSegment& s : recorded) {
+            if (ignored(s, end)) continue;
+            const bool sh = across(s.a, s.b);
+            if (h && sh) {
+                if (std::fabs(p.y - s.a.y) < tolerance && overlap(p.x, q.x, s.a.x, s.b.x) > kGotoTolerance) return true;
+            } else if (!h && !sh) {
+                if (std::fabs(p.x - s.a.x) < tolerance && overlap(p.y, q.y, s.a.y, s.b.y) > kGotoTolerance) return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::size_t crossing_count(const LanePath& r, int n, const std::vector<RouteSegment>& recorded) noexcept {
+    const glm::vec2 end = r[static_cast<std::size_t>(n - 1)];
+    std::size_t count = 0;
+    for (int i = 1; i < n; ++i) {
+        const glm::vec2 p = r[i - 1];
+        const glm::vec2 q = r[i];
+        for (const RouteSegment& s : recorded) {
+            if (ignored(s, end)) continue;
+            if (across(p, q) && upright(s.a, s.b)) {
+                count += crosses(p, q, s.a, s.b) ? 1 : 0;
+            } else if (upright(p, q) && across(s.a, s.b)) {
+                count += crosses(s.a, s.b, p, q) ? 1 : 0;
+            }
+        }
+    }
+    return count;
+}
+
+// The chosen lane path, or nothing when every candidate touches a box or
+// lies on top of a drawn route.
+std::optional<RoutePoints> search_lanes(glm::vec2 a, glm::vec2 b, const Search& search) {
+    std::vector<float> xs;
+    std::vector<float> ys;
+    lane_lists(a, b, search.obstacles, search.row_gap, search.column_gap, xs, ys);
+    const std::vector<CandidateKey> candidates = best_candidates(a, b, xs, ys, search.row_gap);
+    std::vector<std::uint8_t> clear(candidates.size(), 2);  // 2: not yet tested
+    const float tolerances[2] = {search.column_gap * 0.25f, kGotoTolerance};
+    LanePath path{};
+    for (const float tolerance : tolerances) {
+        const CandidateKey* best = nullptr;
+        std::size_t best_crossings = 0;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const CandidateKey& c = candidates[i];
+            if (best != nullptr && best->natural && !c.natural) break;  // nothing later can win
+            const int n = lane_path(a, b, c.x, c.y, path);
+            if (clear[i] == 2) clear[i] = points_clear(path.data(), n, search.obstacles) ? 1 : 0;
+            if (clear[i] == 0) continue;
+            if (runs_on_top(path, n, *search.recorded, tolerance)) continue;
+            const std::size_t crossings = crossing_count(path, n, *search.recorded);
+            if (best == nullptr || (c.natural && !best->natural) ||
+                (c.natural == best->natural && crossings < best_crossings)) {
+                best = &c;
+                best_crossings = crossings;
+                if (best->natural && best_crossings == 0) break;
+            }
+        }
+        if (best != nullptr) {
+            const int n = lane_path(a, b, best->x, best->y, path);
+            return RoutePoints(path.begin(), path.begin() + n);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RoutePoints> normalise_orthogonal_route(std::span<const glm::vec2> points) {
+    RoutePoints out(points.size());
+    const int n = normalise_into(points.data(), points.size(), out.data());
+    if (n < 0) return std::nullopt;
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+RoutePoints elbow_route(glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 raw[3] = {a, {b.x, a.y}, b};
+    std::optional<RoutePoints> route = normalise_orthogonal_route(raw);
+    if (!route || route->size() < 2) return {a, b};
+    return std::move(*route);
+}
+
+bool route_clear_of_obstacles(std::span<const glm::vec2> route, std::span<const ui2::Rect> obstacles) {
+    return points_clear(route.data(), static_cast<int>(route.size()), obstacles);
+}
+
+std::vector<float> sorted_distinct_coordinates(std::vector<float> values) {
+    std::erase_if(values, [](float v) { return std::isnan(v); });
+    std::sort(values.begin(), values.end());
+    std::size_t kept = 0;
+    for (const float v : values) {
+        if (kept == 0 || std::fabs(v - values[kept - 1]) >= kGotoTolerance) values[kept++] = v;
+    }
+    values.resize(kept);
+    return values;
+}
+
+void route_goto_edges(const DiagramGraph& graph, const ActivityStructure& structure, float row_gap, float column_gap,
+                      LayoutResult& result) {
+    std::vector<ui2::Rect> obstacles;
+    obstacles.reserve(graph.nodes.size());
+    for (const DiagramNode& node : graph.nodes) {
+        const auto box = result.nodes.find(node.id);
+        if (box == result.nodes.end()) continue;
+        const ui2::Rect& r = box->second;
+        if (r.width > 0.0f && r.height > 0.0f && finite(r)) obstacles.push_back(r);
+    }
+    std::vector<RouteSegment> recorded;
+    for (const DiagramEdge& edge : graph.edges) {
+        if (edge.branch() == EdgeBranch::Goto || !structure.edge_is_drawn(edge)) continue;
+        const auto route = result.edge_routes.find(edge.id);
+        if (route == result.edge_routes.end()) continue;
+        record_segments(recorded, route->second.data(), route->second.size(), false);
+    }
+    const Search search{obstacles, &recorded, row_gap, column_gap};
+    for (const DiagramEdge& edge : graph.edges) {
+        if (edge.branch() != EdgeBranch::Goto) continue;
+        const auto source = result.nodes.find(edge.from);
+        const auto target = result.nodes.find(edge.to);
+        if (source == result.nodes.end() || target == result.nodes.end()) continue;
+        const glm::vec2 a = centre(source->second);
+        const glm::vec2 b = centre(target->second);
+        RoutePoints chosen = elbow_route(a, b);
+        if (!structure.edge_is_drawn(edge)) {
+            result.edge_routes[edge.id] = std::move(chosen);
+            continue;
+        }
+        const bool finite_ends = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+        if (finite_ends && !route_clear_of_obstacles(chosen, obstacles)) {
+            if (std::optional<RoutePoints> lanes = search_lanes(a, b, search)) chosen = std::move(*lanes);
+        }
+        record_segments(recorded, chosen.data(), chosen.size(), true);
+        result.edge_routes[edge.id] = std::move(chosen);
+    }
+}
+
+}  // namespace diagram::layout
