@@ -1,0 +1,31 @@
+#pragma once
+
+#include "diagram/graph.hpp"
+#include "layout/engines/layout_engine.hpp"
+
+namespace diagram::layout {
+
+// The "activity-tile" engine: lays an activity diagram out as nested tiles.
+// With a graph, only the input's node sizes and spacing are read; without
+// one, a graph is made from the input's nodes and edges. The graph is not
+// owned and must outlive every layout call.
+class ActivityTileEngine final : public ::layout::ILayoutEngine {
+public:
+    explicit ActivityTileEngine(const DiagramGraph* graph) noexcept : graph_(graph) {}
+
+    // The override map is not read.
+    ::layout::LayoutOutput layout(const ::layout::LayoutInput& input,
+                                  const ::layout::NodeOverrideMap& overrides) const override;
+    std::string_view name() const override { return "activity-tile"; }
+    ::layout::EngineClass engine_class() const override { return ::layout::EngineClass::activity_grid; }
+    ::layout::EngineFlags layout_flags() const override { return {1, 1}; }
+
+private:
+    const DiagramGraph* graph_ = nullptr;
+};
+
+// Routes come back by the input's edge index: input edge i gets the route of
+// the first unused graph edge with the same ends, in edge order.
+::layout::LayoutOutput run_activity_tile_layout(const ::layout::LayoutInput& input, const DiagramGraph& graph);
+
+}  // namespace diagram::layout
