@@ -143,6 +143,10 @@ struct ActivityBlock {
     void index_loops(std::int32_t& counter, ActivityLoopIndex& index) const;
 };
 
+// Height of the first node drawn in the block: first children of non-empty
+// sequences are followed down; 0 when that ends on no node.
+float activity_first_node_height(const ActivityTileContext& context, const ActivityBlock& block);
+
 // The block tree of an activity graph: a Sequence root whose children cover
 // every node that is no note.
 ActivityBlock build_activity_blocks(const DiagramGraph& graph, const plantuml::ActivityStructureIndex& index);
@@ -228,6 +232,11 @@ RoutePoints outline_to_outline_segment(const DiagramNode& source, const ui2::Rec
 
 // ---------------------------------------------------------------------------
 // Driver
+
+// Measures, numbers and places the tree, then notes, swimlanes, group frames
+// and anchor centring: every step of the driver before edge routing.
+void place_activity_tiles(const ActivityTileContext& context, const plantuml::ActivityStructureIndex& index,
+                          ActivityBlock& root, ActivityLoopIndex& loops, LayoutResult& result);
 
 // Runs every pass in order over the graph; an empty result for a graph
 // without nodes.

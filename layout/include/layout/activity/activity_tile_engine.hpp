@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/graph.hpp"
+#include "layout/activity/activity_tile.hpp"
 #include "layout/engines/layout_engine.hpp"
 
 namespace diagram::layout {
@@ -27,5 +28,16 @@ private:
 // Routes come back by the input's edge index: input edge i gets the route of
 // the first unused graph edge with the same ends, in edge order.
 ::layout::LayoutOutput run_activity_tile_layout(const ::layout::LayoutInput& input, const DiagramGraph& graph);
+
+// The size map of a run: input nodes whose id names a graph node, a later
+// one of the same name winning.
+ActivityNodeSizes activity_node_sizes(const ::layout::LayoutInput& input, const DiagramGraph& graph);
+// The engine answer of a tile result: nodes and groups by name, routes by
+// the input's edge index, the size of the box around the nodes.
+::layout::LayoutOutput activity_tile_output(const ::layout::LayoutInput& input, const DiagramGraph& graph,
+                                            const LayoutResult& result);
+// A graph of the input's nodes and edges, for a run without a diagram
+// graph; edges whose ends name no node are dropped.
+DiagramGraph activity_graph_of_input(const ::layout::LayoutInput& input);
 
 }  // namespace diagram::layout
