@@ -8,6 +8,7 @@
 
 #include "diagram/activity_structure.hpp"
 #include "diagram/graph.hpp"
+#include "layout/activity/activity_tile.hpp"
 
 namespace diagram::layout {
 
@@ -385,6 +386,10 @@ void route_goto_edges(const DiagramGraph& graph, const ActivityStructure& struct
         record_segments(recorded, chosen.data(), chosen.size(), true);
         result.edge_routes[edge.id] = std::move(chosen);
     }
+}
+
+void route_activity_goto_edges(const ActivityTileContext& context, LayoutResult& result) {
+    route_goto_edges(context.graph, context.structure, context.spacing.row_gap, context.spacing.column_gap, result);
 }
 
 }  // namespace diagram::layout
