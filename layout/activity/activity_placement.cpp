@@ -226,6 +226,7 @@ void ActivityBlock::index_loops(std::int32_t& counter, ActivityLoopIndex& index)
         const std::uint32_t key = kind == ActivityBlockKind::While ? first_node : condition_node;
         ActivityLoopRecord fresh;
         fresh.kind = kind;
+        fresh.block = number;
         fresh.condition = key;
         fresh.head = first_node;
         fresh.side_nodes = extra_nodes;

@@ -156,6 +156,7 @@ ActivityBlock build_activity_blocks(const DiagramGraph& graph, const plantuml::A
 
 struct ActivityLoopRecord {
     ActivityBlockKind kind = ActivityBlockKind::While;  // While or Repeat
+    std::int32_t block = 0;                             // the loop block's number
     std::uint32_t condition = 0;
     std::uint32_t head = 0;  // While: the condition; Repeat: the entry node
     std::vector<std::uint32_t> side_nodes;
@@ -208,9 +209,6 @@ struct ActivityEdgeTables {
 // Gives every edge whose ends have rectangles its route.
 void route_activity_edges(const ActivityTileContext& context, const plantuml::ActivityStructureIndex& index,
                           const ActivityLoopIndex& loops, LayoutResult& result);
-// Whether the target's centre lies against the flow direction, seen from the
-// source's centre.
-bool is_against_direction(const ui2::Rect& source, const ui2::Rect& target, Direction direction) noexcept;
 // The node's out-edges of branch case, in index order.
 std::vector<const DiagramEdge*> case_edges_of(const plantuml::ActivityStructureIndex& index, std::uint32_t node_id);
 
@@ -224,11 +222,6 @@ void route_activity_loop_breaks(const ActivityTileContext& context, const plantu
 
 // Goto edges, through a lane search that keeps clear of nodes and routes.
 void route_activity_goto_edges(const ActivityTileContext& context, LayoutResult& result);
-
-// Two points from the source's outline to the target's, each aimed at the
-// other's centre.
-RoutePoints outline_to_outline_segment(const DiagramNode& source, const ui2::Rect& source_box,
-                                       const DiagramNode& target, const ui2::Rect& target_box);
 
 // ---------------------------------------------------------------------------
 // Driver
