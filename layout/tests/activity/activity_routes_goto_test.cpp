@@ -180,3 +180,177 @@ TEST(ActivityGotoRoutes, NaturalApproachBeatsAShorterPath) {
 }
 
 }  // namespace
+
+// The lane search as plainly described: every candidate built, a stable
+// sort of all, the first 4096 searched in two passes. The router's partial
+// selection must choose the same paths.
+namespace reference {
+
+struct Segment {
+    glm::vec2 a, b, end;
+    bool from_goto;
+};
+
+bool near(float a, float b) { return std::fabs(a - b) < 0.25f; }
+
+struct Candidate {
+    bool natural;
+    float cost;
+    float x;
+    RoutePoints route;
+};
+
+RoutePoints choose(glm::vec2 a, glm::vec2 b, const std::vector<ui2::Rect>& obstacles,
+                   const std::vector<Segment>& recorded, float rg, float cg) {
+    const RoutePoints elbow = elbow_route(a, b);
+    if (route_clear_of_obstacles(elbow, obstacles)) return elbow;
+    std::vector<float> xs{b.x};
+    std::vector<float> ys{a.y, b.y};
+    const ui2::Rect* approach = nullptr;
+    for (const ui2::Rect& o : obstacles) {
+        if (!(o.x < b.x && b.x < o.x + o.width)) continue;
+        if (a.y - b.y > 0.25f && o.y - b.y > 0.25f && (!approach || o.y < approach->y)) approach = &o;
+        if (a.y - b.y < -0.25f && o.y + o.height - b.y < -0.25f &&
+            (!approach || o.y + o.height > approach->y + approach->height)) {
+            approach = &o;
+        }
+    }
+    if (approach) ys.push_back(a.y > b.y ? (approach->y + b.y) / 2 : (approach->y + approach->height + b.y) / 2);
+    for (const ui2::Rect& o : obstacles) {
+        xs.push_back(o.x - cg / 2);
+        xs.push_back(o.x + o.width + cg / 2);
+        ys.push_back(o.y - rg / 2);
+        ys.push_back(o.y + o.height + rg / 2);
+    }
+    xs = sorted_distinct_coordinates(xs);
+    ys = sorted_distinct_coordinates(ys);
+    std::vector<Candidate> all;
+    for (const float y : ys) {
+        for (const float x : xs) {
+            if (near(x, a.x)) continue;
+            const RoutePoints raw{a, {x, a.y}, {x, y}, {b.x, y}, b};
+            std::optional<RoutePoints> r = normalise_orthogonal_route(raw);
+            if (!r || r->size() < 2) continue;
+            const glm::vec2 p1 = (*r)[1];
+            const glm::vec2 q = (*r)[r->size() - 2];
+            bool natural = near(p1.y, a.y);
+            if (b.x - a.x > 0.25f) natural = natural && p1.x - a.x > 0.25f;
+            if (b.x - a.x < -0.25f) natural = natural && p1.x - a.x < -0.25f;
+            if (a.y - b.y > 0.25f) {
+                natural = natural && q.y - b.y > 0.25f;
+            } else if (a.y - b.y < -0.25f) {
+                natural = natural && q.y - b.y < -0.25f;
+            } else {
+                natural = natural && near(q.y, b.y);
+                if (q.x - b.x > 0.25f) natural = natural && a.x - b.x > 0.25f;
+                else if (q.x - b.x < -0.25f) natural = natural && a.x - b.x < -0.25f;
+                else natural = natural && std::fabs(a.x - b.x) <= 0.25f;
+            }
+            float cost = static_cast<float>(r->size() - 2) * rg;
+            for (std::size_t i = 1; i < r->size(); ++i) {
+                cost += std::fabs((*r)[i].x - (*r)[i - 1].x) + std::fabs((*r)[i].y - (*r)[i - 1].y);
+            }
+            all.push_back({natural, cost, x, std::move(*r)});
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Candidate& l, const Candidate& r) {
+        if (l.natural != r.natural) return l.natural;
+        if (l.cost != r.cost) return l.cost < r.cost;
+        return l.x > r.x;
+    });
+    all.resize(std::min<std::size_t>(all.size(), 4096));
+    for (const float tolerance : {cg / 4, 0.25f}) {
+        const Candidate* best = nullptr;
+        std::size_t best_crossings = 0;
+        for (const Candidate& c : all) {
+            if (!route_clear_of_obstacles(c.route, obstacles)) continue;
+            const glm::vec2 end = c.route.back();
+            const auto counts = [&](const Segment& s) { return !(s.from_goto && near(s.end.x, end.x) && near(s.end.y, end.y)); };
+            bool on_top = false;
+            for (std::size_t i = 1; c.route.size() >= 3 && i + 1 < c.route.size(); ++i) {
+                const glm::vec2 p = c.route[i - 1];
+                const glm::vec2 q = c.route[i];
+                for (const Segment& s : recorded) {
+                    if (!counts(s)) continue;
+                    const bool h = near(p.y, q.y);
+                    const bool sh = near(s.a.y, s.b.y);
+                    const auto lap = [](float a0, float a1, float b0, float b1) {
+                        return std::min(std::max(a0, a1), std::max(b0, b1)) - std::max(std::min(a0, a1), std::min(b0, b1));
+                    };
+                    if (h && sh && std::fabs(p.y - s.a.y) < tolerance && lap(p.x, q.x, s.a.x, s.b.x) > 0.25f) on_top = true;
+                    if (!h && !sh && std::fabs(p.x - s.a.x) < tolerance && lap(p.y, q.y, s.a.y, s.b.y) > 0.25f) on_top = true;
+                }
+            }
+            if (on_top) continue;
+            std::size_t crossings = 0;
+            const auto crossing = [](glm::vec2 h0, glm::vec2 h1, glm::vec2 v0, glm::vec2 v1) {
+                return std::min(h0.x, h1.x) + 0.25f < v0.x && v0.x < std::max(h0.x, h1.x) - 0.25f &&
+                       std::min(v0.y, v1.y) + 0.25f < h0.y && h0.y < std::max(v0.y, v1.y) - 0.25f;
+            };
+            for (std::size_t i = 1; i < c.route.size(); ++i) {
+                const glm::vec2 p = c.route[i - 1];
+                const glm::vec2 q = c.route[i];
+                for (const Segment& s : recorded) {
+                    if (!counts(s)) continue;
+                    if (near(p.y, q.y) && near(s.a.x, s.b.x)) crossings += crossing(p, q, s.a, s.b);
+                    else if (near(p.x, q.x) && near(s.a.y, s.b.y)) crossings += crossing(s.a, s.b, p, q);
+                }
+            }
+            if (!best || (c.natural && !best->natural) || (c.natural == best->natural && crossings < best_crossings)) {
+                best = &c;
+                best_crossings = crossings;
+            }
+        }
+        if (best) return best->route;
+    }
+    return elbow;
+}
+
+}  // namespace reference
+
+TEST(ActivityGotoRoutes, PartialSelectionChoosesAsTheFullSortWould) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int lane_paths = 0;
+    for (int round = 0; round < 4; ++round) {
+        RoutedGraph g;
+        std::vector<ui2::Rect> boxes;
+        for (int i = 0; i < 45; ++i) {
+            const ui2::Rect box{std::round(next(0, 900)), std::round(next(0, 900)), std::round(next(20, 90)),
+                                std::round(next(20, 60))};
+            boxes.push_back(box);
+            g.node("box", box);
+        }
+        std::vector<reference::Segment> recorded;
+        for (int i = 0; i < 4; ++i) {
+            const float y = std::round(next(0, 900));
+            const auto from = g.node("from", {-50, y, 0, 0});
+            const auto to = g.node("to", {1000, y, 0, 0});
+            g.result.edge_routes[g.edge(from, to)] = {{-50, y}, {1000, y}};
+            recorded.push_back({{-50, y}, {1000, y}, {1000, y}, false});
+        }
+        std::vector<std::uint32_t> gotos;
+        std::vector<std::pair<glm::vec2, glm::vec2>> ends;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec2 a{std::round(next(0, 1000)), std::round(next(0, 1000))};
+            // Every third goto shares a label with the one before.
+            const glm::vec2 b = i % 3 == 2 ? ends.back().second
+                                           : glm::vec2{std::round(next(0, 1000)), std::round(next(0, 1000))};
+            const auto go = g.node("go", {a.x, a.y, 0, 0}, ActivityRole::Goto);
+            const auto label = g.node("label", {b.x, b.y, 0, 0}, ActivityRole::LabelAnchor);
+            gotos.push_back(g.edge(go, label, EdgeBranch::Goto));
+            ends.emplace_back(a, b);
+        }
+        route_gotos(g);
+        for (std::size_t i = 0; i < gotos.size(); ++i) {
+            const RoutePoints want = reference::choose(ends[i].first, ends[i].second, boxes, recorded, kGap, kGap);
+            EXPECT_EQ(text_of(g.route(gotos[i])), text_of(want)) << "round " << round << ", goto " << i;
+            lane_paths += text_of(want) != text_of(elbow_route(ends[i].first, ends[i].second)) ? 1 : 0;
+            for (std::size_t k = 1; k < want.size(); ++k) recorded.push_back({want[k - 1], want[k], want.back(), true});
+        }
+    }
+    EXPECT_GT(lane_paths, 12);  // most gotos take the lane search
+}

@@ -7,6 +7,7 @@
 #include "diagram/activity_structure.hpp"
 #include "diagram/plantuml/activity_structure_index.hpp"
 #include "layout/activity/activity_tile.hpp"
+#include "layout/pipeline/flow_routes.hpp"
 
 namespace {
 
@@ -21,6 +22,29 @@ void route_all(RoutedGraph& g, const ActivityLoopIndex& loops = {}) {
     const diagram::layout::ActivityNodeSizes sizes;
     const diagram::layout::ActivityTileContext context{g.graph, sizes, {}, {}, structure};
     diagram::layout::route_activity_edges(context, index, loops, g.result);
+}
+
+TEST(ActivityRoutes, OutlineToOutlineSegment) {
+    struct Case {
+        const char* what;
+        ui2::Rect source, target;
+        bool source_bar;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"one above the other", {0, 0, 100, 40}, {0, 100, 100, 40}, false, "(50,40)(50,100)"},
+        {"side by side", {0, 0, 100, 40}, {200, 0, 100, 40}, false, "(100,20)(200,20)"},
+        {"a bar end gives its centre", {0, 0, 100, 10}, {0, 100, 100, 40}, true, "(50,5)(50,100)"},
+        {"one centre: that centre twice", {0, 0, 100, 40}, {25, 10, 50, 20}, false, "(50,20)(50,20)"},
+    };
+    for (const Case& c : cases) {
+        diagram::DiagramNode s;
+        diagram::DiagramNode t;
+        s.shape = c.source_bar ? ::model::NodeShape::Bar : ::model::NodeShape::Rect;
+        t.shape = ::model::NodeShape::Rect;
+        const RoutePoints got = diagram::layout::straight_outline_route(s, {c.source, 0}, t, {c.target, 0});
+        EXPECT_EQ(text_of(got), c.want) << c.what;
+    }
 }
 
 TEST(ActivityRoutes, SelfLoopsNestOutward) {
