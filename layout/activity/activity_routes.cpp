@@ -222,6 +222,37 @@ void Router::merge_fan_in(const ActivityEdgeTables& tables) {
     }
 }
 
+bool on_box(glm::vec2 p, const ui2::Rect& r) noexcept {
+    return p.x >= r.x - kAligned && p.x <= right_of(r) + kAligned && p.y >= r.y - kAligned &&
+           p.y <= bottom_of(r) + kAligned;
+}
+
+// Struts for the edges of fork and join bars. A strut is upright at the
+// centre of the end that is no bar, so where that end does not stand over
+// or under the bar it would leave or reach the bar in empty space: such an
+// edge keeps its earlier route.
+void strut_bar_edges_that_meet_their_bars(const DiagramGraph& graph, LayoutResult& result) {
+    std::vector<std::pair<std::uint32_t, RoutePoints>> before;
+    for (const DiagramEdge& edge : graph.edges) {
+        const DiagramNode* s = graph.find_node(edge.from);
+        const DiagramNode* t = graph.find_node(edge.to);
+        if (s == nullptr || t == nullptr) continue;
+        if (s->shape != ::model::NodeShape::Bar && t->shape != ::model::NodeShape::Bar) continue;
+        const auto route = result.edge_routes.find(edge.id);
+        if (route != result.edge_routes.end()) before.emplace_back(edge.id, route->second);
+    }
+    if (!strut_bar_edges(graph, result)) return;
+    for (auto& [id, route] : before) {
+        const DiagramEdge* edge = graph.find_edge(id);
+        RoutePoints& now = result.edge_routes[id];
+        if (edge == nullptr || now.size() < 2 || now == route) continue;
+        const auto s = result.nodes.find(edge->from);
+        const auto t = result.nodes.find(edge->to);
+        if (s == result.nodes.end() || t == result.nodes.end()) continue;
+        if (!on_box(now.front(), s->second) || !on_box(now.back(), t->second)) now = std::move(route);
+    }
+}
+
 ActivityEdgeTables build_tables(const DiagramGraph& graph) {
     ActivityEdgeTables tables;
     for (const DiagramEdge& edge : graph.edges) {
@@ -252,7 +283,7 @@ void route_activity_edges(const ActivityTileContext& context, const plantuml::Ac
     route_activity_loop_back_paths(context, index, loops, tables, result);
     router.merge_fan_in(tables);
     route_activity_loop_breaks(context, index, loops, tables, result);
-    strut_bar_edges(context.graph, result);
+    strut_bar_edges_that_meet_their_bars(context.graph, result);
     route_activity_goto_edges(context, result);
 }
 

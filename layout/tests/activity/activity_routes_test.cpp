@@ -305,3 +305,21 @@ TEST(ActivityLoopRoutes, RecordsAreVisitedInBlockOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActivityRoutes, BarEdgesTakeStrutsThatMeetTheBar) {
+    RoutedGraph g;
+    const auto a = g.node("a", {0, 50, 100, 40});
+    const auto join = g.node("join", {0, 150, 300, 10}, ActivityRole::Join);
+    const auto aside = g.node("aside", {400, 250, 100, 40});
+    g.graph.find_node_mut(join)->shape = ::model::NodeShape::Bar;
+    const auto in = g.edge(a, join);
+    const auto out = g.edge(join, aside);
+    route_all(g);
+    EXPECT_EQ(text_of(g.route(in)), "(50,90)(50,150)");
+    // A strut at x 450 would start beside the bar: the split route stays.
+    EXPECT_EQ(text_of(g.route(out)), "(150,155)(150,205)(450,205)(450,250)");
+}
+
+}  // namespace
