@@ -111,7 +111,7 @@ struct CandidateKey {
     float cost = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
-    std::uint32_t order = 0;
+    std::uint64_t order = 0;
 };
 
 bool better(const CandidateKey& l, const CandidateKey& r) noexcept {
@@ -189,36 +189,43 @@ void lane_lists(glm::vec2 a, glm::vec2 b, std::span<const ui2::Rect> obstacles, 
 }
 
 // The best kGotoCandidateLimit candidates in order, as a full stable sort of
-// all of them would give. The worst kept candidate sits on top of a heap;
-// once it has the natural approach, rows and lanes whose length alone
-// exceeds its cost are passed over.
+// all of them would give. A candidate's generation order is its row index
+// times the number of lanes plus its lane index, so rows and lanes can be
+// visited nearest first. The worst kept candidate sits on top of a heap;
+// once it has the natural approach, candidates whose length alone exceeds
+// its cost cannot enter, and as lengths only grow from there the rest of
+// the row, and then the rest of the rows, are passed over.
 std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::vector<float>& xs,
                                           const std::vector<float>& ys, float row_gap) {
     std::vector<CandidateKey> heap;
     heap.reserve(std::min(kGotoCandidateLimit, xs.size() * ys.size()));
-    std::vector<float> x_length(xs.size());
-    float least_x_length = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        x_length[i] = std::fabs(xs[i] - a.x) + std::fabs(b.x - xs[i]);
-        least_x_length = std::min(least_x_length, x_length[i]);
-    }
-    std::uint32_t order = 0;
+    const auto by_length = [](const std::vector<float>& lanes, float from, float to) {
+        std::vector<std::pair<float, std::uint32_t>> out(lanes.size());
+        for (std::size_t i = 0; i < lanes.size(); ++i) {
+            out[i] = {std::fabs(lanes[i] - from) + std::fabs(to - lanes[i]), static_cast<std::uint32_t>(i)};
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto columns = by_length(xs, a.x, b.x);
+    const auto rows = by_length(ys, a.y, b.y);
+    const auto beyond_worst = [&heap](float length) {
+        return heap.size() == kGotoCandidateLimit && heap.front().natural &&
+               length - kMergeSlack > heap.front().cost;
+    };
+    const std::uint64_t lane_count = xs.size();
     LanePath path{};
-    for (const float y : ys) {
-        const float y_length = std::fabs(y - a.y) + std::fabs(b.y - y);
-        const bool full = heap.size() == kGotoCandidateLimit;
-        if (full && heap.front().natural && y_length + least_x_length - kMergeSlack > heap.front().cost) continue;
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            const float x = xs[i];
+    for (const auto& [y_length, row] : rows) {
+        if (columns.empty() || beyond_worst(y_length + columns.front().first)) break;
+        const float y = ys[row];
+        for (const auto& [x_length, column] : columns) {
+            if (beyond_worst(y_length + x_length)) break;
+            const float x = xs[column];
             if (near(x, a.x)) continue;
-            const std::uint32_t this_order = order++;
-            if (heap.size() == kGotoCandidateLimit && heap.front().natural &&
-                y_length + x_length[i] - kMergeSlack > heap.front().cost) {
-                continue;
-            }
             const int n = lane_path(a, b, x, y, path);
             if (n < 2) continue;
-            const CandidateKey key{natural_approach(path, n, a, b), path_cost(path, n, row_gap), x, y, this_order};
+            const CandidateKey key{natural_approach(path, n, a, b), path_cost(path, n, row_gap), x, y,
+                                   row * lane_count + column};
             if (heap.size() < kGotoCandidateLimit) {
                 heap.push_back(key);
                 std::push_heap(heap.begin(), heap.end(), better);
