@@ -5,12 +5,15 @@
 // test that reads every fixture under tests/data/fuzz/<reader>/.
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "diagram/plantuml/activity_reader.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "layout/activity/activity_tile.hpp"
 #include "layout/engines/elk_clients.hpp"
 #include "layout/engines/elk_server_engine.hpp"
 #include "layout/engines/graphviz_engine.hpp"
@@ -118,12 +121,51 @@ inline Findings check_graphviz_json(std::string_view text) {
     return findings;
 }
 
+// Any text as a PlantUML activity diagram through the tile layout: nothing
+// throws, every box and route point is a number, every edge whose two nodes
+// are placed has a route, and a second run gives the same layout.
+inline Findings check_activity_tile_layout(std::string_view text) {
+    Findings findings;
+    try {
+        const auto parsed = diagram::parser::plantuml::parse_activity(text);
+        const diagram::DiagramGraph& graph = parsed.result.graph;
+        diagram::layout::ActivityNodeSizes sizes;
+        for (const diagram::DiagramNode& node : graph.nodes) {
+            if (diagram::is_jump_anchor(node)) sizes[node.id] = {0.0f, 0.0f};
+        }
+        const diagram::layout::LayoutResult first = diagram::layout::build_activity_tiles(graph, sizes, {});
+        const diagram::layout::LayoutResult second = diagram::layout::build_activity_tiles(graph, sizes, {});
+        findings.expect(first.nodes == second.nodes && first.edge_routes == second.edge_routes,
+                        "two runs give one layout");
+        bool finite = true;
+        for (const auto& [id, box] : first.nodes) {
+            finite = finite && std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) &&
+                     std::isfinite(box.height);
+        }
+        for (const auto& [id, route] : first.edge_routes) {
+            for (const glm::vec2 p : route) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        }
+        findings.expect(finite, "boxes and routes are numbers");
+        bool routed = true;
+        for (const diagram::DiagramEdge& edge : graph.edges) {
+            if (!first.nodes.contains(edge.from) || !first.nodes.contains(edge.to)) continue;
+            const auto route = first.edge_routes.find(edge.id);
+            routed = routed && route != first.edge_routes.end() && route->second.size() >= 2;
+        }
+        findings.expect(routed, "every edge between placed nodes is routed");
+    } catch (const std::exception& e) {
+        findings.add(std::string("the layout threw: ") + e.what());
+    }
+    return findings;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view);
 };
 
-inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
+    {"activity_tile", &check_activity_tile_layout},
     {"elk_answer", &check_elk_answer},
     {"graphviz_json", &check_graphviz_json},
 }};
