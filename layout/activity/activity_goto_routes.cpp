@@ -77,6 +77,106 @@ bool points_clear(const glm::vec2* p, int n, std::span<const ui2::Rect> obstacle
     return true;
 }
 
+// The obstacles bucketed by a grid of square cells, each under every cell
+// its enlarged box reaches, so that a segment is tested against the boxes of
+// the cells its bounding box covers only. Same answers as a scan of all.
+class ObstacleGrid {
+public:
+    explicit ObstacleGrid(std::span<const ui2::Rect> obstacles) : obstacles_(obstacles) {
+        if (obstacles.empty()) return;
+        float min_x = std::numeric_limits<float>::max();
+        float min_y = min_x;
+        float max_x = std::numeric_limits<float>::lowest();
+        float max_y = max_x;
+        for (const ui2::Rect& o : obstacles) {
+            min_x = std::min(min_x, o.x - kObstacleClearance);
+            min_y = std::min(min_y, o.y - kObstacleClearance);
+            max_x = std::max(max_x, o.x + o.width + kObstacleClearance);
+            max_y = std::max(max_y, o.y + o.height + kObstacleClearance);
+        }
+        const double area = (static_cast<double>(max_x) - min_x) * (static_cast<double>(max_y) - min_y);
+        const double cell = std::sqrt(area / static_cast<double>(obstacles.size()));
+        if (!(cell > 1e-3) || !std::isfinite(cell)) return;  // one scan serves
+        x0_ = min_x;
+        y0_ = min_y;
+        cell_ = static_cast<float>(cell);
+        columns_ = std::clamp(static_cast<int>((max_x - min_x) / cell_) + 1, 1, 4096);
+        rows_ = std::clamp(static_cast<int>((max_y - min_y) / cell_) + 1, 1, 4096);
+        std::vector<std::uint32_t> counts(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
+        const auto each_cell = [&](const ui2::Rect& o, auto&& visit) {
+            const int c0 = column(o.x - kObstacleClearance);
+            const int c1 = column(o.x + o.width + kObstacleClearance);
+            const int r0 = row(o.y - kObstacleClearance);
+            const int r1 = row(o.y + o.height + kObstacleClearance);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c);
+            }
+        };
+        for (const ui2::Rect& o : obstacles) each_cell(o, [&](std::size_t cell_index) { ++counts[cell_index + 1]; });
+        for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+        starts_ = counts;
+        members_.resize(counts.back());
+        for (std::uint32_t i = 0; i < obstacles.size(); ++i) {
+            each_cell(obstacles[i], [&](std::size_t cell_index) { members_[counts[cell_index]++] = i; });
+        }
+    }
+
+    bool segment_clear(glm::vec2 a, glm::vec2 b) const noexcept {
+        if (starts_.empty()) return diagram::layout::segment_clear(a, b, obstacles_);
+        const float min_x = std::min(a.x, b.x);
+        const float max_x = std::max(a.x, b.x);
+        const float min_y = std::min(a.y, b.y);
+        const float max_y = std::max(a.y, b.y);
+        const int c0 = column(min_x);
+        const int c1 = column(max_x);
+        const int r0 = row(min_y);
+        const int r1 = row(max_y);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const std::size_t cell_index = static_cast<std::size_t>(r) * columns_ + c;
+                for (std::uint32_t k = starts_[cell_index]; k < starts_[cell_index + 1]; ++k) {
+                    const ui2::Rect& o = obstacles_[members_[k]];
+                    if (max_x > o.x - kObstacleClearance && o.x + o.width + kObstacleClearance > min_x &&
+                        max_y > o.y - kObstacleClearance && o.y + o.height + kObstacleClearance > min_y) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    bool points_clear(const glm::vec2* p, int n) const noexcept {
+        for (int i = 1; i < n; ++i) {
+            if (!segment_clear(p[i - 1], p[i])) return false;
+        }
+        return true;
+    }
+
+    bool has_cells() const noexcept { return !starts_.empty(); }
+    std::size_t cell_count() const noexcept { return static_cast<std::size_t>(columns_) * rows_; }
+    std::size_t cell_at(int column, int row) const noexcept { return static_cast<std::size_t>(row) * columns_ + column; }
+    // Cells clamp to the grid: the border cells take in whatever lies beyond.
+    int column(float x) const noexcept {
+        const float c = std::floor((x - x0_) / cell_);
+        return c <= 0.0f ? 0 : (c >= static_cast<float>(columns_ - 1) ? columns_ - 1 : static_cast<int>(c));
+    }
+    int row(float y) const noexcept {
+        const float r = std::floor((y - y0_) / cell_);
+        return r <= 0.0f ? 0 : (r >= static_cast<float>(rows_ - 1) ? rows_ - 1 : static_cast<int>(r));
+    }
+
+private:
+    std::span<const ui2::Rect> obstacles_;
+    float x0_ = 0.0f;
+    float y0_ = 0.0f;
+    float cell_ = 1.0f;
+    int columns_ = 1;
+    int rows_ = 1;
+    std::vector<std::uint32_t> starts_;   // per cell, into members_; one more than cells
+    std::vector<std::uint32_t> members_;  // obstacle indices, cell after cell
+};
+
 struct RouteSegment {
     glm::vec2 a;
     glm::vec2 b;
@@ -84,10 +184,67 @@ struct RouteSegment {
     bool from_goto = false;
 };
 
-void record_segments(std::vector<RouteSegment>& into, const glm::vec2* p, std::size_t n, bool from_goto) {
-    if (n < 2) return;
-    for (std::size_t i = 1; i < n; ++i) into.push_back({p[i - 1], p[i], p[n - 1], from_goto});
-}
+// The segments of the routes drawn so far, bucketed by the obstacle grid's
+// cells (the border cells take in what lies beyond), so that a run meets
+// only the segments near it; each segment is met once per question.
+class RecordedRoutes {
+public:
+    explicit RecordedRoutes(const ObstacleGrid& grid) : grid_(grid), cells_(grid.has_cells() ? grid.cell_count() : 0) {}
+
+    void add(const glm::vec2* p, std::size_t n, bool from_goto) {
+        if (n < 2) return;
+        for (std::size_t i = 1; i < n; ++i) {
+            const auto index = static_cast<std::uint32_t>(segments_.size());
+            segments_.push_back({p[i - 1], p[i], p[n - 1], from_goto});
+            stamps_.push_back(0);
+            if (cells_.empty()) continue;
+            each_cell(p[i - 1], p[i], 0.0f, [&](std::size_t cell) { cells_[cell].push_back(index); });
+        }
+    }
+
+    // Calls visit for every segment whose box comes within pad of the run's
+    // box, until it returns true; whether one did.
+    template <typename Visit>
+    bool any_near(glm::vec2 p, glm::vec2 q, float pad, Visit&& visit) const {
+        if (cells_.empty()) {
+            for (const RouteSegment& s : segments_) {
+                if (visit(s)) return true;
+            }
+            return false;
+        }
+        if (++question_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            question_ = 1;
+        }
+        bool found = false;
+        each_cell(p, q, pad, [&](std::size_t cell) {
+            for (const std::uint32_t index : cells_[cell]) {
+                if (found || stamps_[index] == question_) continue;
+                stamps_[index] = question_;
+                found = visit(segments_[index]);
+            }
+        });
+        return found;
+    }
+
+private:
+    template <typename Visit>
+    void each_cell(glm::vec2 p, glm::vec2 q, float pad, Visit&& visit) const {
+        const int c0 = grid_.column(std::min(p.x, q.x) - pad);
+        const int c1 = grid_.column(std::max(p.x, q.x) + pad);
+        const int r0 = grid_.row(std::min(p.y, q.y) - pad);
+        const int r1 = grid_.row(std::max(p.y, q.y) + pad);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) visit(grid_.cell_at(c, r));
+        }
+    }
+
+    const ObstacleGrid& grid_;
+    std::vector<RouteSegment> segments_;
+    std::vector<std::vector<std::uint32_t>> cells_;
+    mutable std::vector<std::uint32_t> stamps_;
+    mutable std::uint32_t question_ = 0;
+};
 
 bool across(glm::vec2 a, glm::vec2 b) noexcept { return std::fabs(b.y - a.y) < kGotoTolerance; }
 bool upright(glm::vec2 a, glm::vec2 b) noexcept { return std::fabs(b.x - a.x) < kGotoTolerance; }
@@ -242,7 +399,8 @@ std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::v
 
 struct Search {
     std::span<const ui2::Rect> obstacles;
-    const std::vector<RouteSegment>* recorded = nullptr;
+    const ObstacleGrid* grid = nullptr;
+    const RecordedRoutes* recorded = nullptr;
     float row_gap = 0.0f;
     float column_gap = 0.0f;
 };
@@ -250,40 +408,42 @@ struct Search {
 bool ignored(const RouteSegment& s, glm::vec2 end) noexcept { return s.from_goto && same_point(s.route_end, end); }
 
 // A run other than the last lies on top of a recorded one.
-bool runs_on_top(const LanePath& r, int n, const std::vector<RouteSegment>& recorded, float tolerance) noexcept {
+bool runs_on_top(const LanePath& r, int n, const RecordedRoutes& recorded, float tolerance) {
     if (n < 3) return false;
     const glm::vec2 end = r[static_cast<std::size_t>(n - 1)];
     for (int i = 1; i + 1 < n; ++i) {
         const glm::vec2 p = r[i - 1];
         const glm::vec2 q = r[i];
         const bool h = across(p, q);
-        for (const RouteSegment& s : recorded) {
-            if (ignored(s, end)) continue;
+        const bool on_top = recorded.any_near(p, q, tolerance, [&](const RouteSegment& s) {
+            if (ignored(s, end)) return false;
             const bool sh = across(s.a, s.b);
-            if (h && sh) {
-                if (std::fabs(p.y - s.a.y) < tolerance && overlap(p.x, q.x, s.a.x, s.b.x) > kGotoTolerance) return true;
-            } else if (!h && !sh) {
-                if (std::fabs(p.x - s.a.x) < tolerance && overlap(p.y, q.y, s.a.y, s.b.y) > kGotoTolerance) return true;
-            }
-        }
+            if (h && sh) return std::fabs(p.y - s.a.y) < tolerance && overlap(p.x, q.x, s.a.x, s.b.x) > kGotoTolerance;
+            if (!h && !sh) return std::fabs(p.x - s.a.x) < tolerance && overlap(p.y, q.y, s.a.y, s.b.y) > kGotoTolerance;
+            return false;
+        });
+        if (on_top) return true;
     }
     return false;
 }
 
-std::size_t crossing_count(const LanePath& r, int n, const std::vector<RouteSegment>& recorded) noexcept {
+std::size_t crossing_count(const LanePath& r, int n, const RecordedRoutes& recorded) {
     const glm::vec2 end = r[static_cast<std::size_t>(n - 1)];
     std::size_t count = 0;
     for (int i = 1; i < n; ++i) {
         const glm::vec2 p = r[i - 1];
         const glm::vec2 q = r[i];
-        for (const RouteSegment& s : recorded) {
-            if (ignored(s, end)) continue;
-            if (across(p, q) && upright(s.a, s.b)) {
+        const bool h = across(p, q);
+        const bool v = upright(p, q);
+        recorded.any_near(p, q, 0.0f, [&](const RouteSegment& s) {
+            if (ignored(s, end)) return false;
+            if (h && upright(s.a, s.b)) {
                 count += crosses(p, q, s.a, s.b) ? 1 : 0;
-            } else if (upright(p, q) && across(s.a, s.b)) {
+            } else if (v && across(s.a, s.b)) {
                 count += crosses(s.a, s.b, p, q) ? 1 : 0;
             }
-        }
+            return false;
+        });
     }
     return count;
 }
@@ -305,7 +465,7 @@ std::optional<RoutePoints> search_lanes(glm::vec2 a, glm::vec2 b, const Search& 
             const CandidateKey& c = candidates[i];
             if (best != nullptr && best->natural && !c.natural) break;  // nothing later can win
             const int n = lane_path(a, b, c.x, c.y, path);
-            if (clear[i] == 2) clear[i] = points_clear(path.data(), n, search.obstacles) ? 1 : 0;
+            if (clear[i] == 2) clear[i] = search.grid->points_clear(path.data(), n) ? 1 : 0;
             if (clear[i] == 0) continue;
             if (runs_on_top(path, n, *search.recorded, tolerance)) continue;
             const std::size_t crossings = crossing_count(path, n, *search.recorded);
@@ -366,14 +526,15 @@ void route_goto_edges(const DiagramGraph& graph, const ActivityStructure& struct
         const ui2::Rect& r = box->second;
         if (r.width > 0.0f && r.height > 0.0f && finite(r)) obstacles.push_back(r);
     }
-    std::vector<RouteSegment> recorded;
+    const ObstacleGrid grid(obstacles);
+    RecordedRoutes recorded(grid);
     for (const DiagramEdge& edge : graph.edges) {
         if (edge.branch() == EdgeBranch::Goto || !structure.edge_is_drawn(edge)) continue;
         const auto route = result.edge_routes.find(edge.id);
         if (route == result.edge_routes.end()) continue;
-        record_segments(recorded, route->second.data(), route->second.size(), false);
+        recorded.add(route->second.data(), route->second.size(), false);
     }
-    const Search search{obstacles, &recorded, row_gap, column_gap};
+    const Search search{obstacles, &grid, &recorded, row_gap, column_gap};
     for (const DiagramEdge& edge : graph.edges) {
         if (edge.branch() != EdgeBranch::Goto) continue;
         const auto source = result.nodes.find(edge.from);
@@ -387,10 +548,10 @@ void route_goto_edges(const DiagramGraph& graph, const ActivityStructure& struct
             continue;
         }
         const bool finite_ends = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
-        if (finite_ends && !route_clear_of_obstacles(chosen, obstacles)) {
+        if (finite_ends && !grid.points_clear(chosen.data(), static_cast<int>(chosen.size()))) {
             if (std::optional<RoutePoints> lanes = search_lanes(a, b, search)) chosen = std::move(*lanes);
         }
-        record_segments(recorded, chosen.data(), chosen.size(), true);
+        recorded.add(chosen.data(), chosen.size(), true);
         result.edge_routes[edge.id] = std::move(chosen);
     }
 }
