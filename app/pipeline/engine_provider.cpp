@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "layout/activity/activity_tile_engine.hpp"
+
 namespace app::pipeline {
 
 namespace {
@@ -108,13 +110,15 @@ std::unique_ptr<layout::ILayoutEngine> make_engine(const EngineRequest& request,
         auto client = elk_client_for(request, config, health);
         return std::make_unique<layout::ElkServerEngine>(std::move(config), std::move(client));
     }
-    return make_local_engine(kind, request.dagre_parameters, layered);
+    return make_local_engine(kind, request.dagre_parameters, layered, request.graph);
 }
 
 std::unique_ptr<layout::ILayoutEngine> make_local_engine(layout::LayoutEngineKind kind,
                                                          const layout::DagreParameters& parameters,
-                                                         const layout::LayeredLayoutEntry& layered) {
+                                                         const layout::LayeredLayoutEntry& layered,
+                                                         const diagram::DiagramGraph* graph) {
     if (kind == layout::LayoutEngineKind::graphviz) return std::make_unique<layout::GraphvizEngine>();
+    if (kind == layout::LayoutEngineKind::activity_tile) return std::make_unique<diagram::layout::ActivityTileEngine>(graph);
     return std::make_unique<layout::DagreEngine>(parameters, layered);
 }
 

@@ -108,13 +108,6 @@ std::vector<diagram::parser::ParseError> engine_choice_notices(const EngineChoic
         message += layout::engine_display_name(choice.engine);
         notices.push_back(diagram::parser::make_note_diagnostic(0, 0, std::move(message)));
     }
-    // The local engines build no Activity Tile layout yet; Dagre lays it out.
-    if (choice.engine == layout::LayoutEngineKind::activity_tile) {
-        std::string message(layout::engine_display_name(layout::LayoutEngineKind::activity_tile));
-        message += " is not built yet; laid out with ";
-        message += layout::engine_display_name(layout::LayoutEngineKind::dagre);
-        notices.push_back(diagram::parser::make_note_diagnostic(0, 0, std::move(message)));
-    }
     return notices;
 }
 

@@ -55,11 +55,11 @@ TEST_F(PlantumlActivityCli, ExportDrawsTheFlow) {
     EXPECT_NE(drawn.find("<svg"), std::string::npos);
 }
 
-TEST_F(PlantumlActivityCli, TheActivityTileEngineSaysDagreStandsIn) {
+TEST_F(PlantumlActivityCli, TheActivityTileEngineLaysItOut) {
     const app::testing::ProgramRun exported =
         run({"export", "cook.puml", "--engine", "activity-tile", "-o", "tile.svg"});
     EXPECT_EQ(exported.exit_code, 0) << exported.err;
-    EXPECT_EQ(exported.err, "cook.puml: warning: Activity Tile is not built yet; laid out with Dagre + libavoid [note]\n");
+    EXPECT_EQ(exported.err.find("not built yet"), std::string::npos) << exported.err;
     EXPECT_NE(svg("tile.svg").find("<svg"), std::string::npos);
 }
 

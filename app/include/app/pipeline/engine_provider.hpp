@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "diagram/graph.hpp"
 #include "layout/engine_kind.hpp"
 #include "layout/engines/dagre_engine.hpp"
 #include "layout/engines/elk_clients.hpp"
@@ -37,6 +38,9 @@ struct EngineRequest {
     std::int32_t elk_timeout_ms = 5000;  // 0 or less means 5000
     layout::ElkOptions elk_options;
     layout::DagreParameters dagre_parameters;
+    // The diagram's graph, for the activity tile engine; it must outlive the
+    // engine. Null when the caller has none.
+    const diagram::DiagramGraph* graph = nullptr;
     std::optional<PreloadedElkAnswer> preloaded_answer;
     // The ELK answer is awaited elsewhere: new ELK engines report pending and send nothing.
     bool elk_answer_pending = false;
@@ -124,10 +128,12 @@ std::unique_ptr<layout::ILayoutEngine> make_engine(const EngineRequest& request,
                                                    layout::ElkServerHealth& health,
                                                    const layout::LayeredLayoutEntry& layered);
 
-// Graphviz for the graphviz kind; "dagre" for every other kind (the activity tile,
-// grid-band and self-routing kinds included) and for unknown values.
+// Graphviz for the graphviz kind; the activity tile engine over the graph for
+// the activity tile kind; "dagre" for every other kind (the grid-band and
+// self-routing kinds included) and for unknown values.
 std::unique_ptr<layout::ILayoutEngine> make_local_engine(layout::LayoutEngineKind kind,
                                                          const layout::DagreParameters& parameters,
-                                                         const layout::LayeredLayoutEntry& layered);
+                                                         const layout::LayeredLayoutEntry& layered,
+                                                         const diagram::DiagramGraph* graph = nullptr);
 
 }  // namespace app::pipeline
