@@ -36,7 +36,7 @@ void lay_out(FlowchartState& out, diagram::DiagramGraph&& graph, const diagram::
              const pipeline::BuildContext& build, pipeline::EngineReport* usage, std::string& context) {
     const diagram::layout::LayoutConfig config = pipeline::layout_config_for(build);
     pipeline::EngineSelection selection;
-    if (build.engine_provider != nullptr) selection = build.engine_provider->engine_for(engine_request_of(build));
+    if (build.engine_provider != nullptr) selection = build.engine_provider->engine_for(engine_request_of(build, &graph));
     const layout::ILayoutEngine* engine = selection.engine_ptr();
     if (engine == nullptr) throw std::runtime_error("no layout engine for the diagram");
     context = std::string(engine->name());

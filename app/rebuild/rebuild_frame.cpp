@@ -5,9 +5,10 @@
 
 namespace app::detail {
 
-pipeline::EngineRequest engine_request_of(const pipeline::BuildContext& build) {
+pipeline::EngineRequest engine_request_of(const pipeline::BuildContext& build, const diagram::DiagramGraph* graph) {
     pipeline::EngineRequest request;
     request.kind = build.engine_kind;
+    request.graph = graph;
     request.elk_url = build.elk_url;
     request.elk_timeout_ms = build.elk_timeout_ms;
     return request;

@@ -12,8 +12,11 @@
 
 namespace app::detail {
 
-// What the build's engine kind asks of the engine provider.
-pipeline::EngineRequest engine_request_of(const pipeline::BuildContext& build);
+// What the build's engine kind asks of the engine provider, with the graph
+// for engines that read it (the activity tile); the graph must outlive the
+// engine.
+pipeline::EngineRequest engine_request_of(const pipeline::BuildContext& build,
+                                          const diagram::DiagramGraph* graph = nullptr);
 
 // A router of the build's router provider when the kind routes the build's
 // engine with one; null otherwise, or without a provider.
