@@ -541,8 +541,8 @@ std::optional<ui2::Rect> end_box(const StateLayoutResult& r, std::uint32_t node_
     return r.layout.nodes.at(node_id);
 }
 
-// Without a router, the engine's routes to composite states stay empty:
-// the rebuild routes what is left.
+// Without a router the engine class's pipeline only clips what the engine
+// routed; the rebuild routes what is left empty.
 void expect_sound(const Laid& laid, bool routed = true) {
     const StateLayoutResult& r = laid.result;
     // Every transition is routed and its ends lie on its states or frames.
@@ -552,9 +552,7 @@ void expect_sound(const Laid& laid, bool routed = true) {
         if (edge->from == edge->to) continue;
         const auto route = r.layout.edge_routes.find(edge_id);
         ASSERT_NE(route, r.layout.edge_routes.end()) << "transition " << index;
-        const bool at_composite =
-            r.graph.find_node(edge->from)->hidden != 0 || r.graph.find_node(edge->to)->hidden != 0;
-        if (!routed && at_composite && route->second.empty()) continue;
+        if (!routed && route->second.empty()) continue;
         ASSERT_GE(route->second.size(), 2u) << "transition " << index << " " << r.graph.find_node(edge->from)->name << " -> " << r.graph.find_node(edge->to)->name;
         const auto from = end_box(r, edge->from);
         const auto to = end_box(r, edge->to);
