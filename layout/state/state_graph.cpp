@@ -140,8 +140,8 @@ std::string note_chain_target(const StateDiagramModel& model, std::size_t index)
 void add_note_nodes_of_model(const StateDiagramModel& model, const StateLayoutConfig& config, StateGraphBuild& build) {
     if (model.notes.empty()) return;
     const std::vector<NoteSide> positions = diagram::statediag::effective_note_positions(model);
-    std::vector<NoteSpec> specs;
-    specs.reserve(model.notes.size());
+    std::vector<NoteSpec> records;
+    records.reserve(model.notes.size());
     for (std::size_t i = 0; i < model.notes.size(); ++i) {
         const diagram::statediag::StateNote& note = model.notes[i];
         const std::string target = note_chain_target(model, i);
@@ -154,14 +154,14 @@ void add_note_nodes_of_model(const StateDiagramModel& model, const StateLayoutCo
                 direction = holder->direction.value_or(build.graph.direction);
         }
         const NoteSide position = i < positions.size() ? positions[i] : note.position;
-        NoteSpec spec;
-        spec.name = state_note_name(i);
-        spec.text = note.text;
-        spec.target = note.anchor ? 0 : target_node;
-        spec.side = rotate_note_side(note_side_index(static_cast<std::uint8_t>(position)), direction);
-        specs.push_back(std::move(spec));
+        NoteSpec record;
+        record.name = state_note_name(i);
+        record.text = note.text;
+        record.target = note.anchor ? 0 : target_node;
+        record.side = rotate_note_side(note_side_index(static_cast<std::uint8_t>(position)), direction);
+        records.push_back(std::move(record));
     }
-    const std::vector<CreatedNote> created = add_state_notes(build.graph, specs);
+    const std::vector<CreatedNote> created = add_state_notes(build.graph, records);
     const ITextMetrics& metrics = default_label_metrics(config.text_metrics);
     const LabelTextFormat format = fold_format_three_to_five(config.notation);
     for (std::size_t j = 0; j < created.size(); ++j) {

@@ -579,6 +579,26 @@ void expect_sound(const Laid& laid, bool routed = true) {
             EXPECT_TRUE(holds(parent->second, frame->second)) << s.name;
         }
     }
+    // Routes between two states of a frame stay inside it.
+    if (routed) {
+        for (const DiagramSubgraph& s : r.graph.subgraphs) {
+            const auto frame = r.layout.subgraph_boxes.find(s.id);
+            if (frame == r.layout.subgraph_boxes.end()) continue;
+            const auto member = [&](std::uint32_t id) {
+                return std::find(s.members.begin(), s.members.end(), id) != s.members.end();
+            };
+            for (const DiagramEdge& edge : r.graph.edges) {
+                if (!r.edge_transition.contains(edge.id) || !member(edge.from) || !member(edge.to)) continue;
+                const DiagramNode* from = r.graph.find_node(edge.from);
+                const DiagramNode* to = r.graph.find_node(edge.to);
+                if (from->hidden != 0 || to->hidden != 0) continue;
+                for (const glm::vec2& p : r.layout.edge_routes.at(edge.id)) {
+                    EXPECT_TRUE(holds(frame->second, {p.x, p.y, 0.0f, 0.0f}))
+                        << s.name << ": " << from->name << " -> " << to->name << " at " << p.x << "," << p.y;
+                }
+            }
+        }
+    }
     // Notes are clear of the state boxes.
     for (std::size_t i = 0; i < r.note_boxes.size(); ++i) {
         for (const DiagramNode& node : r.graph.nodes) {
