@@ -422,6 +422,81 @@ TEST(ExtendBoundsByBoxes, GrowsAndKeepsWithoutBoxes) {
 }
 
 // ---------------------------------------------------------------------------
+// Note placement after the engine
+
+struct NotePlacementFixture {
+    StateDiagramModel model;
+    StateLayoutCore core;
+
+    void build() { core.build = build_state_graph(model, {}); }
+    void note(std::string target, NoteSide side) {
+        diagram::statediag::StateNote n;
+        n.target = std::move(target);
+        n.position = side;
+        n.text = "note";
+        model.notes.push_back(n);
+    }
+    NodeBox& box(std::string_view name) { return core.layout.nodes[core.build.node_of_state.at(std::string(name))]; }
+    bool place() { return place_state_notes(model, core, {}, core.layout, 20.0f); }
+};
+
+TEST(PlaceStateNotes, PushedUpWhenThatIsTheShorterWay) {
+    NotePlacementFixture f;
+    f.model.states = {state("A"), state("B")};
+    f.note("A", NoteSide::Left);
+    f.build();
+    f.box("A") = NodeBox{{200, 100, 120, 40}, 0};
+    f.box("B") = NodeBox{{40, 105, 80, 60}, 0};
+    f.box("__state_note_0") = NodeBox{{50, 90, 60, 20}, 0};
+    EXPECT_TRUE(f.place());
+    // Down would be 165 + 20; up is 105 - 20 - 20.
+    EXPECT_EQ(f.box("__state_note_0"), (NodeBox{{50, 65, 60, 20}, 0}));
+}
+
+TEST(PlaceStateNotes, ColumnsPerSideAndCompositeTargetsUseTheirFrames) {
+    NotePlacementFixture f;
+    f.model.states = {state("A"), state("P"), state("X")};
+    diagram::statediag::CompositeInfo p;
+    p.id = "P";
+    p.members = {"X"};
+    f.model.composites = {p};
+    f.note("A", NoteSide::Left);
+    f.note("A", NoteSide::Left);
+    f.note("P", NoteSide::Top);
+    f.build();
+    f.box("A") = NodeBox{{300, 0, 120, 40}, 0};
+    f.box("X") = NodeBox{{1000, 1000, 120, 40}, 0};
+    f.core.layout.subgraph_boxes[f.core.build.subgraph_of_composite.at("P")] = {900, 900, 400, 200};
+    f.box("__state_note_0") = NodeBox{{100, 0, 50, 20}, 0};   // right edge 150
+    f.box("__state_note_1") = NodeBox{{180, 60, 80, 20}, 0};  // right edge 260
+    f.box("__state_note_2") = NodeBox{{0, 700, 40, 20}, 0};
+    EXPECT_TRUE(f.place());
+    EXPECT_EQ(f.box("__state_note_0").x + 50.0f, 260.0f);
+    EXPECT_EQ(f.box("__state_note_1").x + 80.0f, 260.0f);
+    EXPECT_FALSE(overlaps(f.box("__state_note_0"), f.box("__state_note_1")));
+    // Centred on the frame, its height kept.
+    EXPECT_EQ(f.box("__state_note_2").x, 900.0f + (400.0f - 40.0f) * 0.5f);
+    EXPECT_EQ(f.box("__state_note_2").y, 700.0f);
+}
+
+TEST(PlaceStateNotes, NotesWithoutSideOrTargetStayAndNothingMovesWhenAllSit) {
+    NotePlacementFixture f;
+    f.model.states = {state("A")};
+    f.note("A", NoteSide::Floating);
+    f.note("", NoteSide::Left);
+    f.note("A", NoteSide::Right);
+    f.build();
+    f.box("A") = NodeBox{{0, 0, 120, 40}, 0};
+    f.box("__state_note_0") = NodeBox{{5, 5, 30, 20}, 0};
+    f.box("__state_note_1") = NodeBox{{500, 500, 30, 20}, 0};
+    f.box("__state_note_2") = NodeBox{{140, 10, 30, 20}, 0};  // already where it belongs
+    EXPECT_FALSE(f.place());
+    EXPECT_EQ(f.box("__state_note_0"), (NodeBox{{5, 5, 30, 20}, 0}));
+    EXPECT_EQ(f.box("__state_note_1"), (NodeBox{{500, 500, 30, 20}, 0}));
+    EXPECT_EQ(f.box("__state_note_2"), (NodeBox{{140, 10, 30, 20}, 0}));
+}
+
+// ---------------------------------------------------------------------------
 // Box fitting after routing
 
 TEST(SnapRouteEnds, HorizontalEndsGoToTheSideTheRouteComesFrom) {
