@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/log_message.hpp"
 #include "app/pipeline/build_context.hpp"
 #include "app/pipeline/document_status.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
@@ -51,6 +52,10 @@ void take_layout(StateDiagramState& state, statelayout::StateLayoutResult&& resu
     part.node_index = std::move(result.node_of_state);
     part.debug_report = std::move(result.debug_report);
     state.transition_by_edge = std::move(result.edge_transition);
+    // What the layout left out of the model: repeated states, containment loops.
+    if (log_enabled(kLogWarn)) {
+        for (const diagram::parser::ParseError& diagnostic : result.diagnostics) log_message(kLogWarn, diagnostic.message);
+    }
 }
 
 ui2::Rect box_or_default(const diagram::layout::NodeBox& box, glm::vec2 fallback) {
