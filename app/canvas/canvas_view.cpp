@@ -26,6 +26,8 @@
 #include "diagram/render/label_text.hpp"
 #include "diagram/render/sequence_render.hpp"
 #include "diagram/render/state_render.hpp"
+#include "diagram/layout/note_nodes.hpp"
+#include "layout/state/state_layout.hpp"
 #include "ui2/assets/image_data.hpp"
 
 namespace app {
@@ -277,8 +279,17 @@ void draw_class_state(const ClassState& state, const SceneStep& step) {
 void draw_state_diagram_state(const StateDiagramState& state, const SceneStep& step) {
     dr::StateRenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
-    const std::unordered_map<std::uint32_t, std::size_t> transitions;
-    const dr::StateSceneView view{state.model, state.flowchart.node_index, transitions, {}, {}, {}, {}};
+    // One box per note, by its node's name, from the drawn layout.
+    std::vector<std::string> note_names;
+    note_names.reserve(state.model.notes.size());
+    for (std::size_t i = 0; i < state.model.notes.size(); ++i)
+        note_names.push_back(diagram::layout::state_note_name(i));
+    std::vector<ui2::Rect> note_boxes;
+    diagram::layout::statediag::boxes_for_names(note_names, state.flowchart.node_index, state.flowchart.layout,
+                                                note_boxes);
+    const dr::StateSceneView view{state.model,  state.flowchart.node_index, state.transition_by_edge,
+                                  note_boxes,   note_names,                 state.link_note_boxes,
+                                  {}};
     const dr::RenderArgs args{step.context, state.flowchart.layout, step.view, step.z,
                               visible_area_of(step.visible_rect), nullptr, nullptr};
     dr::render_state_diagram(args, state.flowchart.graph, view, config, step.inputs.render_cache);

@@ -8,6 +8,7 @@
 #include "app/rebuild/c4_rebuild.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
 #include "app/rebuild/mixed_rebuild.hpp"
+#include "app/rebuild/state_rebuild.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
 #include "layout/routing/edge_router.hpp"
 #include "layout/sequence/sequence_passes.hpp"
@@ -95,6 +96,7 @@ DiagramState rebuild_view_of_type(const ViewRebuild& rebuild) {
         case model::ViewType::C4Component:
         case model::ViewType::C4Dynamic:
         case model::ViewType::C4Deployment: return rebuild_c4_state(rebuild);
+        case model::ViewType::StateDiagram: return rebuild_state_diagram_state(rebuild);
         // The other types' rebuilds are not built yet.
         default: return std::monostate{};
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The promises of the layout engines' readers of outside input, checked on
-// any input. Shared by the fuzz targets beside this file and the regression
+// The promises of the layout engines' readers of outside input, and of the
+// state layout over any state text, checked on any input. Shared by the fuzz targets beside this file and the regression
 // test that reads every fixture under tests/data/fuzz/<reader>/.
 
 #include <array>
@@ -18,6 +18,10 @@
 #include "layout/engines/elk_server_engine.hpp"
 #include "layout/engines/graphviz_engine.hpp"
 #include "layout/graphviz/graphviz_json.hpp"
+#include "diagram/plantuml/state_grammar.hpp"
+#include "diagram/statediag/state_reader.hpp"
+#include "layout/engines/dagre_engine.hpp"
+#include "layout/state/state_layout.hpp"
 
 namespace layout::fuzz {
 
@@ -159,15 +163,50 @@ inline Findings check_activity_tile_layout(std::string_view text) {
     return findings;
 }
 
+// Any state diagram text, Mermaid or PlantUML, through the state layout:
+// nothing throws, every box and route point is finite, and there is one
+// note box per note node.
+inline Findings check_state_layout(std::string_view text) {
+    Findings findings;
+    // Very long inputs only slow the search down.
+    if (text.size() > 4096) return findings;
+    try {
+        const bool mermaid = text.find("stateDiagram") != std::string_view::npos;
+        const diagram::statediag::StateDiagramModel model =
+            mermaid ? diagram::parser::statediag::parse_state_diagram(text, 0, "")
+                    : diagram::parser::plantuml::state_grammar::parse_state_diagram(text);
+        const DagreEngine engine{DagreParameters{}};
+        const diagram::layout::statediag::StateLayoutResult result = diagram::layout::statediag::compute_state_layout_full(
+            engine, model, {}, {}, nullptr, false, std::nullopt);
+        const auto finite = [](float v) { return std::isfinite(v); };
+        for (const auto& [id, box] : result.layout.nodes) {
+            findings.expect(finite(box.x) && finite(box.y) && finite(box.width) && finite(box.height),
+                            "node boxes are finite");
+        }
+        for (const auto& [id, box] : result.layout.subgraph_boxes) {
+            findings.expect(finite(box.x) && finite(box.y) && finite(box.width) && finite(box.height),
+                            "frames are finite");
+        }
+        for (const auto& [id, route] : result.layout.edge_routes) {
+            for (const glm::vec2& p : route) findings.expect(finite(p.x) && finite(p.y), "route points are finite");
+        }
+        findings.expect(result.note_boxes.size() == result.note_names.size(), "one note box per note node");
+    } catch (const std::exception& e) {
+        findings.add(std::string("the layout threw: ") + e.what());
+    }
+    return findings;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view);
 };
 
-inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
     {"activity_tile", &check_activity_tile_layout},
     {"elk_answer", &check_elk_answer},
     {"graphviz_json", &check_graphviz_json},
+    {"state_layout", &check_state_layout},
 }};
 
 }  // namespace layout::fuzz

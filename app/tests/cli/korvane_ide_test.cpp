@@ -157,8 +157,6 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
         // Read, but without a layout yet: one error at the first content line.
         {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
-        {{"export", "door.mmd", "-o", "out.svg"},
-         "door.mmd:2: error: State diagrams are read but not laid out yet [unsupported]\n"},
         // Its diagnostics first, then the missing layout at the header.
         {{"export", "shapes.mmd", "-o", "out.svg"},
          "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
@@ -178,10 +176,13 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         }
         EXPECT_FALSE(exists("out.svg"));
     }
-    // A sequence diagram is laid out and drawn.
+    // Sequence and state diagrams are laid out and drawn.
     const ProgramRun sequence = run({"export", "seq.mmd", "-o", "seq.svg"});
     EXPECT_EQ(sequence.exit_code, 0) << sequence.err;
     EXPECT_TRUE(exists("seq.svg"));
+    const ProgramRun states = run({"export", "door.mmd", "-o", "door.svg"});
+    EXPECT_EQ(states.exit_code, 0) << states.err;
+    EXPECT_TRUE(exists("door.svg"));
     const ProgramRun over_source = run({"export", "a.mmd", "-o", "a.mmd"});
     EXPECT_EQ(over_source.exit_code, 1);
     EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;

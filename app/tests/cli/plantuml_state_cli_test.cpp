@@ -1,5 +1,5 @@
 // PlantUML state files through the program: read with their diagnostics,
-// export says what is not built yet, canonicalize writes them back.
+// exported as pictures, written back by canonicalize.
 
 #include <unistd.h>
 
@@ -46,14 +46,15 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(PlantumlStateCli, ExportReportsTheReadingThenTheMissingLayout) {
+TEST_F(PlantumlStateCli, ExportReportsTheReadingAndDrawsTheStates) {
     const app::testing::ProgramRun exported = run({"export", "door.puml", "-o", "door.svg"});
-    EXPECT_EQ(exported.exit_code, 1);
+    EXPECT_EQ(exported.exit_code, 0);
     EXPECT_EQ(exported.err,
               "door.puml:4:6: warning: statement not fully read: Open --> [partially-read]\n"
-              "door.puml:1: error: PlantUML State diagrams are read but not laid out yet [unsupported]\n"
               "door.puml: 1 line not read\n");
-    EXPECT_FALSE(fs::exists(dir_ / "door.svg"));
+    const std::string svg = read("door.svg");
+    EXPECT_NE(svg.find("Closed"), std::string::npos);
+    EXPECT_NE(svg.find("push"), std::string::npos);
 }
 
 // The directive comment is added once; comments, kept settings and the

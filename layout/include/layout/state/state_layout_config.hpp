@@ -6,6 +6,7 @@
 
 #include "diagram/label_text_format.hpp"
 #include "diagram/layout/text_metrics.hpp"
+#include "diagram/statediag/state_model.hpp"
 
 namespace diagram::layout::statediag {
 
@@ -25,6 +26,9 @@ struct StateLayoutConfig {
     MetricsFn text_metrics;               // by font size; empty: the thread's own
     LabelTextFormat notation = LabelTextFormat::Plain;
     RichTextCache* text_context = nullptr;
+
+    // The starting size of a state of the kind; unknown kinds are plain states.
+    glm::vec2 size_for_kind(diagram::statediag::StateKind kind) const noexcept;
 };
 
 }  // namespace diagram::layout::statediag

@@ -1,0 +1,191 @@
+#include "app/rebuild/state_rebuild.hpp"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/log_message.hpp"
+#include "app/pipeline/build_context.hpp"
+#include "app/pipeline/document_status.hpp"
+#include "app/rebuild/flowchart_rebuild.hpp"
+#include "app/rebuild/rebuild_frame.hpp"
+#include "diagram/layout/note_nodes.hpp"
+#include "diagram/layout/note_placement.hpp"
+#include "diagram/statediag/state_text_plan.hpp"
+#include "layout/pipeline/label_measure.hpp"
+#include "layout/pipeline/route_fallback.hpp"
+#include "layout/routing/edge_router.hpp"
+#include "layout/routing/routing_options.hpp"
+#include "layout/state/state_layout.hpp"
+#include "model/bridge/state_export.hpp"
+
+namespace app::detail {
+
+namespace statelayout = diagram::layout::statediag;
+using ::layout::NotePlacementSide;
+
+namespace {
+
+constexpr std::int32_t kNotePushLimit = 64;
+
+// The transitions the layout left without a route, and those it routed to
+// nothing, get a simple route around the boxes.
+void route_unrouted_transitions(const diagram::DiagramGraph& graph, const diagram::layout::LayoutConfig& config,
+                                diagram::layout::LayoutResult& layout) {
+    for (auto route = layout.edge_routes.begin(); route != layout.edge_routes.end();) {
+        route = route->second.size() < 2 ? layout.edge_routes.erase(route) : std::next(route);
+    }
+    route_missing_edges(graph, config, layout);
+    diagram::layout::drop_routes_of_flagged_edges(graph, layout);
+}
+
+void take_layout(StateDiagramState& state, statelayout::StateLayoutResult&& result, diagram::DiagramType kind,
+                 const diagram::layout::LayoutConfig& config) {
+    FlowchartState& part = state.flowchart;
+    part.kind = kind;
+    part.graph = std::move(result.graph);
+    part.base_layout = std::move(result.layout);
+    route_unrouted_transitions(part.graph, config, part.base_layout);
+    part.layout = part.base_layout;
+    part.node_index = std::move(result.node_of_state);
+    part.debug_report = std::move(result.debug_report);
+    state.transition_by_edge = std::move(result.edge_transition);
+    // What the layout left out of the model: repeated states, containment loops.
+    if (log_enabled(kLogWarn)) {
+        for (const diagram::parser::ParseError& diagnostic : result.diagnostics) log_message(kLogWarn, diagnostic.message);
+    }
+}
+
+ui2::Rect box_or_default(const diagram::layout::NodeBox& box, glm::vec2 fallback) {
+    if (box.width <= 0.0f || box.height <= 0.0f) return {box.x, box.y, fallback.x, fallback.y};
+    return {box.x, box.y, box.width, box.height};
+}
+
+}  // namespace
+
+statelayout::StateLayoutConfig state_layout_config_for(diagram::DiagramType kind,
+                                                       const diagram::layout::LayoutConfig& config) {
+    statelayout::StateLayoutConfig state = statelayout::make_state_layout_config(
+        config.node_spacing, config.layer_spacing, config.grid_snap, config.edge_label_pad,
+        diagram::label_text_format_of_kind(kind));
+    state.text_context = config.measure_options;
+    return state;
+}
+
+pipeline::EngineRequest state_engine_request(const pipeline::BuildContext& build, diagram::DiagramType kind,
+                                             const diagram::statediag::StateDiagramModel& model) {
+    pipeline::EngineRequest request = engine_request_of(build);
+    const statelayout::StateLayoutSettings settings = statelayout::state_layout_settings(model, kind);
+    request.dagre_parameters.inner_node_spacing = settings.spacing.x;
+    request.dagre_parameters.inner_rank_spacing = settings.spacing.y;
+    request.dagre_parameters.single_component = settings.nested_composites;
+    request.dagre_parameters.inner_rank_step = settings.padding;
+    return request;
+}
+
+StateDiagramState rebuild_state_layout(diagram::statediag::StateDiagramModel&& model, diagram::DiagramType kind,
+                                       const pipeline::BuildContext& build,
+                                       const diagram::layout::LayoutConfig& config, pipeline::EngineReport* usage) {
+    StateDiagramState state;
+    state.model = std::move(model);
+    const statelayout::StateLayoutConfig state_config = state_layout_config_for(kind, config);
+    std::string context(layout::engine_id(build.engine_kind));
+    const auto run = [&] {
+        pipeline::EngineSelection selection;
+        if (build.engine_provider != nullptr)
+            selection = build.engine_provider->engine_for(state_engine_request(build, kind, state.model));
+        const layout::ILayoutEngine* engine = selection.engine_ptr();
+        if (engine == nullptr) throw std::runtime_error("no layout engine for the diagram");
+        context = std::string(engine->name());
+        std::unique_ptr<diagram::layout::IEdgeRouter> router = make_edge_router(kind, build);
+        statelayout::StateLayoutRequest request;
+        request.model = &state.model;
+        request.state_config = &state_config;
+        request.config = config;
+        request.router = router.get();
+        request.track_reserve = diagram::layout::routing_options_for_engine(build.engine_kind).tuning;
+        statelayout::StateLayoutResult result = statelayout::run_state_layout(request, *engine);
+        retain_router_session(router, build);
+        take_layout(state, std::move(result), kind, config);
+        if (usage != nullptr) usage->record(selection, *engine);
+    };
+    if (build.layout_failure == nullptr) {
+        run();
+        return state;
+    }
+    try {
+        run();
+    } catch (const std::exception& error) {
+        LayoutFailure failure = log_layout_failure(context, LayoutStage::engine_layout, error);
+        if (!build.layout_failure->has_value()) *build.layout_failure = std::move(failure);
+        return StateDiagramState{};
+    }
+    return state;
+}
+
+void place_state_notes(StateDiagramState& state, const statelayout::StateLayoutConfig& config) {
+    const diagram::statediag::StateDiagramModel& model = state.model;
+    if (model.notes.empty()) return;
+    FlowchartState& part = state.flowchart;
+    diagram::layout::LayoutResult& layout = part.layout;
+    const float gap = config.note_gap;
+    const diagram::layout::NotePlacement settings{gap, gap, gap, kNotePushLimit};
+    const diagram::layout::ITextMetrics& metrics = diagram::layout::default_label_metrics(config.text_metrics);
+
+    std::vector<ui2::Rect> obstacles;
+    for (const diagram::statediag::StateInfo& s : model.states) {
+        const auto id = part.node_index.find(s.id);
+        if (id == part.node_index.end()) continue;
+        if (const auto box = layout.nodes.find(id->second); box != layout.nodes.end())
+            obstacles.push_back(box_or_default(box->second, config.state_size));
+    }
+    glm::vec2 column{0.0f, 0.0f};
+    if (const diagram::geometry::Bounds bounds = layout.box_bounds(); !bounds.is_empty())
+        column = {bounds.max_x + gap, bounds.min_y};
+
+    const std::vector<diagram::NoteSide> positions = diagram::statediag::effective_note_positions(model);
+    for (const std::size_t n : diagram::statediag::notes_in_chain_order(model)) {
+        if (n >= model.notes.size()) continue;
+        const auto note = part.node_index.find(diagram::layout::state_note_name(n));
+        if (note == part.node_index.end() || layout.nodes.contains(note->second)) continue;
+        const diagram::layout::LabelText text{model.notes[n].text,
+                                              diagram::fold_format_three_to_five(config.notation), &metrics,
+                                              config.text_context};
+        const glm::vec2 size = diagram::layout::measure_label_box(text, diagram::NodeShapeGeometry{});
+
+        std::optional<ui2::Rect> target;
+        const std::string target_name = statelayout::note_target_name(model, n);
+        if (const auto id = part.node_index.find(target_name); !target_name.empty() && id != part.node_index.end()) {
+            if (const auto box = layout.nodes.find(id->second); box != layout.nodes.end()) {
+                target = box_or_default(box->second, config.state_size);
+            } else if (const diagram::DiagramSubgraph* frame = part.graph.find_subgraph_by_name(target_name)) {
+                if (const auto f = layout.subgraph_boxes.find(frame->id); f != layout.subgraph_boxes.end())
+                    target = f->second;
+            }
+        }
+        glm::vec2 at = column;
+        if (target) {
+            const diagram::NoteSide position = n < positions.size() ? positions[n] : model.notes[n].position;
+            NotePlacementSide side = diagram::layout::note_side_index(static_cast<std::uint8_t>(position));
+            if (side == NotePlacementSide::floating) side = NotePlacementSide::right;
+            at = diagram::layout::place_beside(*target, size, side, settings);
+            at = diagram::layout::push_clear_of_boxes(at, size, side, obstacles, settings);
+        } else {
+            column.y += size.y + gap;
+        }
+        layout.nodes[note->second] = diagram::layout::NodeBox{{at.x, at.y, size.x, size.y}, 0};
+        obstacles.push_back({at.x, at.y, size.x, size.y});
+    }
+}
+
+DiagramState rebuild_state_diagram_state(const ViewRebuild& rebuild) {
+    diagram::statediag::StateDiagramModel model = model_bridge::view_to_state_diagram(*rebuild.view);
+    StateDiagramState state = rebuild_state_layout(std::move(model), rebuild.diagram_kind, *rebuild.build,
+                                                   *rebuild.layout_config, rebuild.usage);
+    if (build_has_failure(*rebuild.build)) return std::monostate{};
+    return state;
+}
+
+}  // namespace app::detail
