@@ -11,7 +11,13 @@
 #include <utility>
 
 #include "fuzz/fuzz_support.hpp"
+#include <cmath>
+
+#include "diagram/mermaid/er_reader.hpp"
+#include "diagram/mermaid/er_writer.hpp"
+#include "layout/engines/dagre_engine.hpp"
 #include "layout/engines/elk_clients.hpp"
+#include "layout/er/er_layout.hpp"
 #include "layout/engines/elk_server_engine.hpp"
 #include "layout/engines/graphviz_engine.hpp"
 #include "layout/graphviz/graphviz_json.hpp"
@@ -118,13 +124,44 @@ inline Findings check_graphviz_json(std::string_view text) {
     return findings;
 }
 
+// Any text read as an ER diagram and laid out without a router: the layout
+// never throws, every entity gets a finite box, and every relationship a
+// route of two finite points or more, or none.
+inline Findings check_er_layout(std::string_view text) {
+    Findings findings;
+    try {
+        const auto parsed = diagram::parser::erdiag::parse_er_diagram(text, 0, {}, {});
+        const diagram::erdiag::ErDiagramModel& model = parsed;
+        const diagram::DiagramGraph graph = diagram::erdiag::build_er_graph(model);
+        diagram::layout::erdiag::ErBoxStyle style;
+        style.metrics = diagram::layout::erdiag::er_text_metrics_fn();
+        auto request = diagram::layout::erdiag::build_er_layout_request(model, graph, style);
+        request.graph = &graph;
+        const DagreEngine engine{DagreParameters{}};
+        const diagram::layout::LayoutResult result = diagram::layout::erdiag::run_er_layout(request, engine);
+        const auto finite = [](glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+        for (const auto& [id, box] : result.nodes) {
+            findings.expect(finite({box.x, box.y}) && finite({box.width, box.height}), "every box is finite");
+        }
+        for (const auto& [id, route] : result.edge_routes) {
+            findings.expect(route.size() >= 2, "no relationship keeps an empty route");
+            findings.expect(std::all_of(route.begin(), route.end(), finite), "every route point is finite");
+            findings.expect(graph.edge_index.contains(id), "routes belong to relationships of the graph");
+        }
+    } catch (const std::exception& e) {
+        findings.add(std::string("the ER layout threw: ") + e.what());
+    }
+    return findings;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view);
 };
 
-inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
     {"elk_answer", &check_elk_answer},
+    {"er_layout", &check_er_layout},
     {"graphviz_json", &check_graphviz_json},
 }};
 

@@ -86,6 +86,8 @@ struct RoutedCase {
     RouterChoice router;
 };
 
+void PrintTo(const RoutedCase& c, std::ostream* out) { *out << c.name; }
+
 class ErRouteDirection : public ::testing::TestWithParam<RoutedCase> {};
 
 // Every relationship's route leaves its first entity and ends on its
