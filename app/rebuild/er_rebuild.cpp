@@ -4,7 +4,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 #include "app/rebuild/flowchart_rebuild.hpp"
@@ -23,16 +22,18 @@ namespace {
 
 using diagram::layout::LayoutResult;
 
-// Graph edge i stands for the i-th relationship whose two ends are entities.
+// Graph edge i stands for the i-th relationship whose two ends are nodes of
+// the graph.
 void fill_relationship_of_edge(const ErState& state, LayoutResult& layout) {
-    std::unordered_set<std::string> names;
-    for (const diagram::erdiag::ErEntity& entity : state.model.entities) names.insert(entity.name);
+    const diagram::DiagramGraph& graph = state.flowchart.graph;
     layout.relationship_of_edge.clear();
     std::size_t edge = 0;
     const auto& relationships = state.model.relationships;
-    for (std::size_t r = 0; r < relationships.size() && edge < state.flowchart.graph.edges.size(); ++r) {
-        if (!names.contains(relationships[r].first) || !names.contains(relationships[r].second)) continue;
-        layout.relationship_of_edge[state.flowchart.graph.edges[edge++].id] = static_cast<std::uint32_t>(r);
+    for (std::size_t r = 0; r < relationships.size() && edge < graph.edges.size(); ++r) {
+        if (graph.find_node_by_name(relationships[r].first) == nullptr ||
+            graph.find_node_by_name(relationships[r].second) == nullptr)
+            continue;
+        layout.relationship_of_edge[graph.edges[edge++].id] = static_cast<std::uint32_t>(r);
     }
 }
 

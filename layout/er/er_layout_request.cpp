@@ -1,5 +1,3 @@
-#include <unordered_set>
-
 #include "diagram/graph.hpp"
 #include "diagram/label_text_format.hpp"
 #include "diagram/mermaid/er_writer.hpp"
@@ -9,16 +7,16 @@ namespace diagram::layout::erdiag {
 
 namespace {
 
-// The relationships the graph has edges for, in model order.
+// The relationships the graph has edges for, in model order: those whose
+// two ends name nodes of the graph.
 std::vector<diagram::erdiag::ErRelationship> relationships_between_entities(
-    const diagram::erdiag::ErDiagramModel& model) {
-    std::unordered_set<std::string> names;
-    names.reserve(model.entities.size());
-    for (const diagram::erdiag::ErEntity& entity : model.entities) names.insert(entity.name);
+    const diagram::erdiag::ErDiagramModel& model, const DiagramGraph& graph) {
     std::vector<diagram::erdiag::ErRelationship> kept;
     kept.reserve(model.relationships.size());
     for (const diagram::erdiag::ErRelationship& relationship : model.relationships) {
-        if (names.contains(relationship.first) && names.contains(relationship.second)) kept.push_back(relationship);
+        if (graph.find_node_by_name(relationship.first) != nullptr &&
+            graph.find_node_by_name(relationship.second) != nullptr)
+            kept.push_back(relationship);
     }
     return kept;
 }
@@ -49,7 +47,7 @@ ErLayoutRequest build_er_layout_request(const diagram::erdiag::ErDiagramModel& m
     }
 
     const ITextMetrics& label_metrics = style.metrics(style.label_font_size);
-    const std::vector<diagram::erdiag::ErRelationship> relationships = relationships_between_entities(model);
+    const std::vector<diagram::erdiag::ErRelationship> relationships = relationships_between_entities(model, graph);
     const std::vector<diagram::erdiag::RelationshipOrientation> orientation =
         diagram::erdiag::orient_relationships(model, relationships);
     input.edges.reserve(relationships.size());

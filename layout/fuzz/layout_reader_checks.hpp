@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "fuzz/fuzz_support.hpp"
+#include <algorithm>
 #include <cmath>
 
 #include "diagram/mermaid/er_reader.hpp"

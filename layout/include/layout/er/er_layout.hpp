@@ -82,8 +82,8 @@ ErEngineLayout compute_er_engine_layout(const ::layout::ILayoutEngine& engine, c
 // One node per entity (named by the entity, sized by its box), one edge per
 // relationship between two entities of the model, in model order, turned as
 // the relationships are oriented; the canonical edges keep the model's
-// order of ends. Relationships with an end that names no entity are left
-// out, as the graph leaves them out, so that edge i is graph edge i.
+// order of ends. Relationships with an end that names no node of the graph
+// are left out, as the graph leaves them out, so that edge i is graph edge i.
 ErLayoutRequest build_er_layout_request(const diagram::erdiag::ErDiagramModel& model, const DiagramGraph& graph,
                                         const ErBoxStyle& style);
 
