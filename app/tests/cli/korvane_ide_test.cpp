@@ -156,7 +156,6 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
         {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
         // Read, but without a layout yet: one error at the first content line.
-        {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "door.mmd", "-o", "out.svg"},
          "door.mmd:2: error: State diagrams are read but not laid out yet [unsupported]\n"},
         // Its diagnostics first, then the missing layout at the header.
@@ -178,10 +177,13 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         }
         EXPECT_FALSE(exists("out.svg"));
     }
-    // A sequence diagram is laid out and drawn.
+    // Sequence and ER diagrams are laid out and drawn.
     const ProgramRun sequence = run({"export", "seq.mmd", "-o", "seq.svg"});
     EXPECT_EQ(sequence.exit_code, 0) << sequence.err;
     EXPECT_TRUE(exists("seq.svg"));
+    const ProgramRun er = run({"export", "er.mmd", "-o", "er.svg"});
+    EXPECT_EQ(er.exit_code, 0) << er.err;
+    EXPECT_TRUE(exists("er.svg"));
     const ProgramRun over_source = run({"export", "a.mmd", "-o", "a.mmd"});
     EXPECT_EQ(over_source.exit_code, 1);
     EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;
