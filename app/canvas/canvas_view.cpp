@@ -300,11 +300,11 @@ void draw_er_state(const ErState& state, const SceneStep& step) {
     theme.interaction =
         dr::interaction_state_for(step.highlights.live_highlight, dr::default_interaction_state(), step.selected_nodes);
     const dr::ErNodeIds node_ids(state.flowchart.node_index.begin(), state.flowchart.node_index.end());
-    const dr::ErRelationshipIndex relationships;
-    const dr::ErColumnWidthMap widths;
+    const diagram::layout::LayoutResult& layout = state.flowchart.layout;
+    const dr::ErRelationshipIndex relationships(layout.relationship_of_edge.begin(), layout.relationship_of_edge.end());
     const dr::ErDrawContext draw{step.context, state.flowchart.layout, step.view, step.z,
                                  visible_area_of(step.visible_rect), nullptr};
-    dr::draw_er_diagram(draw, state.flowchart.graph, state.model, node_ids, relationships, widths, theme,
+    dr::draw_er_diagram(draw, state.flowchart.graph, state.model, node_ids, relationships, layout.er_column_widths, theme,
                         step.inputs.render_cache);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // The promises of the layout engines' readers of outside input, and of the
-// state layout over any state text, checked on any input. Shared by the fuzz targets beside this file and the regression
-// test that reads every fixture under tests/data/fuzz/<reader>/.
+// activity, ER and state layouts over any text, checked on any input. Shared
+// by the fuzz targets beside this file and the regression test that reads
+// every fixture under tests/data/fuzz/<reader>/.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -11,16 +13,19 @@
 #include <string_view>
 #include <utility>
 
+#include "diagram/mermaid/er_reader.hpp"
+#include "diagram/mermaid/er_writer.hpp"
 #include "diagram/plantuml/activity_reader.hpp"
+#include "diagram/plantuml/state_grammar.hpp"
+#include "diagram/statediag/state_reader.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "layout/activity/activity_tile.hpp"
+#include "layout/engines/dagre_engine.hpp"
 #include "layout/engines/elk_clients.hpp"
 #include "layout/engines/elk_server_engine.hpp"
 #include "layout/engines/graphviz_engine.hpp"
+#include "layout/er/er_layout.hpp"
 #include "layout/graphviz/graphviz_json.hpp"
-#include "diagram/plantuml/state_grammar.hpp"
-#include "diagram/statediag/state_reader.hpp"
-#include "layout/engines/dagre_engine.hpp"
 #include "layout/state/state_layout.hpp"
 
 namespace layout::fuzz {
@@ -197,14 +202,45 @@ inline Findings check_state_layout(std::string_view text) {
     return findings;
 }
 
+// Any text read as an ER diagram and laid out without a router: the layout
+// never throws, every entity gets a finite box, and every relationship a
+// route of two finite points or more, or none.
+inline Findings check_er_layout(std::string_view text) {
+    Findings findings;
+    try {
+        const auto parsed = diagram::parser::erdiag::parse_er_diagram(text, 0, {}, {});
+        const diagram::erdiag::ErDiagramModel& model = parsed;
+        const diagram::DiagramGraph graph = diagram::erdiag::build_er_graph(model);
+        diagram::layout::erdiag::ErBoxStyle style;
+        style.metrics = diagram::layout::erdiag::er_text_metrics_fn();
+        auto request = diagram::layout::erdiag::build_er_layout_request(model, graph, style);
+        request.graph = &graph;
+        const DagreEngine engine{DagreParameters{}};
+        const diagram::layout::LayoutResult result = diagram::layout::erdiag::run_er_layout(request, engine);
+        const auto finite = [](glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+        for (const auto& [id, box] : result.nodes) {
+            findings.expect(finite({box.x, box.y}) && finite({box.width, box.height}), "every box is finite");
+        }
+        for (const auto& [id, route] : result.edge_routes) {
+            findings.expect(route.size() >= 2, "no relationship keeps an empty route");
+            findings.expect(std::all_of(route.begin(), route.end(), finite), "every route point is finite");
+            findings.expect(graph.edge_index.contains(id), "routes belong to relationships of the graph");
+        }
+    } catch (const std::exception& e) {
+        findings.add(std::string("the ER layout threw: ") + e.what());
+    }
+    return findings;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view);
 };
 
-inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 5> kReaderChecks{{
     {"activity_tile", &check_activity_tile_layout},
     {"elk_answer", &check_elk_answer},
+    {"er_layout", &check_er_layout},
     {"graphviz_json", &check_graphviz_json},
     {"state_layout", &check_state_layout},
 }};

@@ -156,7 +156,6 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
         {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
         // Read, but without a layout yet: one error at the first content line.
-        {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
         // Its diagnostics first, then the missing layout at the header.
         {{"export", "shapes.mmd", "-o", "out.svg"},
          "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
@@ -176,13 +175,16 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         }
         EXPECT_FALSE(exists("out.svg"));
     }
-    // Sequence and state diagrams are laid out and drawn.
+    // Sequence, state and ER diagrams are laid out and drawn.
     const ProgramRun sequence = run({"export", "seq.mmd", "-o", "seq.svg"});
     EXPECT_EQ(sequence.exit_code, 0) << sequence.err;
     EXPECT_TRUE(exists("seq.svg"));
     const ProgramRun states = run({"export", "door.mmd", "-o", "door.svg"});
     EXPECT_EQ(states.exit_code, 0) << states.err;
     EXPECT_TRUE(exists("door.svg"));
+    const ProgramRun er = run({"export", "er.mmd", "-o", "er.svg"});
+    EXPECT_EQ(er.exit_code, 0) << er.err;
+    EXPECT_TRUE(exists("er.svg"));
     const ProgramRun over_source = run({"export", "a.mmd", "-o", "a.mmd"});
     EXPECT_EQ(over_source.exit_code, 1);
     EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,6 +58,9 @@ struct LayoutResult {
     std::unordered_map<std::string, std::uint32_t> node_ids_by_name;                 // nodes that are no subgraph
     std::unordered_map<std::string, std::uint32_t> subgraph_ids_by_name;             // named subgraphs
     std::unordered_map<std::uint32_t, std::uint32_t> relationship_of_edge;           // edge id to relationship index
+    // ER diagrams: the type, name, keys and comment column widths of each
+    // entity's table, by entity name.
+    std::unordered_map<std::string, std::array<float, 4>> er_column_widths;
     bool engine_used = false;     // the positions came from a layout engine
     bool engine_pending = false;  // the engine's layout is not ready yet
 
