@@ -122,6 +122,9 @@ struct SequenceCase {
     std::string created;     // the participant made and destroyed mid-diagram
     std::string created_by;  // its lifeline starts below this message
     std::string ends_before; // and ends above this one
+    // Whether its foot box stands in the row of the others' (PlantUML) or
+    // where it was destroyed (Mermaid).
+    bool foot_in_row = false;
 };
 
 class SequenceSvgExport : public ::testing::TestWithParam<SequenceCase> {
@@ -200,6 +203,7 @@ TEST_P(SequenceSvgExport, DrawsLifelinesMessagesAndFragments) {
 
     // Lifelines of the participants there all along span every message; the
     // created one's starts at its creation and stops before the message after.
+    // Both samples have a "Shop" standing in the head and foot rows.
     const float first = rows.front(), last = rows.back();
     for (const std::string& name : c.participants) {
         const Segment* line = drawing.lifeline_at(drawing.all(name).front().x);
@@ -210,6 +214,12 @@ TEST_P(SequenceSvgExport, DrawsLifelinesMessagesAndFragments) {
         }
         EXPECT_GT(line->y1, drawing.y_of(c.created_by)) << name;
         EXPECT_LT(line->y2, drawing.y_of(c.ends_before)) << name;
+    }
+    const float created_foot = drawing.all(c.created).back().y, foot_row = drawing.all("Shop").back().y;
+    if (c.foot_in_row) {
+        EXPECT_EQ(created_foot, foot_row) << "the foot box of " << c.created << " is not in the foot row";
+    } else {
+        EXPECT_LT(created_foot, drawing.y_of(c.ends_before)) << "the foot box of " << c.created << " is not where it ends";
     }
 }
 
@@ -235,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Shop", "place order", "confirmation"},
                      "Courier",
                      "book delivery",
-                     "confirmation"}),
+                     "confirmation",
+                     true}),
     [](const ::testing::TestParamInfo<SequenceCase>& info) {
         return info.param.name.ends_with(".puml") ? std::string("PlantUml") : std::string("Mermaid");
     });
