@@ -19,6 +19,7 @@
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
 #include "app/printing/canonicalize.hpp"
+#include "model/dumps/document_dump.hpp"
 #include "model/markdown_fences.hpp"
 #include "app/export/truetype_subset.hpp"
 #include "app/pipeline/document_stages.hpp"
@@ -45,6 +46,7 @@
 #include <cmath>
 #include <random>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -341,17 +343,19 @@ inline void check_markdown_rewrite(Findings& f, const std::string& before, const
     }
 }
 
-// The document a diagram text reads as, written as canonical YAML; empty
-// when it reads as none.
-inline std::string read_document_yaml(const std::string& text, const std::string& path,
-                                      const diagram::parser::IncludeResolver& resolver) {
+// What a diagram text means: the sorted, id-free dump of the first view it
+// reads as; empty when it reads as none.
+inline diagram::text::SemanticLines read_semantic_lines(const std::string& text, const std::string& path,
+                                                       const diagram::parser::IncludeResolver& resolver) {
     std::mt19937 random(42);
     ReadingOptions options;
     options.document_path = path;
     const TextReading reading = read_and_adopt_text(text, path, options, random, resolver);
-    if (!reading.document) return {};
-    const model::CanonicalWriteResult written = model::write_canonical_yaml(*reading.document);
-    return written.ok ? written.text : "error: " + written.message;
+    if (!reading.document || reading.document->views().empty()) return {};
+    diagram::text::SemanticLines lines =
+        diagram::text::document_semantic_lines(*reading.document, reading.document->views().front().id);
+    diagram::text::sort_semantic_lines(lines);
+    return lines;
 }
 
 // Canonicalizing never throws or hangs, under the path the first byte picks:
@@ -385,9 +389,15 @@ inline Findings check_canonicalize(std::string_view input) {
         }
 
         if (!markdown && path != "doc.yaml" && first.text != doc.text && first.losses.empty()) {
-            const std::string read = read_document_yaml(doc.text, path, resolver);
-            const std::string reread = read_document_yaml(first.text, path, resolver);
-            f.expect(read == reread, [&] { return "the rewrite reads back as another document" + where; });
+            // The standard form may set blank lines of its own between statements.
+            std::string difference;
+            std::istringstream lines(diagram::text::diff_semantic_lines(
+                read_semantic_lines(doc.text, path, resolver), read_semantic_lines(first.text, path, resolver)));
+            for (std::string line; std::getline(lines, line) && difference.empty();) {
+                if (!line.starts_with("+ C gap ")) difference = line;
+            }
+            f.expect(difference.empty(),
+                     [&] { return "the rewrite reads back as another document" + where + ": " + difference; });
         }
 
         const CanonicalizeResult again = canonicalize_document_text(first.text, path, resolver);
