@@ -266,7 +266,7 @@ inline Findings check_project_manifest(std::string_view input) {
 }
 
 // The path an input is canonicalized under, picked by its first byte so
-// that every notation gets its share of the runs. The byte stays part of the
+// that every notation gets its share of the runs. The byte stays in the
 // text, which keeps the seeds' meaning: "@" and "'" open PlantUML, "#", "`"
 // and "~" Markdown with fences, "k" a native YAML document; anything else is
 // Mermaid.

@@ -50,7 +50,7 @@ struct Drawing {
         for (const pugi::xpath_node& found : svg.select_nodes("//*[local-name()='text']")) {
             const pugi::xml_node node = found.node();
             std::string text;
-            for (const pugi::xpath_node& piece : node.select_nodes(".//text()")) text += piece.node().value();
+            for (const pugi::xpath_node& run : node.select_nodes(".//text()")) text += run.node().value();
             texts.push_back({text, number(node, "x"), number(node, "y")});
         }
         for (const pugi::xpath_node& found : svg.select_nodes("//*[local-name()='line']")) {
