@@ -19,6 +19,8 @@
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
 #include "app/printing/canonicalize.hpp"
+#include "model/dumps/document_dump.hpp"
+#include "model/markdown_fences.hpp"
 #include "app/export/truetype_subset.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/project/project_manifest.hpp"
@@ -45,6 +47,7 @@
 #include <cmath>
 #include <random>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -263,28 +266,149 @@ inline Findings check_project_manifest(std::string_view input) {
     return f;
 }
 
-// Canonicalizing never throws; a refused diagram file comes back unchanged,
-// and a canonical text canonicalizes to itself with no refusal.
+// The path an input is canonicalized under, picked by its first byte so
+// that every notation gets its share of the runs. The byte stays in the
+// text, which keeps the seeds' meaning: "@" and "'" open PlantUML, "#", "`"
+// and "~" Markdown with fences, "k" a native YAML document; anything else is
+// Mermaid.
+inline std::string canonicalize_path_for(std::string_view text) {
+    switch (text.empty() ? '\0' : text.front()) {
+        case '@':
+        case '\'':
+            return "doc.puml";
+        case '#':
+        case '`':
+        case '~':
+            return "doc.md";
+        case 'k':
+            return "doc.yaml";
+        default:
+            return "doc.mmd";
+    }
+}
+
+// 1-based line of a byte offset, lines ending at line feeds as the fence
+// scanner counts them.
+inline std::int32_t line_at(std::string_view text, std::size_t offset) {
+    return 1 + static_cast<std::int32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+inline bool is_diagram_fence(const model::MarkdownFence& fence) {
+    std::string info = fence.info;
+    for (char& c : info) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return fence.closed && (info == "mermaid" || info == "plantuml");
+}
+
+// A Markdown rewrite touches only diagram fence bodies: the fences and the
+// text around them stay, and a block a refusal points into stays verbatim.
+inline void check_markdown_rewrite(Findings& f, const std::string& before, const CanonicalizeResult& result) {
+    const std::vector<model::MarkdownFence> in = model::scan_markdown_fences(before);
+    const std::vector<model::MarkdownFence> out = model::scan_markdown_fences(result.text);
+    if (in.size() != out.size()) {
+        f.add("the rewrite has " + std::to_string(out.size()) + " fences, the text " + std::to_string(in.size()));
+        return;
+    }
+    std::size_t in_cursor = 0, out_cursor = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const model::MarkdownFence& a = in[i];
+        const model::MarkdownFence& b = out[i];
+        const std::string where = " (fence " + std::to_string(i + 1) + " at line " + std::to_string(a.line) + ")";
+        if (a.info != b.info || a.indent != b.indent || a.closed != b.closed) {
+            f.add("a fence changed" + where);
+            return;
+        }
+        f.expect(std::string_view(before).substr(in_cursor, a.body_start - in_cursor) ==
+                     std::string_view(result.text).substr(out_cursor, b.body_start - out_cursor),
+                 [&] { return "the text before a fence changed" + where; });
+        const std::string_view body_in = std::string_view(before).substr(a.body_start, a.close_start - a.body_start);
+        const std::string_view body_out =
+            std::string_view(result.text).substr(b.body_start, b.close_start - b.body_start);
+        f.expect(is_diagram_fence(a) || body_in == body_out, [&] { return "a block of another language changed" + where; });
+        const std::int32_t last = line_at(before, a.close_start);
+        for (const CanonicalizeRefusal& refusal : result.refusals) {
+            if (refusal.line < a.line || refusal.line > last) continue;
+            f.expect(is_diagram_fence(a), [&] { return "a refusal points into a block that is not read" + where; });
+            f.expect(body_in == body_out, [&] { return "a refused block was changed" + where; });
+        }
+        in_cursor = a.close_start;
+        out_cursor = b.close_start;
+        if (!f.empty()) return;
+    }
+    f.expect(std::string_view(before).substr(in_cursor) == std::string_view(result.text).substr(out_cursor),
+             "the text after the last fence changed");
+    for (const CanonicalizeRefusal& refusal : result.refusals) {
+        const bool inside = std::any_of(in.begin(), in.end(), [&](const model::MarkdownFence& fence) {
+            return refusal.line >= fence.line && refusal.line <= line_at(before, fence.close_start);
+        });
+        f.expect(inside, [&] { return "a refusal at line " + std::to_string(refusal.line) + " lies in no block"; });
+    }
+}
+
+// What a diagram text means: the sorted, id-free dump of the first view it
+// reads as; empty when it reads as none.
+inline diagram::text::SemanticLines read_semantic_lines(const std::string& text, const std::string& path,
+                                                       const diagram::parser::IncludeResolver& resolver) {
+    std::mt19937 random(42);
+    ReadingOptions options;
+    options.document_path = path;
+    const TextReading reading = read_and_adopt_text(text, path, options, random, resolver);
+    if (!reading.document || reading.document->views().empty()) return {};
+    diagram::text::SemanticLines lines =
+        diagram::text::document_semantic_lines(*reading.document, reading.document->views().front().id);
+    diagram::text::sort_semantic_lines(lines);
+    return lines;
+}
+
+// Canonicalizing never throws or hangs, under the path the first byte picks:
+// a refused file comes back unchanged, a rewrite reads back (to the same
+// document when nothing was lost) and canonicalizes to itself. A file of no
+// diagram kind is always refused unchanged.
 inline Findings check_canonicalize(std::string_view input) {
     Findings f;
     const FuzzDocument doc(input);
     const diagram::parser::IncludeResolver resolver = doc.resolver();
-    for (const char* path : {"doc.mmd", "doc.md", "doc.yaml", "doc.txt"}) {
-        const std::string where = std::string(" (") + path + ")";
-        try {
-            const CanonicalizeResult first = canonicalize_document_text(doc.text, path, resolver);
-            if (!first.refusals.empty()) {
-                f.expect(std::string_view(path) == "doc.md" || first.text == doc.text,
-                         [&] { return "a refused text was changed" + where; });
-                continue;
-            }
-            const CanonicalizeResult again = canonicalize_document_text(first.text, path, resolver);
-            f.expect(again.refusals.empty(), [&] { return "the canonical text is refused" + where; });
-            f.expect(again.text == first.text, [&] { return "the canonical text canonicalizes otherwise" + where; });
-        } catch (...) {
-            f.expect(false, [&] { return "canonicalizing threw" + where; });
+    const std::string path = canonicalize_path_for(doc.text);
+    const std::string where = " (" + path + ")";
+    try {
+        const CanonicalizeResult other = canonicalize_document_text(doc.text, "doc.txt", resolver);
+        f.expect(other.refusals.size() == 1 && other.refusals.front().kind == RefusalKind::not_a_document &&
+                     other.text == doc.text && other.losses.empty(),
+                 "a text file is not refused unchanged");
+
+        const CanonicalizeResult first = canonicalize_document_text(doc.text, path, resolver);
+        const bool markdown = path == "doc.md";
+        if (markdown) {
+            check_markdown_rewrite(f, doc.text, first);
+        } else if (!first.refusals.empty()) {
+            f.expect(first.refusals.size() == 1, [&] { return "a file is refused more than once" + where; });
+            f.expect(first.text == doc.text, [&] { return "a refused text was changed" + where; });
+            f.expect(first.losses.empty(), [&] { return "a refused text reports losses" + where; });
+            return f;
         }
-        if (!f.empty()) break;
+        for (const CanonicalizeRefusal& refusal : first.refusals) {
+            f.expect(!refusal.message.empty(), [&] { return "a refusal without a message" + where; });
+        }
+
+        if (!markdown && path != "doc.yaml" && first.text != doc.text && first.losses.empty()) {
+            // The standard form may set blank lines of its own between statements.
+            std::string difference;
+            std::istringstream lines(diagram::text::diff_semantic_lines(
+                read_semantic_lines(doc.text, path, resolver), read_semantic_lines(first.text, path, resolver)));
+            for (std::string line; std::getline(lines, line) && difference.empty();) {
+                if (!line.starts_with("+ C gap ")) difference = line;
+            }
+            f.expect(difference.empty(),
+                     [&] { return "the rewrite reads back as another document" + where + ": " + difference; });
+        }
+
+        const CanonicalizeResult again = canonicalize_document_text(first.text, path, resolver);
+        f.expect(again.refusals.size() == first.refusals.size(),
+                 [&] { return "the rewrite is refused (" + (again.refusals.empty() ? std::string("?") : again.refusals.front().message) + ")" + where; });
+        f.expect(again.text == first.text, [&] { return "the canonical text canonicalizes otherwise" + where; });
+    } catch (const std::exception& e) {
+        f.add("canonicalizing threw: " + std::string(e.what()) + where);
+    } catch (...) {
+        f.add("canonicalizing threw" + where);
     }
     return f;
 }

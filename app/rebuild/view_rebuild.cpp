@@ -116,8 +116,12 @@ DiagramState rebuild_sequence_state(const model::View& view, const model::Resolv
     if (content == nullptr) return std::monostate{};
     SequenceState state;
     state.model = model_bridge::sequence_model_to_diagram(*content);
-    state.layout = diagram::layout::seqdiag::compute_sequence_layout(
-        state.model, pipeline::sequence_layout_config(diagram_kind_of_block(resolved)));
+    // A view read from PlantUML keeps that notation's layout rules.
+    const diagram::DiagramType kind = resolved.property("puml_subtype") == "plantuml"
+                                          ? diagram::DiagramType::PlantumlSequence
+                                          : diagram_kind_of_block(resolved);
+    state.layout =
+        diagram::layout::seqdiag::compute_sequence_layout(state.model, pipeline::sequence_layout_config(kind));
     return state;
 }
 
