@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::int32_t kGroupTitleFontSize = 11;
 
+// The class graph draws its notes as note shapes.
+bool is_note_node(const DiagramNode& node) noexcept {
+    return node.is_note() || node.shape == model::NodeShape::Note;
+}
+
 }  // namespace
 
 void add_note_links(ClassLayoutRequest& request, const cd::ClassDiagramModel& model, const DiagramGraph& graph) {
@@ -36,10 +41,10 @@ void add_note_links(ClassLayoutRequest& request, const cd::ClassDiagramModel& mo
 
         const DiagramNode* note = b;
         const DiagramNode* other = a;
-        if (a->is_note() && !b->is_note()) {
+        if (is_note_node(*a) && !is_note_node(*b)) {
             note = a;
             other = b;
-        } else if (a->is_note() && b->is_note()) {
+        } else if (is_note_node(*a) && is_note_node(*b)) {
             // A floating target note is the one left where it is.
             const auto side = sides.find(b->name);
             if (side != sides.end() && side->second == NotePlacementSide::floating) {

@@ -8,6 +8,7 @@
 #include "layout/flowchart/layout_result_ops.hpp"
 #include "layout/pipeline/engine_adoption.hpp"
 #include "layout/pipeline/route_fallback.hpp"
+#include "layout/routing/route_ends.hpp"
 
 namespace diagram::layout::classdiag {
 
@@ -74,33 +75,40 @@ void fit_groups_without_boxes(const ::layout::LayoutInput& input,
 glm::vec2 centre_of(const NodeBox& box) noexcept { return {box.x + box.width * 0.5f, box.y + box.height * 0.5f}; }
 
 // Backward edges go straight from centre to centre; engines that route for
-// themselves get the same where they left an edge without a line. Then every
-// route settles onto its boxes.
+// themselves get the same where they left an edge without a line. Every
+// other edge is routed box to box, and the straight ones end on their
+// outlines.
 void straight_edge_fallback(LayoutResult& result, const std::vector<CanonicalEdge>& edges, const EngineIdMaps& maps,
                             ::layout::EngineClass engine_class, const DiagramGraph* graph,
                             const LayoutConfig& config) {
+    struct Straight {
+        std::uint32_t edge = 0;
+        std::uint32_t source = 0;
+        std::uint32_t target = 0;
+    };
+    std::vector<Straight> straight;
     const std::size_t count = std::min(edges.size(), maps.edge_slots.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t edge = maps.edge_slots[i];
         if (edge == 0) continue;
         const auto source = maps.node_ids.find(edges[i].source);
         const auto target = maps.node_ids.find(edges[i].target);
-        const NodeBox* a = nullptr;
-        const NodeBox* b = nullptr;
-        if (source != maps.node_ids.end() && target != maps.node_ids.end()) {
-            const auto sa = result.nodes.find(source->second);
-            const auto sb = result.nodes.find(target->second);
-            if (sa != result.nodes.end()) a = &sa->second;
-            if (sb != result.nodes.end()) b = &sb->second;
-        }
-        std::vector<glm::vec2>& route = result.edge_routes[edge];
-        const bool boxes = a != nullptr && b != nullptr;
-        if (!boxes) continue;
-        const bool straight = edges[i].reversed != 0 ||
-                              (engine_class != ::layout::EngineClass::local && route.size() < 2);
-        if (straight) route = {centre_of(*a), centre_of(*b)};
+        if (source == maps.node_ids.end() || target == maps.node_ids.end()) continue;
+        if (!result.nodes.contains(source->second) || !result.nodes.contains(target->second)) continue;
+        const std::vector<glm::vec2>& route = result.edge_routes[edge];
+        if (edges[i].reversed != 0 || (engine_class != ::layout::EngineClass::local && route.size() < 2))
+            straight.push_back({edge, source->second, target->second});
     }
     if (graph != nullptr) flowchart::route_edges_box_to_box(*graph, config, result);
+    for (const Straight& s : straight) {
+        const NodeBox& a = result.nodes.at(s.source);
+        const NodeBox& b = result.nodes.at(s.target);
+        std::vector<glm::vec2>& route = result.edge_routes[s.edge];
+        route = {centre_of(a), centre_of(b)};
+        const DiagramNode* from = graph != nullptr ? graph->find_node(s.source) : nullptr;
+        const DiagramNode* to = graph != nullptr ? graph->find_node(s.target) : nullptr;
+        if (from != nullptr && to != nullptr && s.source != s.target) clip_route_to_outlines(*from, a, *to, b, route);
+    }
 }
 
 }  // namespace
