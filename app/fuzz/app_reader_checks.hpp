@@ -28,6 +28,7 @@
 #include "app/reading/read_text.hpp"
 #include "app/rebuild/edit_batch.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "fuzz/markdown_reader_checks.hpp"
 #include "fuzz/shell_reader_checks.hpp"
 #include "model/canonical_yaml.hpp"
 #include "model/command/diagram_edit_commands.hpp"
@@ -745,7 +746,7 @@ inline Findings check_canonical_layout(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 20> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 21> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -766,6 +767,7 @@ inline constexpr std::array<ReaderCheck, 20> kReaderChecks{{
     {"canonical_layout", &check_canonical_layout},
     {"overrides_json", &check_overrides_json},
     {"web_settings", &check_web_settings},
+    {"markdown_blocks", &check_markdown_blocks},
 }};
 
 }  // namespace app::fuzz

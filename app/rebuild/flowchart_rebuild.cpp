@@ -11,6 +11,7 @@
 #include "app/rebuild/route_pass.hpp"
 #include "app/rebuild/seeding.hpp"
 #include "app/rebuild/stored_geometry.hpp"
+#include "diagram/layout/fallback_routes.hpp"
 #include "diagram/plantuml/activity_styles.hpp"
 #include "diagram/plantuml/arrow_separation.hpp"
 #include "diagram/plantuml/simple_defines.hpp"
@@ -124,6 +125,7 @@ DiagramState rebuild_flowchart_view(const ViewRebuild& rebuild, const ElementKey
 
 void route_missing_edges(const diagram::DiagramGraph& graph, const diagram::layout::LayoutConfig& config,
                          diagram::layout::LayoutResult& layout) {
+    diagram::layout::fill_missing_edge_routes(layout, graph);
     std::unordered_map<std::uint32_t, std::vector<glm::vec2>> kept;
     bool missing = false;
     for (const diagram::DiagramEdge& edge : graph.edges) {

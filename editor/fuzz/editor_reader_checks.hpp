@@ -16,6 +16,7 @@
 #include "editor/syntax_highlighter.hpp"
 #include "editor/ts_highlighter.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "fuzz/markdown_fences_checks.hpp"
 
 namespace editor::fuzz {
 
@@ -159,11 +160,12 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 5> kReaderChecks{{
     {"mermaid_highlighter", &check_mermaid_highlighter},
     {"plantuml_highlighter", &check_plantuml_highlighter},
     {"plantuml_scanners", &check_plantuml_scanners},
     {"ts_highlighter", &check_ts_highlighter},
+    {"markdown_fences", &check_markdown_fences},
 }};
 
 }  // namespace editor::fuzz

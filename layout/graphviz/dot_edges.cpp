@@ -94,7 +94,7 @@ bool ClusterLeafCache::has_free_leaf(const std::string& id) {
     return any;
 }
 
-IdSet free_node_id_set(const LayoutInput& input, const std::unordered_set<std::string>& fixed) {
+IdSet free_node_ids(const LayoutInput& input, const std::unordered_set<std::string>& fixed) {
     IdSet free(input.nodes.size());
     for (const auto& node : input.nodes) {
         if (fixed.empty() || !fixed.count(node.id)) free.insert(node.id);
@@ -145,7 +145,7 @@ std::vector<DotEdgeShape> plan_dot_edge_shapes(const LayoutInput& input, const G
 std::vector<DotEdge> plan_dot_edges(const LayoutInput& input, const std::unordered_set<std::string>& fixed,
                                     FreeLeafMap* leaves) {
     const GroupIndex index = build_group_index(input.groups);
-    const IdSet free = free_node_id_set(input, fixed);
+    const IdSet free = free_node_ids(input, fixed);
     FreeLeafMap local;
     const auto shapes = plan_dot_edge_shapes(input, index, free, leaves ? *leaves : local);
     std::vector<DotEdge> result(shapes.size());

@@ -166,7 +166,7 @@ void append_dot_cluster(std::string& out, const LayoutGroup& group, const Layout
 
 std::string build_layout_dot(const LayoutInput& input, const NodeOverrideMap& overrides) {
     const LockedNodes fixed = collect_locked_nodes(input, overrides);
-    const IdSet free = free_node_id_set(input, fixed);
+    const IdSet free = free_node_ids(input, fixed);
     const GroupIndex index = build_group_index(input.groups);
 
     std::string out;

@@ -11,7 +11,7 @@ namespace layout {
 GraphvizPortInput prepare_group_member_ports(const LayoutInput& input, const std::unordered_set<std::string>& fixed_ids) {
     GraphvizPortInput result{input, {}};
     const GroupIndex index = build_group_index(input.groups);
-    const IdSet free = free_node_id_set(input, fixed_ids);
+    const IdSet free = free_node_ids(input, fixed_ids);
     std::string prefix;
     for (std::size_t i = 0; i < input.edges.size(); ++i) {
         const auto& edge = input.edges[i];

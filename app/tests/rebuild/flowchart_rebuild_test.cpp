@@ -131,5 +131,31 @@ TEST(FlowchartRebuild, ActivityStyleStatementsStyleTheGraph) {
     EXPECT_EQ(graph.vertical_if, 1);
 }
 
+
+// Edges without a stored route go around the boxes between their ends; a
+// self-loop, which that route leaves alone, still gets one.
+TEST(FlowchartRebuild, EdgesWithoutARouteGoAroundTheBoxesBetween) {
+    diagram::DiagramGraph graph;
+    diagram::layout::LayoutResult layout;
+    for (const float x : {0.0f, 200.0f, 400.0f}) {
+        diagram::DiagramNode node;
+        node.name = "n" + std::to_string(graph.nodes.size());
+        layout.nodes[graph.add_node(std::move(node))] = diagram::layout::NodeBox{x, 0.0f, 100.0f, 40.0f, 0};
+    }
+    auto link = [&graph](std::uint32_t from, std::uint32_t to) {
+        diagram::DiagramEdge edge;
+        edge.from = from;
+        edge.to = to;
+        return graph.add_edge(std::move(edge));
+    };
+    const std::uint32_t across = link(1, 3);
+    const std::uint32_t stored = link(1, 2);
+    const std::uint32_t loop = link(2, 2);
+    layout.edge_routes[stored] = {{100, 10}, {200, 10}};
+    detail::route_missing_edges(graph, diagram::layout::LayoutConfig{}, layout);
+    EXPECT_EQ(layout.edge_routes[across], (std::vector<glm::vec2>{{50, 0}, {50, -12}, {450, -12}, {450, 0}}));
+    EXPECT_EQ(layout.edge_routes[stored], (std::vector<glm::vec2>{{100, 10}, {200, 10}}));
+    EXPECT_GE(layout.edge_routes[loop].size(), 2u);
+}
 }  // namespace
 }  // namespace app

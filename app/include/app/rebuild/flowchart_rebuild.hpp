@@ -34,8 +34,9 @@ void apply_flowchart_view_settings(FlowchartFamilyState& state, const ViewRebuil
 void seed_new_flowchart_nodes(const diagram::DiagramGraph& graph, const ViewRebuild& rebuild,
                               diagram::layout::LayoutOverrides& overrides);
 
-// Routes box to box for the edges the layout has none for; the routes it
-// holds stay.
+// Gives the edges the layout has no route for a simple route around the
+// boxes, then routes box to box those still without one (self-loops, edges
+// pinned to a port, empty routes); the routes it holds stay.
 void route_missing_edges(const diagram::DiagramGraph& graph, const diagram::layout::LayoutConfig& config,
                          diagram::layout::LayoutResult& layout);
 

@@ -87,7 +87,7 @@ private:
 };
 
 // The ids of the nodes that are not fixed, as views into the input.
-IdSet free_node_id_set(const LayoutInput& input, const std::unordered_set<std::string>& fixed);
+IdSet free_node_ids(const LayoutInput& input, const std::unordered_set<std::string>& fixed);
 
 // What plan_dot_edges finds for one edge, without the ids, which are the
 // edge's own source and target.
