@@ -42,8 +42,8 @@ std::optional<std::string_view> unlaid_kind_name(const AppState& app) {
     if (active_document_is_markdown(app)) return "Markdown";
     const diagram::DiagramType kind = app.document_status.kind;
     if (kind == diagram::DiagramType::Er || kind == diagram::DiagramType::Sequence ||
-        kind == diagram::DiagramType::State || kind == diagram::DiagramType::Class ||
-        kind == diagram::DiagramType::PlantumlState || kind == diagram::DiagramType::PlantumlClass ||
+        kind == diagram::DiagramType::State ||
+        kind == diagram::DiagramType::PlantumlState ||
         kind == diagram::DiagramType::PlantumlSequence) {
         return diagram::diagram_type_display_name(kind);
     }

@@ -6,6 +6,7 @@
 #include "app/pipeline/sequence_layout_config.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/rebuild/c4_rebuild.hpp"
+#include "app/rebuild/class_rebuild.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
 #include "app/rebuild/mixed_rebuild.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
@@ -95,6 +96,7 @@ DiagramState rebuild_view_of_type(const ViewRebuild& rebuild) {
         case model::ViewType::C4Component:
         case model::ViewType::C4Dynamic:
         case model::ViewType::C4Deployment: return rebuild_c4_state(rebuild);
+        case model::ViewType::ClassDiagram: return rebuild_class_state(rebuild);
         // The other types' rebuilds are not built yet.
         default: return std::monostate{};
     }
