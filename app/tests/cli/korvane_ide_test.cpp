@@ -159,11 +159,6 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "door.mmd", "-o", "out.svg"},
          "door.mmd:2: error: State diagrams are read but not laid out yet [unsupported]\n"},
-        // Its diagnostics first, then the missing layout at the header.
-        {{"export", "shapes.mmd", "-o", "out.svg"},
-         "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
-         "shapes.mmd:2: error: Class diagrams are read but not laid out yet [unsupported]\n"
-         "shapes.mmd: 1 line not read\n"},
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
@@ -182,6 +177,12 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     const ProgramRun sequence = run({"export", "seq.mmd", "-o", "seq.svg"});
     EXPECT_EQ(sequence.exit_code, 0) << sequence.err;
     EXPECT_TRUE(exists("seq.svg"));
+    // A class diagram is laid out and drawn, its reading's diagnostics reported.
+    const ProgramRun classes = run({"export", "shapes.mmd", "-o", "shapes.svg"});
+    EXPECT_EQ(classes.exit_code, 0) << classes.err;
+    EXPECT_EQ(classes.err, "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
+                           "shapes.mmd: 1 line not read\n");
+    EXPECT_TRUE(exists("shapes.svg"));
     const ProgramRun over_source = run({"export", "a.mmd", "-o", "a.mmd"});
     EXPECT_EQ(over_source.exit_code, 1);
     EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;
