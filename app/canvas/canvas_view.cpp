@@ -267,10 +267,9 @@ void draw_flowchart_state(const FlowchartState& state, const SceneStep& step) {
 void draw_class_state(const ClassState& state, const SceneStep& step) {
     dr::ClassRenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
-    const std::unordered_map<std::uint32_t, std::size_t> relations;
-    const diagram::classdiag::ClassRenderStyles styles;
-    const dr::ClassRenderInputs inputs{state.model, state.flowchart.graph, state.flowchart.node_index, relations,
-                                       {}, styles, {}, {}};
+    const dr::ClassRenderInputs inputs{state.model,          state.flowchart.graph,  state.flowchart.node_index,
+                                       state.relation_by_edge, state.note_node_ids, state.styles,
+                                       state.qualifier_boxes,  state.junctions};
     const dr::RenderArgs args{step.context, state.flowchart.layout, step.view, step.z,
                               visible_area_of(step.visible_rect), nullptr, nullptr};
     dr::render_class_diagram(args, inputs, config, step.inputs.render_cache);

@@ -41,8 +41,7 @@ constexpr std::string_view kElkRefusal =
 std::optional<std::string_view> unlaid_kind_name(const AppState& app) {
     if (active_document_is_markdown(app)) return "Markdown";
     const diagram::DiagramType kind = app.document_status.kind;
-    if (kind == diagram::DiagramType::Sequence || kind == diagram::DiagramType::Class ||
-        kind == diagram::DiagramType::PlantumlClass ||
+    if (kind == diagram::DiagramType::Sequence ||
         kind == diagram::DiagramType::PlantumlSequence) {
         return diagram::diagram_type_display_name(kind);
     }

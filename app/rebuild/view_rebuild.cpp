@@ -7,6 +7,7 @@
 #include "app/pipeline/status_line.hpp"
 #include "app/rebuild/c4_rebuild.hpp"
 #include "app/rebuild/er_rebuild.hpp"
+#include "app/rebuild/class_rebuild.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
 #include "app/rebuild/mixed_rebuild.hpp"
 #include "app/rebuild/state_rebuild.hpp"
@@ -99,6 +100,7 @@ DiagramState rebuild_view_of_type(const ViewRebuild& rebuild) {
         case model::ViewType::C4Deployment: return rebuild_c4_state(rebuild);
         case model::ViewType::StateDiagram: return rebuild_state_diagram_state(rebuild);
         case model::ViewType::ERDiagram: return rebuild_er_state(rebuild);
+        case model::ViewType::ClassDiagram: return rebuild_class_state(rebuild);
         // The other types' rebuilds are not built yet.
         default: return std::monostate{};
     }

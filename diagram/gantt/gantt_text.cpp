@@ -28,6 +28,8 @@ std::string numbered(std::string_view prefix, std::uint64_t n) {
 
 }  // namespace
 
+std::span<const std::string_view, 7> weekday_names() noexcept { return kWeekdays; }
+
 std::int32_t weekday_index(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kWeekdays.size(); ++i) {
         if (parser::iequals_ascii(name, kWeekdays[i])) return static_cast<std::int32_t>(i);

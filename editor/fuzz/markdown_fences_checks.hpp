@@ -17,11 +17,11 @@
 namespace editor::fuzz {
 
 inline TsTreePtr parse_markdown_tree(std::string_view text) {
-    const TsGrammarSpec* spec = ts_grammar_spec(static_cast<int>(HighlightLanguage::Markdown));
-    if (spec == nullptr) return nullptr;
+    const TsGrammarSpec* grammar = ts_grammar_spec(static_cast<int>(HighlightLanguage::Markdown));
+    if (grammar == nullptr) return nullptr;
     TSParser* parser = ts_parser_new();
     TsTreePtr tree;
-    if (ts_parser_set_language(parser, spec->language())) {
+    if (ts_parser_set_language(parser, grammar->language())) {
         tree.reset(ts_parser_parse_string(parser, nullptr, text.data(), static_cast<std::uint32_t>(text.size())));
     }
     ts_parser_delete(parser);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The promises of the layout engines' readers of outside input, and of the
-// activity, ER and state layouts over any text, checked on any input. Shared
+// activity, class, ER and state layouts over any text, checked on any input. Shared
 // by the fuzz targets beside this file and the regression test that reads
 // every fixture under tests/data/fuzz/<reader>/.
 
@@ -13,6 +13,10 @@
 #include <string_view>
 #include <utility>
 
+#include "diagram/classdiag/class_graph.hpp"
+#include "diagram/classdiag/class_reader.hpp"
+#include "diagram/classdiag/class_reading.hpp"
+#include "diagram/layout/text_metrics.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/plantuml/activity_reader.hpp"
@@ -20,12 +24,14 @@
 #include "diagram/statediag/state_reader.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "layout/activity/activity_tile.hpp"
+#include "layout/class/class_layout_request.hpp"
 #include "layout/engines/dagre_engine.hpp"
 #include "layout/engines/elk_clients.hpp"
 #include "layout/engines/elk_server_engine.hpp"
 #include "layout/engines/graphviz_engine.hpp"
 #include "layout/er/er_layout.hpp"
 #include "layout/graphviz/graphviz_json.hpp"
+#include "layout/routing/class_layout.hpp"
 #include "layout/state/state_layout.hpp"
 
 namespace layout::fuzz {
@@ -232,13 +238,51 @@ inline Findings check_er_layout(std::string_view text) {
     return findings;
 }
 
+// Any Mermaid class text through the class layout: nothing throws, every
+// laid-out class has a finite box, and every route point is finite.
+inline Findings check_class_layout(std::string_view text) {
+    Findings findings;
+    try {
+        const diagram::classdiag::ClassDiagramReading reading = diagram::classdiag::read_mermaid_class_diagram(text);
+        diagram::classdiag::RelationByEdge relation_by_edge;
+        const diagram::DiagramGraph graph = diagram::classdiag::build_class_graph(reading.model, &relation_by_edge);
+        diagram::layout::classdiag::ClassLayoutConfig config;
+        config.text_metrics = diagram::layout::thread_metrics_fn(ui2::text::FontRole::ui);
+        diagram::layout::classdiag::ClassLayoutRequest request =
+            diagram::layout::classdiag::build_class_layout_request(reading.model, graph, config, &relation_by_edge);
+        for (const diagram::DiagramSubgraph& s : graph.subgraphs) request.subgraph_ids[s.name] = s.id;
+        request.graph = &graph;
+        const DagreEngine engine{DagreParameters{}};
+        const diagram::layout::classdiag::ClassLayoutResult result =
+            diagram::layout::classdiag::run_class_layout(request, engine);
+        const auto finite = [](float v) { return std::isfinite(v); };
+        for (const diagram::classdiag::ClassInfo& info : reading.model.classes) {
+            const diagram::DiagramNode* node = graph.find_node_by_name(info.id);
+            if (node == nullptr) continue;
+            const auto box = result.layout.nodes.find(node->id);
+            findings.expect(box != result.layout.nodes.end(), "every class has a box");
+            if (box == result.layout.nodes.end()) continue;
+            findings.expect(finite(box->second.x) && finite(box->second.y) && finite(box->second.width) &&
+                                finite(box->second.height),
+                            "class boxes are finite");
+        }
+        for (const auto& [edge, route] : result.layout.edge_routes) {
+            for (const glm::vec2& p : route) findings.expect(finite(p.x) && finite(p.y), "route points are finite");
+        }
+    } catch (const std::exception& e) {
+        findings.add(std::string("the class layout threw: ") + e.what());
+    }
+    return findings;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view);
 };
 
-inline constexpr std::array<ReaderCheck, 5> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 6> kReaderChecks{{
     {"activity_tile", &check_activity_tile_layout},
+    {"class_layout", &check_class_layout},
     {"elk_answer", &check_elk_answer},
     {"er_layout", &check_er_layout},
     {"graphviz_json", &check_graphviz_json},

@@ -156,11 +156,6 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
         {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
         // Read, but without a layout yet: one error at the first content line.
-        // Its diagnostics first, then the missing layout at the header.
-        {{"export", "shapes.mmd", "-o", "out.svg"},
-         "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
-         "shapes.mmd:2: error: Class diagrams are read but not laid out yet [unsupported]\n"
-         "shapes.mmd: 1 line not read\n"},
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
@@ -175,7 +170,7 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         }
         EXPECT_FALSE(exists("out.svg"));
     }
-    // Sequence, state and ER diagrams are laid out and drawn.
+    // Sequence, state, ER and class diagrams are laid out and drawn.
     const ProgramRun sequence = run({"export", "seq.mmd", "-o", "seq.svg"});
     EXPECT_EQ(sequence.exit_code, 0) << sequence.err;
     EXPECT_TRUE(exists("seq.svg"));
@@ -185,6 +180,12 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     const ProgramRun er = run({"export", "er.mmd", "-o", "er.svg"});
     EXPECT_EQ(er.exit_code, 0) << er.err;
     EXPECT_TRUE(exists("er.svg"));
+    // A class diagram reports its reading's diagnostics.
+    const ProgramRun classes = run({"export", "shapes.mmd", "-o", "shapes.svg"});
+    EXPECT_EQ(classes.exit_code, 0) << classes.err;
+    EXPECT_EQ(classes.err, "shapes.mmd:4:3: warning: unrecognised statement: Square [unrecognised]\n"
+                           "shapes.mmd: 1 line not read\n");
+    EXPECT_TRUE(exists("shapes.svg"));
     const ProgramRun over_source = run({"export", "a.mmd", "-o", "a.mmd"});
     EXPECT_EQ(over_source.exit_code, 1);
     EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;

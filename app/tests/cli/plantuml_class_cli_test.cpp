@@ -1,5 +1,5 @@
 // PlantUML class files through the program: read with their diagnostics,
-// written back as canonical text; export says what is not built yet.
+// written back as canonical text, and exported as drawings.
 
 #include <unistd.h>
 
@@ -41,15 +41,14 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(PlantumlClassCli, ExportReportsTheReadingThenTheMissingLayout) {
+TEST_F(PlantumlClassCli, ExportReportsTheReadingAndDrawsTheDiagram) {
     const app::testing::ProgramRun exported = run({"export", "shop.puml", "-o", "shop.svg"});
-    EXPECT_EQ(exported.exit_code, 1);
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_EQ(exported.err,
               "shop.puml:3:20: warning: statement not fully read: note left of Order junk [partially-read]\n"
               "shop.puml:6: warning: no 'end legend' closes the block: legend [unrecognised]\n"
-              "shop.puml:1: error: PlantUML Class diagrams are read but not laid out yet [unsupported]\n"
               "shop.puml: 2 lines not read\n");
-    EXPECT_FALSE(fs::exists(dir_ / "shop.svg"));
+    EXPECT_TRUE(fs::exists(dir_ / "shop.svg"));
 }
 
 TEST_F(PlantumlClassCli, ReadingErrorIsReportedWithoutTheLayoutNotice) {

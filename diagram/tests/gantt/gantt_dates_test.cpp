@@ -151,7 +151,15 @@ TEST(GanttExclusionWords, Kinds) {
     EXPECT_EQ(other.kind, GanttExclusionKind::Other);
     EXPECT_EQ(other.text, "2024-1-05");
     EXPECT_EQ(weekday_index("mon"), -1);
+    EXPECT_EQ(weekday_index("MON"), -1);
+    EXPECT_EQ(weekday_index("Monday"), 1);
+    EXPECT_EQ(weekday_index("SATURDAY"), 6);
     EXPECT_EQ(weekday_index(""), -1);
+    EXPECT_EQ(weekday_names()[0], "sunday");
+    EXPECT_EQ(weekday_names()[3], "wednesday");
+    EXPECT_EQ(day_spec_text(parse_exclusion("WEDNESDAY")), "wednesday");
+    EXPECT_EQ(parse_exclusion("weekend").kind, GanttExclusionKind::Other);
+    EXPECT_EQ(parse_exclusion("2024/02/30").kind, GanttExclusionKind::Other);
 }
 
 std::int64_t at(const char* iso) { return parse_iso_datetime(iso).value(); }

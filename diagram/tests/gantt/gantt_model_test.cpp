@@ -195,6 +195,24 @@ TEST(GanttModelHelpers, WeekendMaskAndVisibleColumns) {
     m.column_visibility.push_back({static_cast<TaskColumn>(9), false});
     EXPECT_EQ(visible_task_columns(m),
               (std::vector<TaskColumn>{TaskColumn::Task, TaskColumn::Start, TaskColumn::End, TaskColumn::Duration}));
+
+    // Hiding start, then showing task: the later statement of a column wins.
+    m.column_visibility = {{TaskColumn::Start, false}, {TaskColumn::Task, true}};
+    EXPECT_EQ(visible_task_columns(m), (std::vector<TaskColumn>{TaskColumn::Task, TaskColumn::End, TaskColumn::Duration}));
+    EXPECT_TRUE(is_plantuml_notation(1));
+    EXPECT_FALSE(is_plantuml_notation(0));
+    EXPECT_FALSE(is_plantuml_notation(2));
+}
+
+TEST(GanttModelHelpers, ColumnNames) {
+    const std::vector<std::pair<int, std::string_view>> names{
+        {0, "task"}, {1, "start"}, {2, "end"}, {3, "duration"}, {4, ""}, {255, ""}};
+    for (const auto& [kind, name] : names) {
+        EXPECT_EQ(column_name(static_cast<TaskColumn>(kind)), name) << kind;
+        if (!name.empty()) EXPECT_EQ(parse_column_name(name), static_cast<TaskColumn>(kind)) << kind;
+    }
+    EXPECT_EQ(parse_column_name("Start"), std::nullopt);
+    EXPECT_EQ(parse_column_name(""), std::nullopt);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST(SimplifyPolyline, DropsRepeatsAndMiddlePointsOfStraightRuns) {
         {"vertical run", {{0, 0}, {0, 5}, {0, 10}, {5, 10}}, {{0, 0}, {0, 10}, {5, 10}}},
         {"vertical run folding back", {{0, 0}, {0, 10}, {0, 5}}, {{0, 0}, {0, 5}}},
         {"corners stay", {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}},
-        {"diagonal pieces stay", {{0, 0}, {5, 5}, {10, 10}}, {{0, 0}, {5, 5}, {10, 10}}},
+        {"diagonal segments stay", {{0, 0}, {5, 5}, {10, 10}}, {{0, 0}, {5, 5}, {10, 10}}},
         // The repeat test looks at the last kept point before the run is
         // shortened, so a route that comes back to its start keeps both ends.
         {"return to start", {{0, 0}, {0, 10}, {0, 10}, {0, 0}}, {{0, 0}, {0, 0}}},

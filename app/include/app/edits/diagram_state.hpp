@@ -24,6 +24,7 @@
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/sequence_layout.hpp"
 #include "diagram/mermaid/er_reader.hpp"
+#include "diagram/render/class_render.hpp"
 #include "diagram/render/state_render.hpp"
 #include "diagram/sequence/sequence_model.hpp"
 #include "diagram/statediag/state_model.hpp"
@@ -89,6 +90,11 @@ struct SequenceState {
 struct ClassState {
     FlowchartState flowchart;
     diagram::classdiag::ClassDiagramModel model;
+    std::unordered_map<std::uint32_t, std::size_t> relation_by_edge;  // graph edge to model relation
+    std::vector<std::string> note_node_ids;                           // one per note, in note order
+    diagram::classdiag::ClassRenderStyles styles;                     // per class, package and note
+    std::vector<diagram::render::QualifierBox> qualifier_boxes;       // beside the classes they qualify
+    std::vector<diagram::render::AssociationJunction> junctions;      // of the association classes
 };
 
 struct StateDiagramState {

@@ -274,6 +274,11 @@ struct GanttDiagramModel {
     bool move_task(std::string_view id, std::uint64_t section, std::uint64_t position);
 };
 
+// The notation byte of a PlantUML chart.
+constexpr bool is_plantuml_notation(std::uint8_t notation) noexcept {
+    return notation == static_cast<std::uint8_t>(GanttNotation::PlantUml);
+}
+
 // Bits of first_day and the day after it (bit 0 Sunday); taken modulo 7.
 std::uint8_t weekend_mask(std::int32_t first_day) noexcept;
 // PlantUML models only: Start, End and Duration unless hidden, Task when shown.

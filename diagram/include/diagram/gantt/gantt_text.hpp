@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ struct GanttExclusion {
     friend bool operator==(const GanttExclusion&, const GanttExclusion&) = default;
 };
 
+// "sunday" .. "saturday", by weekday number.
+std::span<const std::string_view, 7> weekday_names() noexcept;
 // 0 "sunday" .. 6 "saturday", ASCII case ignored; -1 otherwise.
 std::int32_t weekday_index(std::string_view name) noexcept;
 GanttExclusion parse_exclusion(std::string_view word);

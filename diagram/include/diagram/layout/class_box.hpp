@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,6 +32,9 @@ namespace classdiag {
 
 // What sizing a class box reads of the class layout's configuration.
 struct ClassLayoutConfig {
+    // Node, layer and grid spacing and the edge label pad the engine runs
+    // with; read when the layout request is built.
+    std::array<float, 4> base{35.0f, 42.0f, 0.0f, 8.0f};
     // Header height, annotation line height (box_metrics.stereotype_height)
     // and the member rows.
     diagram::classdiag::MemberRowMetrics box_metrics;

@@ -43,7 +43,7 @@ std::vector<glm::vec2> route_around_boxes(glm::vec2 source_centre, glm::vec2 sou
                                           std::span<const ObstacleBox> obstacles);
 
 // The points without repeats (within 0.001) and without the middle points of
-// horizontal and vertical runs; diagonal pieces stay as they are.
+// horizontal and vertical runs; diagonal segments stay as they are.
 std::vector<glm::vec2> simplify_polyline(std::span<const glm::vec2> points);
 
 // Whether no segment of the route passes into any obstacle shrunk by 0.5 on

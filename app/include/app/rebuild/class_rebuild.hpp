@@ -1,0 +1,38 @@
+#pragma once
+
+// The class diagram view rebuild: the view as a class model and its graph,
+// laid out by the class layout, with the tables the canvas draws it from.
+
+#include <vector>
+
+#include "app/edits/diagram_state.hpp"
+#include "app/rebuild/view_rebuild.hpp"
+#include "diagram/classdiag/class_graph.hpp"
+#include "diagram/layout/layout_result.hpp"
+#include "diagram/render/class_render.hpp"
+#include "layout/class/class_layout_request.hpp"
+
+namespace app::detail {
+
+// The class alternative for a Mermaid or PlantUML class view; the empty
+// state when a guarded stage failed in this build.
+DiagramState rebuild_class_state(const ViewRebuild& rebuild);
+
+// The measuring settings of the class layout for the diagram kind: the
+// layout configuration's spacing, the class box metrics, the thread's
+// ui font, markup for PlantUML and the Mermaid class format otherwise.
+diagram::layout::classdiag::ClassLayoutConfig class_layout_config(diagram::DiagramType kind,
+                                                                  const diagram::layout::LayoutConfig& layout);
+
+// The junction of every association class as the renderer draws it.
+std::vector<diagram::render::AssociationJunction> class_junctions(const diagram::classdiag::ClassDiagramModel& model,
+                                                                  const diagram::DiagramGraph& graph);
+
+// A box per measured qualifier, outside its class where the relation's
+// route meets it; the route's end moves to the box's outer side.
+std::vector<diagram::render::QualifierBox> place_qualifier_boxes(
+    const diagram::classdiag::ClassDiagramModel& model, const diagram::DiagramGraph& graph,
+    const diagram::classdiag::RelationByEdge& relation_by_edge,
+    const std::vector<diagram::layout::classdiag::QualifierSizes>& sizes, diagram::layout::LayoutResult& layout);
+
+}  // namespace app::detail

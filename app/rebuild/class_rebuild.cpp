@@ -1,0 +1,206 @@
+#include "app/rebuild/class_rebuild.hpp"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "app/rebuild/rebuild_frame.hpp"
+#include "app/rebuild/seeding.hpp"
+#include "diagram/classdiag/class_styles.hpp"
+#include "diagram/layout/fallback_routes.hpp"
+#include "layout/flowchart/initial_edge_router.hpp"
+#include "layout/flowchart/orphan_arrangement.hpp"
+#include "layout/routing/class_layout.hpp"
+#include "layout/routing/routing_options.hpp"
+#include "model/bridge/class_bridge.hpp"
+#include "model/bridge/class_properties.hpp"
+
+namespace app::detail {
+
+namespace {
+
+namespace cd = diagram::classdiag;
+namespace lc = diagram::layout::classdiag;
+
+// Routing around every box grows faster than the edge count: past this
+// many edges a diagram is routed box to box instead.
+constexpr std::size_t kRoutedEdgeLimit = 2000;
+
+struct ClassBuild {
+    cd::ClassDiagramModel model;
+    diagram::DiagramGraph graph;
+    cd::RelationByEdge relation_by_edge;
+};
+
+ClassBuild convert_class_view(const ViewRebuild& rebuild) {
+    ClassBuild out;
+    out.model = model_bridge::class_diagram_of_view(*rebuild.view);
+    out.graph = model_bridge::build_class_graph(out.model, &out.relation_by_edge);
+    return out;
+}
+
+lc::ClassLayoutRequest make_request(const ClassBuild& build, diagram::DiagramType kind,
+                                    const diagram::layout::LayoutConfig& config, layout::LayoutEngineKind engine) {
+    lc::ClassLayoutRequest request =
+        lc::build_class_layout_request(build.model, build.graph, class_layout_config(kind, config), &build.relation_by_edge);
+    diagram::layout::flowchart::arrange_orphans(request.input, diagram::layout::orphan_arrangement_for_kind(kind));
+    for (const diagram::DiagramSubgraph& subgraph : build.graph.subgraphs)
+        request.subgraph_ids.insert_or_assign(subgraph.name, subgraph.id);
+    request.input.edge_node_spacing = config.edge_node_spacing;
+    request.input.group_side_padding = config.subgraph_margin;
+    request.input.tuning = diagram::layout::routing_options_for_engine(engine).tuning;
+    request.config = config;
+    request.graph = &build.graph;
+    return request;
+}
+
+// The layout run; context names the engine for a failure.
+void lay_out(ClassState& out, ClassBuild&& build, const ViewRebuild& rebuild, std::string& context) {
+    const pipeline::BuildContext& settings = *rebuild.build;
+    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(settings);
+    pipeline::EngineSelection selection;
+    if (settings.engine_provider != nullptr) selection = settings.engine_provider->engine_for(engine_request_of(settings));
+    const layout::ILayoutEngine* engine = selection.engine_ptr();
+    if (engine == nullptr) throw std::runtime_error("no layout engine for the diagram");
+    context = std::string(engine->name());
+
+    std::unique_ptr<diagram::layout::IEdgeRouter> router;
+    if (build.graph.edges.size() <= kRoutedEdgeLimit) router = make_edge_router(rebuild.diagram_kind, settings);
+    std::optional<diagram::layout::FixedPositionInitialEdgeRouter> initial_router;
+    if (router == nullptr && settings.engine_provider != nullptr) {
+        if (const layout::IFixedPositionRouter* fixed = settings.engine_provider->fixed_position_router(settings.engine_kind))
+            initial_router.emplace(fixed);
+    }
+    lc::ClassLayoutRequest request = make_request(build, rebuild.diagram_kind, config, settings.engine_kind);
+    request.router = router.get();
+    request.initial_router = initial_router ? &*initial_router : nullptr;
+    lc::ClassLayoutResult result = lc::run_class_layout(request, *engine);
+    diagram::layout::fill_missing_edge_routes(result.layout, build.graph);
+
+    ClassState state;
+    state.flowchart.kind = rebuild.diagram_kind;
+    state.qualifier_boxes = place_qualifier_boxes(build.model, build.graph, build.relation_by_edge,
+                                                  result.render_data.qualifier_sizes, result.layout);
+    state.flowchart.base_layout = std::move(result.layout);
+    state.flowchart.layout = state.flowchart.base_layout;
+    state.junctions = class_junctions(build.model, build.graph);
+    state.note_node_ids = cd::note_node_names(build.model.notes);
+    state.styles = cd::class_render_styles(build.model);
+    state.relation_by_edge = std::move(build.relation_by_edge);
+    state.flowchart.graph = std::move(build.graph);
+    index_nodes_by_key(state.flowchart.node_index, state.flowchart.graph);
+    state.model = std::move(build.model);
+    retain_router_session(router, settings);
+    if (rebuild.usage != nullptr) rebuild.usage->record(selection, *engine);
+    out = std::move(state);
+}
+
+// The side of the box the point lies on: 0 top, 1 right, 2 bottom, 3 left.
+int nearest_side(const ui2::Rect& box, glm::vec2 point) {
+    const float distances[4] = {std::abs(point.y - box.y), std::abs(point.x - (box.x + box.width)),
+                                std::abs(point.y - (box.y + box.height)), std::abs(point.x - box.x)};
+    int side = 0;
+    for (int i = 1; i < 4; ++i)
+        if (distances[i] < distances[side]) side = i;
+    return side;
+}
+
+// The qualifier box outside that side at the end point, and the point on
+// its outer side the route now ends at.
+std::pair<ui2::Rect, glm::vec2> qualifier_beside(const ui2::Rect& box, glm::vec2 end, glm::vec2 size) {
+    switch (nearest_side(box, end)) {
+        case 0: return {{end.x - size.x * 0.5f, box.y - size.y, size.x, size.y}, {end.x, box.y - size.y}};
+        case 1: {
+            const float x = box.x + box.width;
+            return {{x, end.y - size.y * 0.5f, size.x, size.y}, {x + size.x, end.y}};
+        }
+        case 2: {
+            const float y = box.y + box.height;
+            return {{end.x - size.x * 0.5f, y, size.x, size.y}, {end.x, y + size.y}};
+        }
+        default: return {{box.x - size.x, end.y - size.y * 0.5f, size.x, size.y}, {box.x - size.x, end.y}};
+    }
+}
+
+}  // namespace
+
+lc::ClassLayoutConfig class_layout_config(diagram::DiagramType kind, const diagram::layout::LayoutConfig& layout) {
+    lc::ClassLayoutConfig config;
+    config.base = {layout.node_spacing, layout.layer_spacing, layout.grid_snap, layout.edge_label_pad};
+    config.text_metrics = diagram::layout::thread_metrics_fn(ui2::text::FontRole::ui);
+    config.notation = diagram::is_plantuml_grammar_kind(kind) ? diagram::LabelTextFormat::Creole
+                                                             : diagram::LabelTextFormat::MermaidClass;
+    return config;
+}
+
+std::vector<diagram::render::AssociationJunction> class_junctions(const cd::ClassDiagramModel& model,
+                                                                  const diagram::DiagramGraph& graph) {
+    std::vector<diagram::render::AssociationJunction> out;
+    if (model.assoc_bindings.empty()) return out;
+    for (const cd::AssociationPointEdges& point : cd::association_point_edges(model, graph)) {
+        diagram::render::AssociationJunction junction;
+        junction.node_id = point.junction;
+        junction.relation = static_cast<std::size_t>(point.relation_index);
+        junction.through = point.bound;
+        junction.edge_a = point.in_edge;
+        junction.edge_b = point.out_edge;
+        junction.edge_c = point.class_edge;
+        junction.dashed = point.class_link_style;
+        out.push_back(junction);
+    }
+    return out;
+}
+
+std::vector<diagram::render::QualifierBox> place_qualifier_boxes(
+    const cd::ClassDiagramModel& model, const diagram::DiagramGraph& graph, const cd::RelationByEdge& relation_by_edge,
+    const std::vector<lc::QualifierSizes>& sizes, diagram::layout::LayoutResult& layout) {
+    std::vector<diagram::render::QualifierBox> out;
+    for (const auto& [edge_id, relation] : relation_by_edge) {
+        if (relation >= sizes.size() || relation >= model.relations.size()) continue;
+        const lc::QualifierSizes& size = sizes[relation];
+        const diagram::DiagramEdge* edge = graph.find_edge(edge_id);
+        const auto route = layout.edge_routes.find(edge_id);
+        if (edge == nullptr || route == layout.edge_routes.end() || route->second.size() < 2) continue;
+        auto place = [&](bool from_end, std::uint32_t node_id, std::string_view class_id, float w, float h) {
+            if (!(w > 0.0f) || !(h > 0.0f)) return;
+            const diagram::DiagramNode* node = graph.find_node(node_id);
+            const auto box = layout.nodes.find(node_id);
+            if (node == nullptr || node->name != class_id || box == layout.nodes.end()) return;
+            glm::vec2& end = from_end ? route->second.front() : route->second.back();
+            auto [rect, moved] = qualifier_beside(box->second, end, {w, h});
+            end = moved;
+            out.push_back({edge_id, relation, from_end, rect});
+        };
+        const cd::ClassRelation& r = model.relations[relation];
+        place(true, edge->from, r.from, size[0], size[1]);
+        place(false, edge->to, r.to, size[2], size[3]);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.relation != b.relation ? a.relation < b.relation : a.from_end > b.from_end;
+    });
+    return out;
+}
+
+DiagramState rebuild_class_state(const ViewRebuild& rebuild) {
+    ClassBuild build = convert_class_view(rebuild);
+    ClassState state;
+    std::string context(layout::engine_id(rebuild.build->engine_kind));
+    if (rebuild.build->layout_failure == nullptr) {
+        lay_out(state, std::move(build), rebuild, context);
+        return state;
+    }
+    try {
+        lay_out(state, std::move(build), rebuild, context);
+    } catch (const std::exception& error) {
+        LayoutFailure failure = log_layout_failure(context, LayoutStage::engine_layout, error);
+        if (!rebuild.build->layout_failure->has_value()) *rebuild.build->layout_failure = std::move(failure);
+        return std::monostate{};
+    }
+    return state;
+}
+
+}  // namespace app::detail
