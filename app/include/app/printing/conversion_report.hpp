@@ -28,6 +28,13 @@ std::optional<ConversionReport> conversion_report(const model::CanonicalDocument
                                                   const std::string& view_id, diagram::text::Dialect dialect,
                                                   const model::ResolveScope& scope);
 
+// The element and relationship lists of an activity view as its PlantUML text
+// keeps them: the objects that read back with the same dump line, by their
+// statement keys, in the order read back. The report is left as it is when
+// the view prints nothing or its text reads back to no view.
+void activity_round_trip_lists(const model::CanonicalDocument& document, const std::string& view_id,
+                               const model::ResolveScope& scope, ConversionReport& report);
+
 // Copies of what a scope points at; never changed once built.
 struct ProjectScopeSnapshot {
     std::optional<model::CanonicalDocument> registry;
