@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/bridge/statement_keys.hpp"
+#include "app/canvas/active_state.hpp"
 #include "app/printing/canonical_print.hpp"
 #include "app/reading/read_text.hpp"
 #include "model/dumps/document_dump.hpp"
@@ -68,6 +69,10 @@ std::shared_ptr<const ProjectScopeSnapshot> make_project_scope_snapshot(const mo
     if (scope.registry != nullptr) snapshot->registry = *scope.registry;
     if (scope.dependencies != nullptr) snapshot->dependencies = *scope.dependencies;
     return snapshot;
+}
+
+std::shared_ptr<const ProjectScopeSnapshot> snapshot_active_project_scope(const AppState& app) {
+    return make_project_scope_snapshot(active_registry_scope(app));
 }
 
 }  // namespace app

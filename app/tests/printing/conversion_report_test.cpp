@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "app/app_state.hpp"
 #include "app/printing/canonical_print.hpp"
 #include "app/reading/read_text.hpp"
 
@@ -120,6 +121,11 @@ TEST(ConversionReport, ActivityViewsReportWhatTheirTextReadsBack) {
 
 TEST(ProjectScopeSnapshot, CopiesWhatTheScopePointsAt) {
     EXPECT_EQ(make_project_scope_snapshot({}), nullptr);
+    // The application keeps no shared model: its documents resolve within
+    // themselves, and a snapshot of their scope holds nothing.
+    AppState app;
+    app.canonical.document = read("flowchart TD\n    A --> B\n", "doc.mmd");
+    EXPECT_EQ(snapshot_active_project_scope(app), nullptr);
 
     model::CanonicalDocument registry;
     registry.id = "registry";

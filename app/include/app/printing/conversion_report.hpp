@@ -15,6 +15,8 @@
 
 namespace app {
 
+struct AppState;
+
 // The membership the written text accounts for.
 struct ConversionReport {
     std::vector<std::string> written_elements;
@@ -43,5 +45,8 @@ struct ProjectScopeSnapshot {
 
 // Empty when the scope points at nothing.
 std::shared_ptr<const ProjectScopeSnapshot> make_project_scope_snapshot(const model::ResolveScope& scope);
+// The snapshot of the scope the active document resolves in; on the thread
+// that owns the application state.
+std::shared_ptr<const ProjectScopeSnapshot> snapshot_active_project_scope(const AppState& app);
 
 }  // namespace app
