@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/bridge/view_trivia.hpp"
+#include "diagram/text/settle_trivia.hpp"
 #include "diagram/plantuml/plantuml_statements.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
@@ -376,6 +377,32 @@ void drop_added_gaps(const std::vector<std::string>& expected, std::vector<std::
     });
 }
 
+// The document with the view's kept lines where the written text holds
+// them: the writer moves a comment whose statement it does not write, and
+// drops blank lines it cannot place, and the text reads back that way. None
+// when the view keeps no lines (nothing moves) or cannot be written.
+std::optional<model::CanonicalDocument> with_written_trivia(const model::CanonicalDocument& document,
+                                                            const model::View& view, const TextWriteResult& written,
+                                                            Dialect dialect, const model::ResolveScope& scope) {
+    if (view.trivia.empty()) return std::nullopt;
+    std::optional<ViewWriting> writing = write_view_with_trivia(document, view.id, dialect, scope);
+    if (!writing) return std::nullopt;
+    const diagram::text::TriviaWriter replan = [&](const diagram::text::Trivia& trivia) {
+        std::optional<TextDocument> plan = write_view(document, view.id, dialect, scope, trivia);
+        return plan ? std::move(*plan) : TextDocument{};
+    };
+    std::vector<diagram::text::TriviaEntry> entries =
+        diagram::text::settle_trivia(replan, written.spans, std::move(writing->trivia)).trivia.entries;
+    // A blank line left over for the end of the text is never written.
+    std::erase_if(entries, [](const diagram::text::TriviaEntry& entry) {
+        return entry.kind == diagram::text::kKeptBlank && entry.key == "@end";
+    });
+    model::CanonicalDocument copy = document;
+    copy.find_mutable_view(view.id)->trivia =
+        bridge::anchor_trivia_items(entries, bridge::text_names_for_view(document, view, scope));
+    return copy;
+}
+
 AsPrinted as_printed(const model::CanonicalDocument& document, const std::string& view_id,
                      const TextWriteResult& written, Dialect dialect, const PrintScope& context) {
     AsPrinted result;
@@ -403,8 +430,10 @@ AsPrinted as_printed(const model::CanonicalDocument& document, const std::string
     const model::ResolvedView resolved = model::resolve_view(document, view_id, context.scope);
     const DumpFilter filter = lost_line_filter(resolved, written, own_dialect);
 
+    const std::optional<model::CanonicalDocument> as_written =
+        with_written_trivia(document, *view, written, dialect, context.scope);
     std::vector<std::string> expected = filter_dump_lines(
-        diagram::text::document_semantic_lines(document, view_id, context.scope), filter);
+        diagram::text::document_semantic_lines(as_written ? *as_written : document, view_id, context.scope), filter);
     std::vector<std::string> actual =
         filter_dump_lines(diagram::text::document_semantic_lines(reread, reread_view), filter);
     drop_added_gaps(expected, actual);

@@ -170,6 +170,53 @@ TEST(PrintCanonicalDocument, ReportsAPrintThatDoesNotReproduceTheDocument) {
     EXPECT_TRUE(keyed.notes[0].message.starts_with("not reproducible: - E A ")) << notes_of(keyed);
 }
 
+// Takes an element, and the relationships at it, out of the first view.
+void drop_from_view(model::CanonicalDocument& document, const std::string& import_name) {
+    model::View& view = document.mutable_views().front();
+    std::string id;
+    for (const model::Element& e : document.elements())
+        if (e.import_name() == import_name) id = e.id;
+    ASSERT_FALSE(id.empty()) << import_name;
+    std::erase(view.element_ids, id);
+    for (const model::Relationship& r : document.relationships())
+        if (r.source == id || r.target == id) std::erase(view.relationship_ids, r.id);
+}
+
+// A kept line whose statement is no longer written stands where the writer
+// puts it; the text reads back that way and reproduces the document.
+TEST(PrintCanonicalDocument, KeptLinesOfAStatementNoLongerWrittenMoveWithTheText) {
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* kept;  // what the print still holds; empty for a blank line
+    };
+    const Case cases[] = {
+        {"flowchart TD\n    A[Start]\n    %% about B\n    B[Mid]\n    C[End]\n    A --> C\n", "doc.mmd", "%% about B"},
+        {"flowchart TD\n    A[Start]\n\n    B[Mid]\n    C[End]\n    A --> C\n", "doc.mmd", ""},
+        {"flowchart TD\n    A[Start]\n    B[Mid]\n    %% after B\n\n    C[End]\n    A --> C\n", "doc.mmd", "%% after B"},
+        {"flowchart TD\n    A[Start]\n    subgraph S\n    %% about B\n    B[Mid]\n    end\n    C[End]\n    A --> C\n",
+         "doc.mmd", "%% about B"},
+        {"stateDiagram-v2\n    A --> C\n    %% about B\n    B\n    C --> A\n", "doc.mmd", "%% about B"},
+        {"classDiagram\n    class A\n    %% about B\n    class B\n    class C\n    A --> C\n", "doc.mmd", "%% about B"},
+        {"C4Context\n    Person(u, \"User\")\n    %% about B\n    System(B, \"Shop\")\n    Rel(u, B, \"Buys\")\n",
+         "doc.mmd", "%% about B"},
+        {"erDiagram\n    A ||--o{ C : has\n    %% about B\n    B {\n        int id\n    }\n", "doc.mmd", "%% about B"},
+        {"@startuml\nclass A\n' about B\nclass B\nclass C\nA --> C\n@enduml\n", "doc.puml", "' about B"},
+        {"@startuml\nstate A\n' about B\nstate B\nstate C\nA --> C\n@enduml\n", "doc.puml", "' about B"},
+    };
+    for (const Case& c : cases) {
+        model::CanonicalDocument document = read(c.text, c.path);
+        drop_from_view(document, "B");
+        const Dialect dialect = std::string_view(c.path).ends_with(".puml") ? Dialect::plantuml : Dialect::mermaid;
+        PrintScope scope;
+        scope.document_path = c.path;
+        const CanonicalPrint print = print_canonical_document(document, first_view(document), dialect, scope);
+        EXPECT_EQ(notes_of(print.written), "") << c.text << print.written.text;
+        if (*c.kept != '\0') EXPECT_NE(print.written.text.find(c.kept), std::string::npos) << print.written.text;
+        EXPECT_EQ(print.written.text.find("Mid"), std::string::npos) << print.written.text;
+    }
+}
+
 TEST(ViewDialect, PlantumlSubtypesAndPrintableTypes) {
     struct Case {
         model::ViewType type;

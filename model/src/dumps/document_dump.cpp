@@ -1,7 +1,10 @@
 #include "model/dumps/document_dump.hpp"
 
+#include <deque>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 #include "diagram/text/plan_placement.hpp"
 #include "diagram/text/statement_keys.hpp"
@@ -93,7 +96,73 @@ std::string trivia_class(const model::ViewTrivia& trivia) {
     }
 }
 
+constexpr std::string_view sep = " | ";
+
+std::string element_line(const model::Element& e, const SemanticContext& context,
+                         const PropertyNormalizer& normalizer) {
+    const std::string name = printed_name(context.printed_names, e.id);
+    const std::string kind_text = decimal_unsigned(static_cast<std::uint8_t>(e.kind));
+    const std::string tags = tag_text(e.tags);
+    const std::string properties = property_text(normalizer.element_properties(e), context.reference_names);
+    return concat({"E ", name, sep, kind_text, sep, e.name, sep, e.description, sep, tags, sep, e.icon, ",", e.colour,
+                   ",", e.technology, sep, properties});
+}
+
+std::string relationship_line(const model::Relationship& r, const SemanticContext& context,
+                              const PropertyNormalizer& normalizer) {
+    const std::string source = printed_name(context.printed_names, r.source);
+    const std::string target = printed_name(context.printed_names, r.target);
+    const std::string kind_text = decimal_unsigned(static_cast<std::uint8_t>(r.kind));
+    const std::string properties = property_text(normalizer.relation_properties(r), context.reference_names);
+    return concat({"R ", source, " -> ", target, sep, kind_text, sep, r.label, sep, r.direction, sep, properties});
+}
+
+// Ids by dump line, each line's ids in view order.
+using IdsByLine = std::unordered_map<std::string, std::deque<std::string>>;
+
+// The first unpaired id of A with the line, taken; null when none is left.
+std::optional<std::string> take_paired(IdsByLine& ids, const std::string& line) {
+    const auto found = ids.find(line);
+    if (found == ids.end() || found->second.empty()) return std::nullopt;
+    std::string id = std::move(found->second.front());
+    found->second.pop_front();
+    return id;
+}
+
 }  // namespace
+
+PairedObjects pair_view_objects(const model::CanonicalDocument& a, const std::string& view_a,
+                                const model::CanonicalDocument& b, const std::string& view_b,
+                                const model::ResolveScope& scope_a) {
+    PairedObjects paired;
+    if (a.find_view(view_a) == nullptr || b.find_view(view_b) == nullptr) return paired;
+    const SemanticContext context_a(a, view_a, scope_a);
+    const SemanticContext context_b(b, view_b, model::ResolveScope{});
+    const PropertyNormalizer normalizer_a(context_a.view);
+    const PropertyNormalizer normalizer_b(context_b.view);
+
+    IdsByLine elements;
+    for (const model::Element* e : context_a.view.elements) {
+        if (e != nullptr) elements[element_line(*e, context_a, normalizer_a)].push_back(e->id);
+    }
+    for (const model::Element* e : context_b.view.elements) {
+        if (e == nullptr) continue;
+        if (auto id = take_paired(elements, element_line(*e, context_b, normalizer_b))) {
+            paired.element_ids.push_back(std::move(*id));
+        }
+    }
+    IdsByLine relationships;
+    for (const model::Relationship* r : context_a.view.relationships) {
+        if (r != nullptr) relationships[relationship_line(*r, context_a, normalizer_a)].push_back(r->id);
+    }
+    for (const model::Relationship* r : context_b.view.relationships) {
+        if (r == nullptr) continue;
+        if (auto id = take_paired(relationships, relationship_line(*r, context_b, normalizer_b))) {
+            paired.relationship_ids.push_back(std::move(*id));
+        }
+    }
+    return paired;
+}
 
 SemanticLines document_semantic_lines(const model::CanonicalDocument& document, const std::string& view_id,
                                       const model::ResolveScope& scope) {
@@ -102,25 +171,12 @@ SemanticLines document_semantic_lines(const model::CanonicalDocument& document, 
     if (view == nullptr) return lines;
     const SemanticContext context(document, view_id, scope);
     const PropertyNormalizer normalizer(context.view);
-    constexpr std::string_view sep = " | ";
 
     for (const model::Element* e : context.view.elements) {
-        if (e == nullptr) continue;
-        const std::string name = printed_name(context.printed_names, e->id);
-        const std::string kind_text = decimal_unsigned(static_cast<std::uint8_t>(e->kind));
-        const std::string tags = tag_text(e->tags);
-        const std::string properties = property_text(normalizer.element_properties(*e), context.reference_names);
-        lines.push_back(concat({"E ", name, sep, kind_text, sep, e->name, sep, e->description, sep, tags, sep, e->icon,
-                                ",", e->colour, ",", e->technology, sep, properties}));
+        if (e != nullptr) lines.push_back(element_line(*e, context, normalizer));
     }
     for (const model::Relationship* r : context.view.relationships) {
-        if (r == nullptr) continue;
-        const std::string source = printed_name(context.printed_names, r->source);
-        const std::string target = printed_name(context.printed_names, r->target);
-        const std::string kind_text = decimal_unsigned(static_cast<std::uint8_t>(r->kind));
-        const std::string properties = property_text(normalizer.relation_properties(*r), context.reference_names);
-        lines.push_back(
-            concat({"R ", source, " -> ", target, sep, kind_text, sep, r->label, sep, r->direction, sep, properties}));
+        if (r != nullptr) lines.push_back(relationship_line(*r, context, normalizer));
     }
 
     const std::map<std::string_view, std::string_view> properties(view->properties.begin(), view->properties.end());

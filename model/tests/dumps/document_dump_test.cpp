@@ -170,3 +170,48 @@ TEST(DocumentDumpTest, DanglingEndNeverThrowsInAnyViewType) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects pair by their whole dump line, whatever their ids; twin lines
+// pair one to one, in the order of the second view.
+TEST(PairViewObjectsTest, PairsByDumpLineInTheSecondViewsOrder) {
+    DocumentBuilder a;
+    a.add(element("a1", "Start")).add(element("a2", "Ship")).add(element("a3", "Bill"));
+    a.add(relation("ar1", "a1", "a2", RelationshipKind::Flow, "go"))
+        .add(relation("ar2", "a1", "a2", RelationshipKind::Flow, "go"))
+        .add(relation("ar3", "a2", "a3"));
+    DocumentBuilder b;
+    model::Element bill = element("b3", "Bill");
+    bill.description = "only here";
+    b.add(std::move(bill)).add(element("b2", "Ship")).add(element("b1", "Start")).add(element("b9", "New"));
+    b.add(relation("br3", "b2", "b3"))
+        .add(relation("br1", "b1", "b2", RelationshipKind::Flow, "go"))
+        .add(relation("br2", "b1", "b2", RelationshipKind::Flow, "go"))
+        .add(relation("br4", "b1", "b2", RelationshipKind::Flow, "go"));
+    const model::CanonicalDocument first = a.build();
+    const model::CanonicalDocument second = b.build();
+
+    const dt::PairedObjects paired = dt::pair_view_objects(first, "v", second, "v", {});
+    EXPECT_EQ(paired.element_ids, (std::vector<std::string>{"a2", "a1"}));
+    EXPECT_EQ(paired.relationship_ids, (std::vector<std::string>{"ar3", "ar1", "ar2"}));
+
+    const dt::PairedObjects none = dt::pair_view_objects(first, "v", second, "missing", {});
+    EXPECT_TRUE(none.element_ids.empty());
+    EXPECT_TRUE(none.relationship_ids.empty());
+}
+
+// The first view resolves through its scope: a dependency's element pairs
+// with the same element held by the second document.
+TEST(PairViewObjectsTest, TheFirstViewResolvesThroughItsScope) {
+    DependencyFixture fixture;
+    DocumentBuilder b;
+    b.add(element("x", "X"));
+    const model::CanonicalDocument second = b.build();
+    const dt::PairedObjects scoped = dt::pair_view_objects(fixture.doc, "v", second, "v", fixture.scope);
+    const dt::PairedObjects unscoped = dt::pair_view_objects(fixture.doc, "v", second, "v", {});
+    EXPECT_EQ(scoped.element_ids.size(), 1u);
+    EXPECT_TRUE(unscoped.element_ids.empty());
+}
+
+}  // namespace
