@@ -72,6 +72,7 @@ DiagramState rebuild_full(const ViewRebuild& rebuild) {
     rebuild_flowchart_layout(flowchart, std::move(converted.graph), converted.overrides, spaced_build(rebuild),
                              rebuild.usage);
     if (build_has_failure(*rebuild.build)) return std::monostate{};
+    diagram::layout::fill_missing_edge_routes(flowchart.layout, flowchart.graph);
     flowchart.node_elements = std::move(converted.element_of_name);
     flowchart.edge_index = std::move(converted.edge_index);
     return as_flowchart(std::move(flowchart), rebuild);
