@@ -54,33 +54,60 @@ struct KindOptions {
     }
 };
 
+PropertyFieldSpec row(std::uint16_t field, std::uint8_t section, std::string_view label, Kind editor,
+                      Binding binding, std::string_view property_key = {}) {
+    PropertyFieldSpec spec;
+    spec.field = field;
+    spec.section = section;
+    spec.label = label;
+    spec.editor = editor;
+    spec.binding = binding;
+    spec.property_key = property_key;
+    return spec;
+}
+
+PropertyFieldSpec with_options(PropertyFieldSpec spec, const PropertyFieldOption* options, std::size_t count) {
+    spec.options = options;
+    spec.option_count = count;
+    return spec;
+}
+
+PropertyFieldSpec colour_row(std::uint16_t field, std::string_view label, std::string_view key,
+                             PropertyColourRole role) {
+    PropertyFieldSpec spec = row(field, 1, label, Kind::Colour, Binding::Property, key);
+    spec.colour_role = role;
+    return spec;
+}
+
+PropertyFieldSpec reference_row(std::uint16_t field, std::string_view label, Binding binding,
+                                std::string_view key = {}) {
+    PropertyFieldSpec spec = row(field, 0, label, Kind::Reference, binding, key);
+    spec.value_code = 3;
+    return spec;
+}
+
 Table base_table(const PropertyFieldOption* options, std::size_t count, bool boundary) {
     Table rows{};
-    rows[0] = {.field = 11, .section = 0, .label = "Label", .editor = Kind::MarkupStrip, .binding = Binding::Label,
-               .label_row = true};
-    rows[1] = {.field = 1, .section = 0, .label = boundary ? "Boundary kind" : "Kind", .editor = Kind::Choice,
-               .binding = Binding::Property, .property_key = boundary ? "boundary_kind" : "c4_element_kind",
-               .options = options, .option_count = count};
-    rows[2] = {.field = 2, .section = 0, .label = "Description", .editor = Kind::MarkupStrip,
-               .binding = Binding::Description};
-    rows[3] = {.field = 3, .section = 0, .label = "Technology", .editor = Kind::Text, .binding = Binding::Technology};
-    rows[4] = {.field = 4, .section = 0, .label = "Boundary", .editor = Kind::Reference,
-               .binding = Binding::ParentBoundary, .value_code = 3};
-    rows[5] = {.field = 5, .section = 1, .label = "Tags", .editor = Kind::ClassSet, .binding = Binding::Tags};
-    rows[6] = {.field = 13, .section = 1, .label = "Fill", .editor = Kind::Colour, .binding = Binding::Property,
-               .property_key = "fill", .colour_role = PropertyColourRole::Fill};
-    rows[7] = {.field = 15, .section = 1, .label = "Text color", .editor = Kind::Colour,
-               .binding = Binding::Property, .property_key = "text_color", .colour_role = PropertyColourRole::Text};
-    rows[8] = {.field = 14, .section = 1, .label = "Border color", .editor = Kind::Colour,
-               .binding = Binding::Property, .property_key = "stroke", .colour_role = PropertyColourRole::Border};
-    rows[9] = {.field = 16, .section = 1, .label = "Border width", .editor = Kind::NumericText,
-               .binding = Binding::Property, .property_key = "c4_border_thickness", .minimum = 0, .maximum = 20,
-               .bounded = true, .value_code = 2};
-    rows[10] = {.field = 6, .section = 1, .label = "Border style", .editor = Kind::Choice,
-                .binding = Binding::Property, .property_key = "c4_border_style",
-                .options = kBorderStyleOptions.data(), .option_count = kBorderStyleOptions.size()};
-    rows[11] = {.field = 86, .section = 8, .label = "Observed sources", .editor = Kind::ReadOnlyList,
-                .binding = Binding::SourceEvidence};
+    rows[0] = row(11, 0, "Label", Kind::MarkupStrip, Binding::Label);
+    rows[0].label_row = true;
+    rows[1] = with_options(row(1, 0, boundary ? "Boundary kind" : "Kind", Kind::Choice, Binding::Property,
+                               boundary ? "boundary_kind" : "c4_element_kind"),
+                           options, count);
+    rows[2] = row(2, 0, "Description", Kind::MarkupStrip, Binding::Description);
+    rows[3] = row(3, 0, "Technology", Kind::Text, Binding::Technology);
+    rows[4] = reference_row(4, "Boundary", Binding::ParentBoundary);
+    rows[5] = row(5, 1, "Tags", Kind::ClassSet, Binding::Tags);
+    rows[6] = colour_row(13, "Fill", "fill", PropertyColourRole::Fill);
+    rows[7] = colour_row(15, "Text color", "text_color", PropertyColourRole::Text);
+    rows[8] = colour_row(14, "Border color", "stroke", PropertyColourRole::Border);
+    rows[9] = row(16, 1, "Border width", Kind::NumericText, Binding::Property, "c4_border_thickness");
+    rows[9].minimum = 0;
+    rows[9].maximum = 20;
+    rows[9].bounded = true;
+    rows[9].value_code = 2;
+    rows[10] = with_options(row(6, 1, "Border style", Kind::Choice, Binding::Property, "c4_border_style"),
+                            kBorderStyleOptions.data(), kBorderStyleOptions.size());
+    rows[11] = row(86, 8, "Observed sources", Kind::ReadOnlyList, Binding::SourceEvidence);
     return rows;
 }
 
@@ -101,9 +128,7 @@ struct C4Forms {
         deployment_boundary[3].label = "Type";
         deployment_boundary[4].label = "Parent host";
         for (std::size_t i = 0; i < 5; ++i) deployed_container[i] = deployment[i];
-        deployed_container[5] = {.field = 0, .section = 0, .label = "Definition", .editor = Kind::Reference,
-                                 .binding = Binding::InstanceOf, .property_key = "c4_instance_of",
-                                 .value_code = 3};
+        deployed_container[5] = reference_row(0, "Definition", Binding::InstanceOf, "c4_instance_of");
         for (std::size_t i = 5; i < deployment.size(); ++i) deployed_container[i + 1] = deployment[i];
     }
 };
