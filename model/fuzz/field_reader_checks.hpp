@@ -117,7 +117,7 @@ inline Findings check_stored_collection(std::string_view input) {
         f.expect(back.error.empty(), "written text does not read back: " + back.error);
         if (!back.error.empty()) continue;
         f.expect(!back.ids_changed, "written text has ids to repair");
-        f.expect(back.entries == read.entries, "written text reads back as other entries");
+        f.expect(back.canonical == read.canonical, "written text reads back as other entries");
         f.expect(write_stored_collection(back, "", {}) == written, "written text writes again differently");
     }
     return f;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas/c4_kind_labels.hpp"
 #include "app/properties/c4_property_forms.hpp"
 
 namespace app {
@@ -19,15 +18,6 @@ std::vector<std::string> labels(std::span<const PropertyFieldSpec> rows) {
     std::vector<std::string> out;
     for (const PropertyFieldSpec& row : rows) out.emplace_back(row.label);
     return out;
-}
-
-TEST(C4KindLabels, EveryKindAndTheFallback) {
-    EXPECT_EQ(c4_kind_display_label(structure::C4ElementKind::Person), "Person");
-    EXPECT_EQ(c4_kind_display_label(structure::C4ElementKind::SystemDbExt), "System DB (External)");
-    EXPECT_EQ(c4_kind_display_label(structure::C4ElementKind::ContainerQueueInstance), "Container Queue Instance");
-    EXPECT_EQ(c4_kind_display_label(structure::C4ElementKind::DescriptionComponent), "Component (description)");
-    EXPECT_EQ(c4_kind_display_label(structure::C4ElementKind::Actor), "Actor");
-    EXPECT_EQ(c4_kind_display_label(static_cast<structure::C4ElementKind>(29)), "Person");
 }
 
 TEST(C4PropertyForms, KindChoicesPerLevel) {

@@ -25,6 +25,17 @@ std::string write_entries(const StoredCollection& collection) {
     return write_stored_attributes(std::get<1>(collection.entries));
 }
 
+// The ids the entries carry before the writer repairs them.
+std::vector<std::string> entry_ids(const StoredCollection& collection) {
+    std::vector<std::string> ids;
+    if (const auto* members = std::get_if<0>(&collection.entries)) {
+        for (const auto& member : *members) ids.push_back(std::visit([](const auto& m) { return m.id; }, member));
+    } else {
+        for (const auto& attribute : std::get<1>(collection.entries)) ids.push_back(attribute.id);
+    }
+    return ids;
+}
+
 // Each entry under its "id"; the first of a repeated id wins.
 std::map<std::string, const json*, std::less<>> index_by_id(const json& list) {
     std::map<std::string, const json*, std::less<>> index;
@@ -91,8 +102,13 @@ std::string write_stored_collection(const StoredCollection& collection, std::str
     json list = json::parse(write_entries(collection));
     const auto stored = index_by_id(collection.stored);
     const auto canonical = index_by_id(collection.canonical);
-    for (json& entry : list) {
+    const std::vector<std::string> given_ids = entry_ids(collection);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        json& entry = list[i];
         const std::string& id = entry.at("id").get_ref<const std::string&>();
+        // An entry the writer gave a fresh id is new, even when a removed
+        // entry had that id: it takes nothing of the removed one.
+        if (i < given_ids.size() && given_ids[i] != id) continue;
         const auto kept = stored.find(id);
         if (kept == stored.end()) continue;
         json merged = *kept->second;

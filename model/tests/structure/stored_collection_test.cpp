@@ -131,5 +131,19 @@ TEST(StoredCollection, RemovedAddedAndReorderedEntries) {
     EXPECT_EQ(write_stored_collection(read, "", {}), "");
 }
 
+TEST(StoredCollection, AnEntryAddedWithoutIdTakesNothingOfARemovedOne) {
+    StoredCollection read = read_stored_collection(
+        kStoredMembers, R"([{"kind":"raw","text":"a","id":"m1","note":"x"},{"kind":"raw","text":"b","id":"m2"}])");
+    auto& members = std::get<Members>(read.entries);
+    members.erase(members.begin() + 1);
+    structure::ClassMemberRaw added;
+    added.text = "c";
+    members.push_back(added);  // the writer gives it m2
+    members.push_back(members.front());  // a copy of m1 gets m3
+    EXPECT_EQ(write_stored_collection(read, "", {}),
+              R"([{"id":"m1","kind":"raw","note":"x","text":"a"},{"id":"m2","kind":"raw","text":"c"},)"
+              R"({"id":"m3","kind":"raw","text":"a"}])");
+}
+
 }  // namespace
 }  // namespace model
