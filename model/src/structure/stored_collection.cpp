@@ -1,18 +1,17 @@
 #include "model/structure/stored_collection.hpp"
 
 #include <exception>
-#include <map>
+#include <unordered_map>
 
 #include "model/bridge/er_bridge.hpp"
 #include "model/structure/stored_members.hpp"
 #include "util/json.hpp"
+#include "util/json_text.hpp"
 
 namespace model {
 namespace {
 
 using nlohmann::json;
-
-std::string dump_strict(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::strict); }
 
 StoredCollection failed(std::string message) {
     StoredCollection result;
@@ -20,9 +19,14 @@ StoredCollection failed(std::string message) {
     return result;
 }
 
-std::string write_entries(const StoredCollection& collection) {
-    if (const auto* members = std::get_if<0>(&collection.entries)) return write_stored_members(*members);
-    return write_stored_attributes(std::get<1>(collection.entries));
+json write_entries(const StoredCollection& collection) {
+    if (const auto* members = std::get_if<0>(&collection.entries)) return stored_members_json(*members);
+    return stored_attributes_json(std::get<1>(collection.entries));
+}
+
+json entry_json(const StoredCollection& collection, std::size_t index, const std::string& id) {
+    if (const auto* members = std::get_if<0>(&collection.entries)) return stored_member_json((*members)[index], id);
+    return stored_attribute_json(std::get<1>(collection.entries)[index], id);
 }
 
 // The ids the entries carry before the writer repairs them.
@@ -36,17 +40,44 @@ std::vector<std::string> entry_ids(const StoredCollection& collection) {
     return ids;
 }
 
-// Each entry under its "id"; the first of a repeated id wins.
-std::map<std::string, const json*, std::less<>> index_by_id(const json& list) {
-    std::map<std::string, const json*, std::less<>> index;
+// Each entry under its "id"; the first of a repeated id wins. The keys point
+// into the list, which outlives the index.
+using IdIndex = std::unordered_map<std::string_view, const json*>;
+IdIndex index_by_id(const json& list) {
+    IdIndex index;
     if (!list.is_array()) return index;
+    index.reserve(list.size());
     for (const json& entry : list) {
         if (!entry.is_object()) continue;
         const auto id = entry.find("id");
         if (id == entry.end() || !id->is_string()) continue;
-        index.emplace(id->get<std::string>(), &entry);
+        index.emplace(id->get_ref<const std::string&>(), &entry);
     }
     return index;
+}
+
+// The stored entry with what the edit changed: keys the edited entry dropped
+// go, keys it added or changed take its value, forced keys follow it.
+json merged_entry(const json& stored, const json* before, const json& edited,
+                  const std::vector<std::string_view>* forced_keys) {
+    json merged = stored;
+    if (before != nullptr) {
+        for (const auto& [key, value] : before->items()) {
+            if (!edited.contains(key)) merged.erase(key);
+        }
+        for (const auto& [key, value] : edited.items()) {
+            const auto old_value = before->find(key);
+            if (old_value == before->end() || *old_value != value) merged[key] = value;
+        }
+    }
+    if (forced_keys != nullptr) {
+        for (const std::string_view key : *forced_keys) {
+            const auto value = edited.find(key);
+            if (value != edited.end()) merged[std::string(key)] = *value;
+            else merged.erase(std::string(key));
+        }
+    }
+    return merged;
 }
 
 }  // namespace
@@ -63,7 +94,9 @@ StoredCollection read_stored_collection(StoredCollectionKind kind, std::string_v
         for (const json& entry : result.stored) {
             if (!entry.is_object()) return failed("The collection contains an invalid record");
             if (members) {
-                const std::string member_kind = entry.value("kind", std::string());
+                const auto kind_member = entry.find("kind");
+                const std::string_view member_kind =
+                    kind_member == entry.end() ? std::string_view() : kind_member->get_ref<const std::string&>();
                 if (member_kind != "structured" && member_kind != "raw" && member_kind != "divider") {
                     return failed("The collection contains an unsupported member");
                 }
@@ -73,24 +106,25 @@ StoredCollection read_stored_collection(StoredCollectionKind kind, std::string_v
         std::vector<std::string> repaired = ids;
         uniquify_member_ids(repaired, members ? "m" : "a");
         result.ids_changed = repaired != ids;
-        for (std::size_t i = 0; i < repaired.size(); ++i) result.stored[i]["id"] = repaired[i];
+        for (std::size_t i = 0; i < repaired.size(); ++i) {
+            if (repaired[i] != ids[i] || !result.stored[i].contains("id")) result.stored[i]["id"] = repaired[i];
+        }
 
         // The entry readers stop at what they cannot read and say so in notes.
-        const std::string stored_text = dump_strict(result.stored);
         std::vector<std::string> notes;
         std::size_t read = 0;
         if (members) {
-            auto entries = parse_stored_members(stored_text, &notes);
+            auto entries = stored_members_from_json(result.stored, &notes);
             read = entries.size();
             result.entries = std::move(entries);
         } else {
-            auto entries = parse_stored_attributes(stored_text, &notes);
+            auto entries = stored_attributes_from_json(result.stored, &notes);
             read = entries.size();
             result.entries = std::move(entries);
         }
         if (!notes.empty()) return failed("The collection contains invalid field values");
         if (read != result.stored.size()) return failed("The collection contains unreadable records");
-        result.canonical = json::parse(write_entries(result));
+        result.canonical = write_entries(result);
     } catch (const std::exception&) {
         return failed("The collection contains invalid field values");
     }
@@ -99,40 +133,38 @@ StoredCollection read_stored_collection(StoredCollectionKind kind, std::string_v
 
 std::string write_stored_collection(const StoredCollection& collection, std::string_view edited_id,
                                     const std::vector<std::string_view>& forced_keys) {
-    json list = json::parse(write_entries(collection));
-    const auto stored = index_by_id(collection.stored);
-    const auto canonical = index_by_id(collection.canonical);
     const std::vector<std::string> given_ids = entry_ids(collection);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        json& entry = list[i];
-        const std::string& id = entry.at("id").get_ref<const std::string&>();
+    if (given_ids.empty()) return {};
+    std::vector<std::string> ids = given_ids;
+    uniquify_member_ids(ids, collection.entries.index() == 0 ? "m" : "a");
+    const IdIndex stored = index_by_id(collection.stored);
+    const IdIndex canonical = index_by_id(collection.canonical);
+    std::string text = "[";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        // Entries are written one at a time, as the entry writer writes the list.
+        const json entry = entry_json(collection, i, ids[i]);
+        const std::string& id = ids[i];
+        const json* written = &entry;
+        json merged;
         // An entry the writer gave a fresh id is new, even when a removed
         // entry had that id: it takes nothing of the removed one.
-        if (i < given_ids.size() && given_ids[i] != id) continue;
-        const auto kept = stored.find(id);
-        if (kept == stored.end()) continue;
-        json merged = *kept->second;
-        if (const auto before = canonical.find(id); before != canonical.end()) {
-            const json& old_entry = *before->second;
-            for (const auto& [key, value] : old_entry.items()) {
-                if (!entry.contains(key)) merged.erase(key);
-            }
-            for (const auto& [key, value] : entry.items()) {
-                const auto old_value = old_entry.find(key);
-                if (old_value == old_entry.end() || *old_value != value) merged[key] = value;
+        const bool fresh = given_ids[i] != id;
+        if (const auto kept = stored.find(id); !fresh && kept != stored.end()) {
+            const auto before = canonical.find(id);
+            const json* old_entry = before == canonical.end() ? nullptr : before->second;
+            const bool edited = id == edited_id && !forced_keys.empty();
+            if (!edited && old_entry != nullptr && *old_entry == entry) {
+                written = kept->second;  // untouched: the stored entry as it is
+            } else {
+                merged = merged_entry(*kept->second, old_entry, entry, edited ? &forced_keys : nullptr);
+                written = &merged;
             }
         }
-        if (id == edited_id) {
-            for (const std::string_view key : forced_keys) {
-                const auto value = entry.find(key);
-                if (value != entry.end()) merged[std::string(key)] = *value;
-                else merged.erase(std::string(key));
-            }
-        }
-        entry = std::move(merged);
+        if (i != 0) text += ',';
+        text += util::dump_json_replacing(*written);
     }
-    if (list.empty()) return {};
-    return dump_strict(list);
+    text += ']';
+    return text;
 }
 
 }  // namespace model
