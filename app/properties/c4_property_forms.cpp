@@ -56,34 +56,34 @@ struct KindOptions {
 
 PropertyFieldSpec row(std::uint16_t field, std::uint8_t section, std::string_view label, Kind editor,
                       Binding binding, std::string_view property_key = {}) {
-    PropertyFieldSpec spec;
-    spec.field = field;
-    spec.section = section;
-    spec.label = label;
-    spec.editor = editor;
-    spec.binding = binding;
-    spec.property_key = property_key;
-    return spec;
+    PropertyFieldSpec entry;
+    entry.field = field;
+    entry.section = section;
+    entry.label = label;
+    entry.editor = editor;
+    entry.binding = binding;
+    entry.property_key = property_key;
+    return entry;
 }
 
-PropertyFieldSpec with_options(PropertyFieldSpec spec, const PropertyFieldOption* options, std::size_t count) {
-    spec.options = options;
-    spec.option_count = count;
-    return spec;
+PropertyFieldSpec with_options(PropertyFieldSpec entry, const PropertyFieldOption* options, std::size_t count) {
+    entry.options = options;
+    entry.option_count = count;
+    return entry;
 }
 
 PropertyFieldSpec colour_row(std::uint16_t field, std::string_view label, std::string_view key,
                              PropertyColourRole role) {
-    PropertyFieldSpec spec = row(field, 1, label, Kind::Colour, Binding::Property, key);
-    spec.colour_role = role;
-    return spec;
+    PropertyFieldSpec entry = row(field, 1, label, Kind::Colour, Binding::Property, key);
+    entry.colour_role = role;
+    return entry;
 }
 
 PropertyFieldSpec reference_row(std::uint16_t field, std::string_view label, Binding binding,
                                 std::string_view key = {}) {
-    PropertyFieldSpec spec = row(field, 0, label, Kind::Reference, binding, key);
-    spec.value_code = 3;
-    return spec;
+    PropertyFieldSpec entry = row(field, 0, label, Kind::Reference, binding, key);
+    entry.value_code = 3;
+    return entry;
 }
 
 Table base_table(const PropertyFieldOption* options, std::size_t count, bool boundary) {
