@@ -4,6 +4,7 @@
 // the fuzz targets beside this file and the regression test that reads every
 // fixture under tests/data/fuzz/<reader>/.
 
+#include "fuzz/field_reader_checks.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
 #include "model/command/canonical_command.hpp"
@@ -162,8 +163,12 @@ inline Findings check_node_media(std::string_view text) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
     {"node_media", &check_node_media},
+    {"object_field_edit", &check_object_field_edit},
+    {"object_field_value", &check_object_field_value},
+    {"stored_collection", &check_stored_collection},
+    {"source_evidence", &check_source_evidence},
     {"canonical_yaml_fast", &check_canonical_yaml_fast},
     {"canonical_yaml", &check_canonical_yaml},
     {"command_undo", &check_command_undo},

@@ -63,20 +63,31 @@ ErAttribute read_attribute(const json& item) {
 
 }  // namespace
 
-std::string write_stored_attributes(const std::vector<ErAttribute>& attributes) {
+json stored_attributes_json(const std::vector<ErAttribute>& attributes) {
     std::vector<std::string> ids;
     ids.reserve(attributes.size());
     for (const ErAttribute& attribute : attributes) ids.push_back(attribute.id);
     uniquify_member_ids(ids, "a");
     json array = json::array();
     for (std::size_t i = 0; i < attributes.size(); ++i) array.push_back(attribute_object(attributes[i], ids[i]));
-    return util::dump_json_replacing(array);
+    return array;
+}
+
+json stored_attribute_json(const ErAttribute& attribute, const std::string& id) {
+    return attribute_object(attribute, id);
+}
+
+std::string write_stored_attributes(const std::vector<ErAttribute>& attributes) {
+    return util::dump_json_replacing(stored_attributes_json(attributes));
 }
 
 std::vector<ErAttribute> parse_stored_attributes(std::string_view text, std::vector<std::string>* notes) {
+    if (text.empty()) return {};
+    return stored_attributes_from_json(json::parse(text.begin(), text.end(), nullptr, false, false), notes);
+}
+
+std::vector<ErAttribute> stored_attributes_from_json(const json& value, std::vector<std::string>* notes) {
     std::vector<ErAttribute> attributes;
-    if (text.empty()) return attributes;
-    const json value = json::parse(text.begin(), text.end(), nullptr, false, false);
     if (!value.is_array()) {
         if (notes && !value.is_null()) notes->push_back(stored_list_unread_note("attributes"));
         return attributes;

@@ -133,20 +133,31 @@ void uniquify_member_ids(std::vector<std::string>& ids, std::string_view prefix)
     }
 }
 
-std::string write_stored_members(const std::vector<structure::ClassMember>& members) {
+json stored_members_json(const std::vector<structure::ClassMember>& members) {
     std::vector<std::string> ids;
     ids.reserve(members.size());
     for (const auto& member : members) ids.push_back(id_of(member));
     uniquify_member_ids(ids, "m");
     json array = json::array();
     for (std::size_t i = 0; i < members.size(); ++i) array.push_back(member_object(members[i], ids[i]));
-    return util::dump_json_replacing(array);
+    return array;
+}
+
+json stored_member_json(const structure::ClassMember& member, const std::string& id) {
+    return member_object(member, id);
+}
+
+std::string write_stored_members(const std::vector<structure::ClassMember>& members) {
+    return util::dump_json_replacing(stored_members_json(members));
 }
 
 std::vector<structure::ClassMember> parse_stored_members(std::string_view text, std::vector<std::string>* notes) {
+    if (text.empty()) return {};
+    return stored_members_from_json(json::parse(text.begin(), text.end(), nullptr, false, false), notes);
+}
+
+std::vector<structure::ClassMember> stored_members_from_json(const json& value, std::vector<std::string>* notes) {
     std::vector<structure::ClassMember> members;
-    if (text.empty()) return members;
-    const json value = json::parse(text.begin(), text.end(), nullptr, false, false);
     if (!value.is_array()) {
         if (notes && !value.is_null()) notes->push_back(stored_list_unread_note("members"));
         return members;

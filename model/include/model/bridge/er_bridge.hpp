@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "diagram/mermaid/er_reader.hpp"
 #include "model/canonical_document.hpp"
 #include "model/fields/resolved_view.hpp"
@@ -21,6 +23,12 @@ std::string write_stored_attributes(const std::vector<diagram::erdiag::ErAttribu
 // What is not read is reported in `notes` when given.
 std::vector<diagram::erdiag::ErAttribute> parse_stored_attributes(std::string_view text,
                                                                   std::vector<std::string>* notes = nullptr);
+// The same over a parsed value, and the written list before it is dumped.
+std::vector<diagram::erdiag::ErAttribute> stored_attributes_from_json(const nlohmann::json& value,
+                                                                      std::vector<std::string>* notes = nullptr);
+nlohmann::json stored_attributes_json(const std::vector<diagram::erdiag::ErAttribute>& attributes);
+// One entry of that list, under the given id.
+nlohmann::json stored_attribute_json(const diagram::erdiag::ErAttribute& attribute, const std::string& id);
 
 }  // namespace model
 

@@ -70,14 +70,33 @@ struct ElementStructureEdit {
 struct SourceEvidenceEdit {
     bool operator==(const SourceEvidenceEdit&) const = default;
 };
-struct ElementFieldEdit {
-    bool operator==(const ElementFieldEdit&) const = default;
-};
-struct RelationshipFieldEdit {
-    bool operator==(const RelationshipFieldEdit&) const = default;
-};
 struct ArchitectureLinksEdit {
     bool operator==(const ArchitectureLinksEdit&) const = default;
+};
+
+// One change of a canonical object field: the row of its catalogue and the
+// new stored text; no value clears the field.
+struct ObjectFieldChange {
+    std::uint32_t field = 0;
+    std::optional<std::string> value;
+
+    bool operator==(const ObjectFieldChange&) const = default;
+};
+
+// "edit_element_fields": changes of one element, at most one per field.
+struct ElementFieldsEdit {
+    std::string target;
+    std::vector<ObjectFieldChange> changes;
+
+    bool operator==(const ElementFieldsEdit&) const = default;
+};
+
+// "edit_relationship_fields": changes of one relationship.
+struct RelationshipFieldsEdit {
+    std::string target;
+    std::vector<ObjectFieldChange> changes;
+
+    bool operator==(const RelationshipFieldsEdit&) const = default;
 };
 
 struct ClassRelationPatch {
@@ -124,8 +143,8 @@ using RegistryOperation = std::variant<
     RelationshipStructureEdit,  // "edit_relationship_structure"
     C4ElementEdit,          // "edit_c4_element"
     SourceEvidenceEdit,     // "set_source_evidence"
-    ElementFieldEdit,       // "edit_element_fields"
-    RelationshipFieldEdit,  // "edit_relationship_fields"
+    ElementFieldsEdit,      // "edit_element_fields"
+    RelationshipFieldsEdit, // "edit_relationship_fields"
     ArchitectureLinksEdit>; // "set_architecture_links"
 
 struct RegistryEdit {

@@ -28,6 +28,12 @@ inline std::string format_stored_members(const std::vector<structure::ClassMembe
 // is not read is reported in `notes` when given.
 std::vector<structure::ClassMember> parse_stored_members(std::string_view text,
                                                          std::vector<std::string>* notes = nullptr);
+// The same over a parsed value, and the written list before it is dumped.
+std::vector<structure::ClassMember> stored_members_from_json(const nlohmann::json& value,
+                                                             std::vector<std::string>* notes = nullptr);
+nlohmann::json stored_members_json(const std::vector<structure::ClassMember>& members);
+// One entry of that list, under the given id.
+nlohmann::json stored_member_json(const structure::ClassMember& member, const std::string& id);
 
 // Notes of a stored JSON list read in part: `what` names the list; `index`
 // (from 0) is the entry reading stopped at, of `total`.
