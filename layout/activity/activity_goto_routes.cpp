@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "diagram/activity_structure.hpp"
 #include "diagram/graph.hpp"
@@ -271,7 +272,7 @@ struct CandidateKey {
     std::uint64_t order = 0;
 };
 
-bool better(const CandidateKey& l, const CandidateKey& r) noexcept {
+inline bool better(const CandidateKey& l, const CandidateKey& r) noexcept {
     if (l.natural != r.natural) return l.natural;
     if (l.cost != r.cost) return l.cost < r.cost;
     if (l.x != r.x) return l.x > r.x;
@@ -348,14 +349,23 @@ void lane_lists(glm::vec2 a, glm::vec2 b, std::span<const ui2::Rect> obstacles, 
 // The best kGotoCandidateLimit candidates in order, as a full stable sort of
 // all of them would give. A candidate's generation order is its row index
 // times the number of lanes plus its lane index, so rows and lanes can be
-// visited nearest first. The worst kept candidate sits on top of a heap;
-// once it has the natural approach, candidates whose length alone exceeds
-// its cost cannot enter, and as lengths only grow from there the rest of
-// the row, and then the rest of the rows, are passed over.
+// visited nearest first. Candidates gather in a buffer of twice the limit;
+// a full buffer is cut back to the best limit by selection, and the worst
+// kept then bars every candidate that is not better. Once that one has the
+// natural approach, candidates whose length alone exceeds its cost cannot
+// enter, and as lengths only grow from there the rest of the row, and then
+// the rest of the rows, are passed over.
 std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::vector<float>& xs,
                                           const std::vector<float>& ys, float row_gap) {
-    std::vector<CandidateKey> heap;
-    heap.reserve(std::min(kGotoCandidateLimit, xs.size() * ys.size()));
+    const auto first = [](const CandidateKey& l, const CandidateKey& r) noexcept { return better(l, r); };
+    std::vector<CandidateKey> kept;
+    kept.reserve(std::min(2 * kGotoCandidateLimit, xs.size() * ys.size()));
+    std::optional<CandidateKey> bar;
+    const auto cut = [&] {
+        std::nth_element(kept.begin(), kept.begin() + (kGotoCandidateLimit - 1), kept.end(), first);
+        kept.resize(kGotoCandidateLimit);
+        bar = kept.back();
+    };
     const auto by_length = [](const std::vector<float>& lanes, float from, float to) {
         std::vector<std::pair<float, std::uint32_t>> out(lanes.size());
         for (std::size_t i = 0; i < lanes.size(); ++i) {
@@ -366,9 +376,8 @@ std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::v
     };
     const auto columns = by_length(xs, a.x, b.x);
     const auto rows = by_length(ys, a.y, b.y);
-    const auto beyond_worst = [&heap](float length) {
-        return heap.size() == kGotoCandidateLimit && heap.front().natural &&
-               length - kMergeSlack > heap.front().cost;
+    const auto beyond_worst = [&bar](float length) {
+        return bar && bar->natural && length - kMergeSlack > bar->cost;
     };
     const std::uint64_t lane_count = xs.size();
     LanePath path{};
@@ -383,18 +392,14 @@ std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::v
             if (n < 2) continue;
             const CandidateKey key{natural_approach(path, n, a, b), path_cost(path, n, row_gap), x, y,
                                    row * lane_count + column};
-            if (heap.size() < kGotoCandidateLimit) {
-                heap.push_back(key);
-                std::push_heap(heap.begin(), heap.end(), better);
-            } else if (better(key, heap.front())) {
-                std::pop_heap(heap.begin(), heap.end(), better);
-                heap.back() = key;
-                std::push_heap(heap.begin(), heap.end(), better);
-            }
+            if (bar && !better(key, *bar)) continue;
+            kept.push_back(key);
+            if (kept.size() == 2 * kGotoCandidateLimit) cut();
         }
     }
-    std::sort_heap(heap.begin(), heap.end(), better);
-    return heap;
+    if (kept.size() > kGotoCandidateLimit) cut();
+    std::sort(kept.begin(), kept.end(), first);
+    return kept;
 }
 
 struct Search {
