@@ -417,12 +417,12 @@ std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::v
     // the target's side and its row beyond the target. Such candidates are
     // weighed without building their path.
     const GenericLanes generic(a, b, row_gap);
-    std::vector<std::size_t> specials;  // positions in columns of the target's column
+    std::vector<std::size_t> target_lanes;  // positions in columns of the target's column
     std::vector<std::uint8_t> natural_lane(columns.size());
     float nearest_natural_lane = std::numeric_limits<float>::max();
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const float x = xs[columns[k].second];
-        if (near(x, b.x)) specials.push_back(k);
+        if (near(x, b.x)) target_lanes.push_back(k);
         natural_lane[k] = generic.natural_lane(x) ? 1 : 0;
         if (natural_lane[k] && !near(x, a.x) && !near(x, b.x))
             nearest_natural_lane = std::min(nearest_natural_lane, columns[k].first);
@@ -444,7 +444,7 @@ std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::v
         if (plain_row && bar && bar->natural &&
             (!natural_row || generic.lower_cost(y_length + nearest_natural_lane) > bar->cost)) {
             // No plain candidate of this row can enter: only the target's column.
-            for (const std::size_t k : specials) {
+            for (const std::size_t k : target_lanes) {
                 const auto& [x_length, column] = columns[k];
                 if (beyond_worst(y_length + x_length)) break;
                 const float x = xs[column];
