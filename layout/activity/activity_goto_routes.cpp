@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "diagram/activity_structure.hpp"
 #include "diagram/graph.hpp"
@@ -271,7 +272,7 @@ struct CandidateKey {
     std::uint64_t order = 0;
 };
 
-bool better(const CandidateKey& l, const CandidateKey& r) noexcept {
+inline bool better(const CandidateKey& l, const CandidateKey& r) noexcept {
     if (l.natural != r.natural) return l.natural;
     if (l.cost != r.cost) return l.cost < r.cost;
     if (l.x != r.x) return l.x > r.x;
@@ -345,17 +346,57 @@ void lane_lists(glm::vec2 a, glm::vec2 b, std::span<const ui2::Rect> obstacles, 
     ys = sorted_distinct_coordinates(std::move(ys));
 }
 
+// The plain candidates of one goto: see best_candidates.
+class GenericLanes {
+public:
+    GenericLanes(glm::vec2 a, glm::vec2 b, float row_gap) noexcept : a_(a), b_(b), turns_(3.0f * row_gap) {}
+
+    bool plain_row(float y) const noexcept { return !near(y, a_.y) && !near(y, b_.y); }
+    bool natural_lane(float x) const noexcept {
+        const float dx = b_.x - a_.x;
+        if (dx > kGotoTolerance) return x - a_.x > kGotoTolerance;
+        if (dx < -kGotoTolerance) return x - a_.x < -kGotoTolerance;
+        return true;
+    }
+    bool natural_row(float y) const noexcept {
+        const float dy = a_.y - b_.y;
+        if (dy > kGotoTolerance) return y - b_.y > kGotoTolerance;
+        if (dy < -kGotoTolerance) return y - b_.y < -kGotoTolerance;
+        return false;
+    }
+    // Below the cost of a plain candidate of this length, with room for
+    // the rounding of the two sums.
+    float lower_cost(float length) const noexcept {
+        const float sum = turns_ + length;
+        return sum - (1.0f + 1e-4f * std::fabs(sum));
+    }
+
+private:
+    glm::vec2 a_;
+    glm::vec2 b_;
+    float turns_;
+};
+
 // The best kGotoCandidateLimit candidates in order, as a full stable sort of
 // all of them would give. A candidate's generation order is its row index
 // times the number of lanes plus its lane index, so rows and lanes can be
-// visited nearest first. The worst kept candidate sits on top of a heap;
-// once it has the natural approach, candidates whose length alone exceeds
-// its cost cannot enter, and as lengths only grow from there the rest of
-// the row, and then the rest of the rows, are passed over.
+// visited nearest first. Candidates gather in a buffer of twice the limit;
+// a full buffer is cut back to the best limit by selection, and the worst
+// kept then bars every candidate that is not better. Once that one has the
+// natural approach, candidates whose length alone exceeds its cost cannot
+// enter, and as lengths only grow from there the rest of the row, and then
+// the rest of the rows, are passed over.
 std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::vector<float>& xs,
                                           const std::vector<float>& ys, float row_gap) {
-    std::vector<CandidateKey> heap;
-    heap.reserve(std::min(kGotoCandidateLimit, xs.size() * ys.size()));
+    const auto first = [](const CandidateKey& l, const CandidateKey& r) noexcept { return better(l, r); };
+    std::vector<CandidateKey> kept;
+    kept.reserve(std::min(2 * kGotoCandidateLimit, xs.size() * ys.size()));
+    std::optional<CandidateKey> bar;
+    const auto cut = [&] {
+        std::nth_element(kept.begin(), kept.begin() + (kGotoCandidateLimit - 1), kept.end(), first);
+        kept.resize(kGotoCandidateLimit);
+        bar = kept.back();
+    };
     const auto by_length = [](const std::vector<float>& lanes, float from, float to) {
         std::vector<std::pair<float, std::uint32_t>> out(lanes.size());
         for (std::size_t i = 0; i < lanes.size(); ++i) {
@@ -366,35 +407,68 @@ std::vector<CandidateKey> best_candidates(glm::vec2 a, glm::vec2 b, const std::v
     };
     const auto columns = by_length(xs, a.x, b.x);
     const auto rows = by_length(ys, a.y, b.y);
-    const auto beyond_worst = [&heap](float length) {
-        return heap.size() == kGotoCandidateLimit && heap.front().natural &&
-               length - kMergeSlack > heap.front().cost;
+    const auto beyond_worst = [&bar](float length) {
+        return bar && bar->natural && length - kMergeSlack > bar->cost;
     };
     const std::uint64_t lane_count = xs.size();
+    // A plain candidate (lane off both centre columns, row off both centre
+    // rows) keeps all five points: its cost is three row gaps plus its
+    // length, and it has the natural approach exactly when its lane lies on
+    // the target's side and its row beyond the target. Such candidates are
+    // weighed without building their path.
+    const GenericLanes generic(a, b, row_gap);
+    std::vector<std::size_t> target_lanes;  // positions in columns of the target's column
+    std::vector<std::uint8_t> natural_lane(columns.size());
+    float nearest_natural_lane = std::numeric_limits<float>::max();
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const float x = xs[columns[k].second];
+        if (near(x, b.x)) target_lanes.push_back(k);
+        natural_lane[k] = generic.natural_lane(x) ? 1 : 0;
+        if (natural_lane[k] && !near(x, a.x) && !near(x, b.x))
+            nearest_natural_lane = std::min(nearest_natural_lane, columns[k].first);
+    }
     LanePath path{};
+    const auto consider = [&](float x, float y, std::uint64_t order) {
+        const int n = lane_path(a, b, x, y, path);
+        if (n < 2) return;
+        const CandidateKey key{natural_approach(path, n, a, b), path_cost(path, n, row_gap), x, y, order};
+        if (bar && !better(key, *bar)) return;
+        kept.push_back(key);
+        if (kept.size() == 2 * kGotoCandidateLimit) cut();
+    };
     for (const auto& [y_length, row] : rows) {
         if (columns.empty() || beyond_worst(y_length + columns.front().first)) break;
         const float y = ys[row];
-        for (const auto& [x_length, column] : columns) {
+        const bool plain_row = generic.plain_row(y);
+        const bool natural_row = plain_row && generic.natural_row(y);
+        if (plain_row && bar && bar->natural &&
+            (!natural_row || generic.lower_cost(y_length + nearest_natural_lane) > bar->cost)) {
+            // No plain candidate of this row can enter: only the target's column.
+            for (const std::size_t k : target_lanes) {
+                const auto& [x_length, column] = columns[k];
+                if (beyond_worst(y_length + x_length)) break;
+                const float x = xs[column];
+                if (!near(x, a.x)) consider(x, y, row * lane_count + column);
+            }
+            continue;
+        }
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const auto& [x_length, column] = columns[k];
             if (beyond_worst(y_length + x_length)) break;
             const float x = xs[column];
             if (near(x, a.x)) continue;
-            const int n = lane_path(a, b, x, y, path);
-            if (n < 2) continue;
-            const CandidateKey key{natural_approach(path, n, a, b), path_cost(path, n, row_gap), x, y,
-                                   row * lane_count + column};
-            if (heap.size() < kGotoCandidateLimit) {
-                heap.push_back(key);
-                std::push_heap(heap.begin(), heap.end(), better);
-            } else if (better(key, heap.front())) {
-                std::pop_heap(heap.begin(), heap.end(), better);
-                heap.back() = key;
-                std::push_heap(heap.begin(), heap.end(), better);
+            if (plain_row && bar && !near(x, b.x)) {
+                const bool natural = natural_row && natural_lane[k] != 0;
+                const float lowest = generic.lower_cost(y_length + x_length);
+                if (bar->natural && !natural) continue;
+                if (natural == bar->natural && lowest > bar->cost) continue;
             }
+            consider(x, y, row * lane_count + column);
         }
     }
-    std::sort_heap(heap.begin(), heap.end(), better);
-    return heap;
+    if (kept.size() > kGotoCandidateLimit) cut();
+    std::sort(kept.begin(), kept.end(), first);
+    return kept;
 }
 
 struct Search {
