@@ -104,7 +104,7 @@ TEST_F(Provider, EveryKindGetsItsEngine) {
         {5, "elk-mrtree->dagre", "elk-mrtree", EngineClass::outside_program, true},
         {6, "elk-radial->dagre", "elk-radial", EngineClass::outside_program, true},
         {7, "graphviz", "graphviz", EngineClass::outside_program, false},
-        {8, "dagre", "dagre", EngineClass::local, false},  // until the activity tile engine exists
+        {8, "activity-tile", "activity-tile", EngineClass::activity_grid, false},
         {9, "dagre", "dagre", EngineClass::local, false},
         {10, "dagre", "dagre", EngineClass::local, false},
         {-1, "dagre", "dagre", EngineClass::local, false},
