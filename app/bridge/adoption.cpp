@@ -54,6 +54,10 @@ void adopt_placements(model::CanonicalDocument& document, model::View& view, con
     const PlacedStatements placed = placed_statements_of(document, view);
     const std::vector<diagram::text::StatementPlace> places =
         diagram::text::read_statement_places(source.diagram_kind, spans, placed);
+    if (places.empty() && view.type != model::ViewType::SequenceDiagram) {
+        view.placements.clear();
+        return;
+    }
     const TextNameIndex index = text_names_for_view(document, view, {});
     view.placements = placements_from_keys(places, index);
     add_declared_participants(view, spans, index, view.placements);

@@ -72,7 +72,7 @@ std::vector<model::StatementPlacement> placements_from_keys(std::span<const diag
 
 std::vector<diagram::text::StatementPlace> placements_to_keys(const model::ResolvedView& view) {
     std::vector<diagram::text::StatementPlace> out;
-    if (view.placements == nullptr) return out;
+    if (view.placements == nullptr || view.placements->empty()) return out;
     const TextNameIndex index = text_names_of(view);
     out.reserve(view.placements->size());
     for (const model::StatementPlacement& placement : *view.placements) {
@@ -86,8 +86,9 @@ std::vector<diagram::text::StatementPlace> placements_to_keys(const model::Resol
 
 PlacedStatements placed_statements_of(const model::CanonicalDocument& document, const model::View& view) {
     constexpr std::string_view kDirectivePrefix = "@directive:";
-    return [view = &view, names = model_bridge::elements_by_import_name(document, view),
-            kDirectivePrefix](std::string_view key) -> std::optional<std::uint8_t> {
+    // The names are gathered on the first hide or show line only.
+    return [document = &document, view = &view, names = std::optional<model_bridge::ImportNameMap>(),
+            kDirectivePrefix](std::string_view key) mutable -> std::optional<std::uint8_t> {
         if (!key.starts_with(kDirectivePrefix)) return diagram::plantuml::setting_key_section(key);
         const std::string_view id = key.substr(kDirectivePrefix.size());
         const auto found = std::find_if(view->raw_directives.begin(), view->raw_directives.end(),
@@ -96,7 +97,8 @@ PlacedStatements placed_statements_of(const model::CanonicalDocument& document, 
             return std::nullopt;
         }
         if (const auto target = diagram::plantuml::hide_show_target(found->text)) {
-            if (names.find(*target) != names.end()) return kHiddenElementSection;
+            if (!names) names = model_bridge::elements_by_import_name(*document, *view);
+            if (names->find(*target) != names->end()) return kHiddenElementSection;
         }
         const auto kind = diagram::plantuml::directive_statement_class(found->text);
         if (!kind) return std::nullopt;

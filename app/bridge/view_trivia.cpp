@@ -43,6 +43,10 @@ void add_placed_sequence_keys(const model::ResolvedView& view, const TextNameInd
 
 diagram::text::Trivia trivia_of_view(const model::ResolvedView& view) {
     if (view.trivia == nullptr) return {};
+    // Without kept lines only a sequence view's placements give keys.
+    const bool placed_sequence = view.view_type == model::ViewType::SequenceDiagram && view.placements != nullptr &&
+                                 !view.placements->empty();
+    if (view.trivia->empty() && !placed_sequence) return {};
     const TextNameIndex index = text_names_of(view);
     std::vector<diagram::text::TriviaEntry> items;
     items.reserve(view.trivia->size());

@@ -404,7 +404,8 @@ std::optional<model::CanonicalDocument> with_written_trivia(const model::Canonic
 }
 
 AsPrinted as_printed(const model::CanonicalDocument& document, const std::string& view_id,
-                     const TextWriteResult& written, Dialect dialect, const PrintScope& context) {
+                     const model::ResolvedView& resolved, const TextWriteResult& written, Dialect dialect,
+                     const PrintScope& context) {
     AsPrinted result;
     const model::View* view = document.find_view(view_id);
     if (view == nullptr || written.text.empty()) return result;
@@ -427,7 +428,6 @@ AsPrinted as_printed(const model::CanonicalDocument& document, const std::string
     const std::string& reread_view = reread.views().front().id;
 
     const bool own_dialect = view_is_plantuml(*view) == (dialect == Dialect::plantuml);
-    const model::ResolvedView resolved = model::resolve_view(document, view_id, context.scope);
     const DumpFilter filter = lost_line_filter(resolved, written, own_dialect);
 
     const std::optional<model::CanonicalDocument> as_written =
@@ -478,12 +478,17 @@ WriteNote no_text_note(const model::View* view, Dialect dialect) {
 CanonicalPrint print_canonical_document(const model::CanonicalDocument& document, const std::string& view_id,
                                         Dialect dialect, const PrintScope& context) {
     CanonicalPrint print;
-    std::optional<TextWriteResult> written = write_view_text(document, view_id, dialect, context.scope);
-    if (!written) {
+    // Resolved once for the writing and the check.
+    const model::ResolvedView resolved = model::resolve_view(document, view_id, context.scope);
+    const diagram::text::Trivia trivia = bridge::trivia_of_view(resolved);
+    const std::optional<TextDocument> plan = write_view_by_type(document, view_id, dialect, resolved, trivia);
+    if (!plan) {
         print.written.notes.push_back(no_text_note(document.find_view(view_id), dialect));
         return print;
     }
-    AsPrinted checked = as_printed(document, view_id, *written, dialect, context);
+    std::optional<TextWriteResult> written =
+        diagram::text::render_document_text(*plan, diagram::text::dialect_profile(dialect), trivia);
+    AsPrinted checked = as_printed(document, view_id, resolved, *written, dialect, context);
     written->notes.insert(written->notes.end(), std::make_move_iterator(checked.notes.begin()),
                           std::make_move_iterator(checked.notes.end()));
     print.written = std::move(*written);

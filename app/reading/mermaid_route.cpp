@@ -335,6 +335,13 @@ std::optional<std::string> find_group_name_conflict(const model::CanonicalDocume
         int count = 0;
         bool has_group = false;
     };
+    // Only a group's name can clash; most views have few groups or none.
+    const bool any_group = std::any_of(view.element_ids.begin(), view.element_ids.end(), [&](const std::string& id) {
+        const model::Element* element = document.find_element(id);
+        return element != nullptr && model::is_group_element(*element) &&
+               !model::find_property(element->properties, "import_name").empty();
+    });
+    if (!any_group) return std::nullopt;
     std::unordered_map<std::string_view, Bearers> by_name;
     std::vector<std::string_view> order;
     for (const std::string& id : view.element_ids) {

@@ -3,6 +3,7 @@
 #include "diagram/text/statement_keys.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace diagram::text {
@@ -263,7 +264,8 @@ bool has_key_head_of(std::string_view key, std::string_view sample) noexcept {
 
 std::vector<StatementPlace> read_statement_places(DiagramType kind, const std::vector<StatementSpan>& keys,
                                                   const StatementClassifier& classify) {
-    std::vector<StatementSpan> lines = keys;
+    // The spans in line order, by address: copying them would copy their keys.
+    std::vector<std::reference_wrapper<const StatementSpan>> lines(keys.begin(), keys.end());
     std::stable_sort(lines.begin(), lines.end(),
                      [](const StatementSpan& a, const StatementSpan& b) { return a.first_line < b.first_line; });
     const std::string relation_head = relation_key({});
@@ -294,8 +296,9 @@ std::vector<StatementPlace> read_statement_places(DiagramType kind, const std::v
         std::string before;
         if (rule == 3) {
             for (std::size_t j = i + 1; j < lines.size(); ++j) {
-                if (!lines[j].closes_block && has_key_head_of(lines[j].key, relation_head)) {
-                    before = lines[j].key;
+                const StatementSpan& x = lines[j];
+                if (!x.closes_block && has_key_head_of(x.key, relation_head)) {
+                    before = x.key;
                     break;
                 }
             }

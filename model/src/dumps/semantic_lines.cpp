@@ -205,7 +205,10 @@ std::string fixed_six(double value) {
     return std::string(buffer, result.ptr);
 }
 
-void sort_semantic_lines(SemanticLines& lines) { std::sort(lines.begin(), lines.end()); }
+// Dumps come sorted already; a check is cheaper than a second sort.
+void sort_semantic_lines(SemanticLines& lines) {
+    if (!std::is_sorted(lines.begin(), lines.end())) std::sort(lines.begin(), lines.end());
+}
 
 namespace {
 
