@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -274,11 +275,32 @@ diagram::layout::StepStatus StateDiagramState::apply_stored_geometry(
 }
 
 void StateDiagramState::refresh_state_geometry(const diagram::layout::LayoutConfig& config) {
+    // Attached notes follow their targets from where the engine put them,
+    // but a note the user placed (it is no longer at its engine place)
+    // stays: its reference box moves with its target's.
+    std::optional<diagram::layout::LayoutResult> shifted;
+    const diagram::layout::NodeBoxMap& drawn = flowchart.layout.nodes;
+    for (const diagram::DiagramEdge& edge : flowchart.graph.edges) {
+        if (edge.attachment == 0 || edge.attached_node == 0) continue;
+        const std::uint32_t anchor = edge.from == edge.attached_node ? edge.to : edge.from;
+        const auto note = drawn.find(edge.attached_node);
+        const auto target = drawn.find(anchor);
+        const auto note_before = flowchart.base_layout.nodes.find(edge.attached_node);
+        const auto target_before = flowchart.base_layout.nodes.find(anchor);
+        if (note == drawn.end() || target == drawn.end() || note_before == flowchart.base_layout.nodes.end() ||
+            target_before == flowchart.base_layout.nodes.end())
+            continue;
+        if (note->second.x == note_before->second.x && note->second.y == note_before->second.y) continue;
+        if (!shifted) shifted = flowchart.base_layout;
+        diagram::layout::NodeBox& reference = shifted->nodes.at(edge.attached_node);
+        reference.x = note->second.x - (target->second.x - target_before->second.x);
+        reference.y = note->second.y - (target->second.y - target_before->second.y);
+    }
     diagram::layout::statediag::StateViewArguments arguments;
     arguments.node_of_state = &flowchart.node_index;
     arguments.label_blocks = label_blocks;
     arguments.lane_labels = lane_labels;
-    arguments.reference = &flowchart.base_layout;
+    arguments.reference = shifted ? &*shifted : &flowchart.base_layout;
     diagram::layout::statediag::reconcile_state_view(flowchart.layout, flowchart.graph, arguments, config,
                                                      placed_labels, label_anchors);
     diagram::layout::statediag::boxes_for_names(detail::note_names_of(model), flowchart.node_index, flowchart.layout,

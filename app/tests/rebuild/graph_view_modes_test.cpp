@@ -7,6 +7,7 @@
 
 #include "app/rebuild/class_rebuild.hpp"
 #include "app/rebuild/state_rebuild.hpp"
+#include "app/rebuild/view_capture.hpp"
 #include "diagram/interaction/generic_overrides.hpp"
 #include "layout/pipeline/routing_pipeline.hpp"
 #include "model/bridge/state_export.hpp"
@@ -78,6 +79,8 @@ TEST(GraphViewModes, AStoredPositionSurvivesEveryMode) {
         GraphView g(view.text, view.kind);
         const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
         ASSERT_EQ(diagram_state_index(laid_out), view.index);
+        // What a relayout writes back; the restore reads every place from it.
+        capture_view_layout(*g.app->canonical.document, active_view_id(*g.app), laid_out);
         testing::store_node(*g.app, view.dragged, 640.0f, 480.0f);
 
         struct Mode {
@@ -136,8 +139,8 @@ TEST(GraphViewModes, ClassOverlayPadsFramesAsTheClassLayoutDoes) {
     const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
     ASSERT_EQ(diagram_state_index(laid_out), DiagramStateIndex::class_diagram);
     ClassState dragged = std::get<ClassState>(laid_out);
-    const diagram::DiagramSubgraph* shop = dragged.flowchart.graph.find_subgraph_by_name("Shop");
-    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(dragged.flowchart.graph.subgraphs.size(), 1u);
+    const diagram::DiagramSubgraph* shop = &dragged.flowchart.graph.subgraphs.front();
     const NodeBox cart = box_of(laid_out, "Cart");
 
     diagram::layout::LayoutConfig wide;

@@ -104,8 +104,9 @@ TEST(StateRebuild, LayoutSettingsFollowTheKind) {
 
 // The label tables stay in the state for the canvas and the refresh: each
 // labelled transition has a size, an anchor on its drawn route, and the
-// anchor follows the route when a drag moves it. The note boxes follow
-// their notes.
+// anchor follows the route when a drag moves it. A note follows its state
+// unless the user placed the note itself. The note boxes are those of the
+// drawn notes.
 TEST(StateRebuild, LabelsAndNoteBoxesFollowTheDrawnLayout) {
     auto app = make_app_state();
     testing::read_flowchart(*app,
@@ -129,7 +130,7 @@ TEST(StateRebuild, LabelsAndNoteBoxesFollowTheDrawnLayout) {
     }
     ASSERT_EQ(state.label_anchors.size(), 2u);
     ASSERT_EQ(state.note_boxes.size(), 1u);
-    const NodeBox& note = part.layout.nodes.at(part.node_index.at("__state_note_0"));
+    const NodeBox note = part.layout.nodes.at(part.node_index.at("__state_note_0"));
     EXPECT_EQ(state.note_boxes[0], (ui2::Rect{note.x, note.y, note.width, note.height}));
 
     const std::uint32_t start = state.label_anchors[0].edge_id;
@@ -140,12 +141,20 @@ TEST(StateRebuild, LabelsAndNoteBoxesFollowTheDrawnLayout) {
     diagram::layout::DragRoutingContext routing;
     EXPECT_LT(static_cast<int>(state.apply_stored_geometry(stored, routing)), 2);
     state.refresh_state_geometry(pipeline::layout_config_for(context));
+    const NodeBox followed = part.layout.nodes.at(part.node_index.at("__state_note_0"));
+    EXPECT_EQ(followed.x, note.x);
+    EXPECT_EQ(followed.y, note.y + 400.0f);
+
+    stored.set_position("__state_note_0", {note.x + 300.0f, note.y});
+    EXPECT_LT(static_cast<int>(state.apply_stored_geometry(stored, routing)), 2);
+    state.refresh_state_geometry(pipeline::layout_config_for(context));
     ASSERT_EQ(state.label_anchors.size(), 2u);
     EXPECT_EQ(state.label_anchors[0].edge_id, start);
     EXPECT_GT(state.label_anchors[0].anchor_y, anchor_y + 100.0f);
     const NodeBox& moved_note = part.layout.nodes.at(part.node_index.at("__state_note_0"));
     EXPECT_EQ(state.note_boxes[0], (ui2::Rect{moved_note.x, moved_note.y, moved_note.width, moved_note.height}));
-    EXPECT_GT(moved_note.y, note.y + 100.0f);
+    EXPECT_EQ(state.note_boxes[0].x, note.x + 300.0f);
+    EXPECT_EQ(state.note_boxes[0].y, note.y);
 }
 
 class FixedStatusEngine final : public layout::ILayoutEngine {
