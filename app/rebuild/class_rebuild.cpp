@@ -1,14 +1,17 @@
 #include "app/rebuild/class_rebuild.hpp"
 
-#include <cmath>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "app/rebuild/rebuild_frame.hpp"
+#include "app/rebuild/route_pass.hpp"
 #include "app/rebuild/seeding.hpp"
 #include "diagram/classdiag/class_styles.hpp"
 #include "diagram/layout/fallback_routes.hpp"
@@ -18,6 +21,7 @@
 #include "layout/routing/routing_options.hpp"
 #include "model/bridge/class_bridge.hpp"
 #include "model/bridge/class_properties.hpp"
+#include "model/structure/class_names.hpp"
 
 namespace app::detail {
 
@@ -58,6 +62,20 @@ lc::ClassLayoutRequest make_request(const ClassBuild& build, diagram::DiagramTyp
     return request;
 }
 
+// The tables drawn from the model and graph alone; nothing placed.
+ClassState class_state_of(ClassBuild&& build, diagram::DiagramType kind) {
+    ClassState state;
+    state.flowchart.kind = kind;
+    state.junctions = class_junctions(build.model, build.graph);
+    state.note_node_ids = cd::note_node_names(build.model.notes);
+    state.styles = cd::class_render_styles(build.model);
+    state.relation_by_edge = std::move(build.relation_by_edge);
+    state.flowchart.graph = std::move(build.graph);
+    index_nodes_by_key(state.flowchart.node_index, state.flowchart.graph);
+    state.model = std::move(build.model);
+    return state;
+}
+
 // The layout run; context names the engine for a failure.
 void lay_out(ClassState& out, ClassBuild&& build, const ViewRebuild& rebuild, std::string& context) {
     const pipeline::BuildContext& settings = *rebuild.build;
@@ -81,31 +99,25 @@ void lay_out(ClassState& out, ClassBuild&& build, const ViewRebuild& rebuild, st
     lc::ClassLayoutResult result = lc::run_class_layout(request, *engine);
     diagram::layout::fill_missing_edge_routes(result.layout, build.graph);
 
-    ClassState state;
-    state.flowchart.kind = rebuild.diagram_kind;
-    state.qualifier_boxes = place_qualifier_boxes(build.model, build.graph, build.relation_by_edge,
-                                                  result.render_data.qualifier_sizes, result.layout);
+    ClassState state = class_state_of(std::move(build), rebuild.diagram_kind);
+    state.qualifier_sizes = std::move(result.render_data.qualifier_sizes);
     state.flowchart.base_layout = std::move(result.layout);
     state.flowchart.layout = state.flowchart.base_layout;
-    state.junctions = class_junctions(build.model, build.graph);
-    state.note_node_ids = cd::note_node_names(build.model.notes);
-    state.styles = cd::class_render_styles(build.model);
-    state.relation_by_edge = std::move(build.relation_by_edge);
-    state.flowchart.graph = std::move(build.graph);
-    index_nodes_by_key(state.flowchart.node_index, state.flowchart.graph);
-    state.model = std::move(build.model);
+    place_class_qualifiers(state);
     retain_router_session(router, settings);
     if (rebuild.usage != nullptr) rebuild.usage->record(selection, *engine);
     out = std::move(state);
 }
 
 // The side of the box the point lies on: 0 top, 1 right, 2 bottom, 3 left.
+// A point outside lies on the side it is farthest beyond, so a route end
+// already moved out to a qualifier box keeps its side.
 int nearest_side(const ui2::Rect& box, glm::vec2 point) {
-    const float distances[4] = {std::abs(point.y - box.y), std::abs(point.x - (box.x + box.width)),
-                                std::abs(point.y - (box.y + box.height)), std::abs(point.x - box.x)};
+    const float beyond[4] = {box.y - point.y, point.x - (box.x + box.width), point.y - (box.y + box.height),
+                             box.x - point.x};
     int side = 0;
     for (int i = 1; i < 4; ++i)
-        if (distances[i] < distances[side]) side = i;
+        if (beyond[i] > beyond[side]) side = i;
     return side;
 }
 
@@ -126,7 +138,65 @@ std::pair<ui2::Rect, glm::vec2> qualifier_beside(const ui2::Rect& box, glm::vec2
     }
 }
 
+// Classes by the names the class text gives them; notes have none.
+ElementKeyFn class_key_of(const model::ResolvedView& view) {
+    auto names = std::make_shared<const model::ElementNameMap>(model::class_diagram_names(view));
+    return [names](const model::Element& element) -> std::string {
+        const auto name = names->find(element.id);
+        return name == names->end() ? std::string() : name->second;
+    };
+}
+
+// The view's classes from the stored layout alone: boxes where they were
+// stored, measured where no size was, frames fitted around their members.
+// No engine runs.
+DiagramState rebuild_restored(const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
+    ClassBuild build = convert_class_view(rebuild);
+    std::unordered_map<std::string, glm::vec2> sizes;
+    std::vector<lc::QualifierSizes> qualifier_sizes;
+    {
+        lc::ClassLayoutRequest request =
+            make_request(build, rebuild.diagram_kind, *rebuild.layout_config, rebuild.build->engine_kind);
+        for (const ::layout::LayoutNode& node : request.input.nodes) sizes.insert_or_assign(node.id, node.size);
+        qualifier_sizes = std::move(request.render_data.qualifier_sizes);
+    }
+    ClassState state = class_state_of(std::move(build), rebuild.diagram_kind);
+    state.qualifier_sizes = std::move(qualifier_sizes);
+    FlowchartState& part = state.flowchart;
+    part.node_elements = index_elements_by_key(*rebuild.view, key_of);
+    part.edge_index = EdgeRelationIndex(part.graph);
+    const auto size_boxes = [&part, &sizes](diagram::layout::LayoutResult& layout) {
+        for (const auto& [name, id] : part.node_index) {
+            const auto box = layout.nodes.find(id);
+            if (box == layout.nodes.end() || (box->second.width > 0.0f && box->second.height > 0.0f)) continue;
+            const auto size = sizes.find(name);
+            if (size == sizes.end()) continue;
+            box->second.width = size->second.x;
+            box->second.height = size->second.y;
+        }
+    };
+    restore_graph_layout(state, rebuild, class_frame_config(*rebuild.layout_config), nullptr, size_boxes);
+    part.base_layout = part.layout;
+    diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
+    if (wants_route_pass(*rebuild.build, part.graph)) run_route_pass(part, *rebuild.build);
+    if (build_has_failure(*rebuild.build)) return std::monostate{};
+    place_class_qualifiers(state);
+    return state;
+}
+
 }  // namespace
+
+diagram::layout::LayoutConfig class_frame_config(const diagram::layout::LayoutConfig& config) {
+    diagram::layout::LayoutConfig framed = config;
+    framed.subgraph_padding = 16.0f;
+    framed.subgraph_label_band = 20.0f;
+    return framed;
+}
+
+void place_class_qualifiers(ClassState& state) {
+    state.qualifier_boxes = place_qualifier_boxes(state.model, state.flowchart.graph, state.relation_by_edge,
+                                                  state.qualifier_sizes, state.flowchart.layout);
+}
 
 lc::ClassLayoutConfig class_layout_config(diagram::DiagramType kind, const diagram::layout::LayoutConfig& layout) {
     lc::ClassLayoutConfig config;
@@ -186,12 +256,16 @@ std::vector<diagram::render::QualifierBox> place_qualifier_boxes(
 }
 
 DiagramState rebuild_class_state(const ViewRebuild& rebuild) {
+    const ElementKeyFn key_of = class_key_of(*rebuild.view);
+    if (rebuild.mode == ViewRebuildMode::restore) return rebuild_restored(rebuild, key_of);
+    if (const ClassState* previous = geometry_update_base<ClassState>(rebuild))
+        return update_graph_geometry(*previous, rebuild, key_of);
     ClassBuild build = convert_class_view(rebuild);
     ClassState state;
     std::string context(layout::engine_id(rebuild.build->engine_kind));
     if (rebuild.build->layout_failure == nullptr) {
         lay_out(state, std::move(build), rebuild, context);
-        return state;
+        return finish_laid_out_state(std::move(state), rebuild, key_of);
     }
     try {
         lay_out(state, std::move(build), rebuild, context);
@@ -200,7 +274,21 @@ DiagramState rebuild_class_state(const ViewRebuild& rebuild) {
         if (!rebuild.build->layout_failure->has_value()) *rebuild.build->layout_failure = std::move(failure);
         return std::monostate{};
     }
-    return state;
+    return finish_laid_out_state(std::move(state), rebuild, key_of);
 }
 
 }  // namespace app::detail
+
+namespace app {
+
+diagram::layout::StepStatus ClassState::apply_stored_geometry(const diagram::interaction::GenericOverrides& stored,
+                                                              const diagram::layout::DragRoutingContext& routing) {
+    static const diagram::layout::LayoutConfig kDefaults;
+    const diagram::layout::LayoutConfig config =
+        detail::class_frame_config(routing.config != nullptr ? *routing.config : kDefaults);
+    const diagram::layout::StepStatus status = detail::overlay_graph_geometry(flowchart, stored, routing, config);
+    detail::place_class_qualifiers(*this);
+    return status;
+}
+
+}  // namespace app

@@ -1,5 +1,6 @@
 #include "app/rebuild/er_rebuild.hpp"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -79,24 +80,6 @@ void lay_out(ErState& state, const ViewRebuild& rebuild, std::string& context) {
     if (rebuild.usage != nullptr) rebuild.usage->record(selection, *engine);
 }
 
-DiagramState rebuild_full(const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
-    ErState state = run_er_layout_of_state(er_state_from_view(*rebuild.view, rebuild.diagram_kind), rebuild);
-    if (build_has_failure(*rebuild.build)) return std::monostate{};
-    if (!finish_graph_state(state, rebuild, key_of, true)) return std::monostate{};
-    return state;
-}
-
-DiagramState rebuild_geometry(const ViewRebuild& rebuild, const ErState& previous, const ElementKeyFn& key_of) {
-    ErState state = previous;
-    if (!reapply_stored_geometry(state, rebuild, key_of)) return std::monostate{};
-    FlowchartState& part = state.flowchart;
-    model_bridge::collect_non_incident_edge_overrides_into_layout(*rebuild.view, part.edge_index, part.layout);
-    route_missing_edges(part.graph, *rebuild.layout_config, part.layout);
-    part.base_layout = part.layout;
-    diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
-    return state;
-}
-
 DiagramState rebuild_restored(const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
     ErState state = er_state_from_view(*rebuild.view, rebuild.diagram_kind);
     FlowchartState& part = state.flowchart;
@@ -144,21 +127,29 @@ ErState er_state_from_view(const model::ResolvedView& view, diagram::DiagramType
 
 ErState run_er_layout_of_state(ErState&& state, const ViewRebuild& rebuild) {
     const pipeline::BuildContext& build = *rebuild.build;
+    // The run names the engine once it has one; the failure reports that name.
     std::string context(layout::engine_id(build.engine_kind));
-    const bool laid_out = run_guarded_stage(build.layout_failure, context, LayoutStage::engine_layout,
-                                            [&] { lay_out(state, rebuild, context); });
-    if (!laid_out) return ErState{};
+    if (build.layout_failure == nullptr) {
+        lay_out(state, rebuild, context);
+        return std::move(state);
+    }
+    try {
+        lay_out(state, rebuild, context);
+    } catch (const std::exception& error) {
+        LayoutFailure failure = log_layout_failure(context, LayoutStage::engine_layout, error);
+        if (!build.layout_failure->has_value()) *build.layout_failure = std::move(failure);
+        return ErState{};
+    }
     return std::move(state);
 }
 
 DiagramState rebuild_er_state(const ViewRebuild& rebuild) {
     const ElementKeyFn key_of = element_name_key;
     if (rebuild.mode == ViewRebuildMode::restore) return rebuild_restored(rebuild, key_of);
-    if (rebuild.mode == ViewRebuildMode::geometry_only && rebuild.build->layout_context != nullptr) {
-        const ErState* previous = rebuild.previous != nullptr ? std::get_if<ErState>(rebuild.previous) : nullptr;
-        if (previous != nullptr) return rebuild_geometry(rebuild, *previous, key_of);
-    }
-    return rebuild_full(rebuild, key_of);
+    if (const ErState* previous = geometry_update_base<ErState>(rebuild))
+        return update_graph_geometry(*previous, rebuild, key_of);
+    return finish_laid_out_state(run_er_layout_of_state(er_state_from_view(*rebuild.view, rebuild.diagram_kind), rebuild),
+                                 rebuild, key_of);
 }
 
 }  // namespace app::detail

@@ -50,6 +50,26 @@ TEST(ClassRebuild, QualifierBoxesSitOutsideTheirClassesAndTheRouteEndsOnThem) {
     EXPECT_EQ(route.back(), glm::vec2(80.0f, 184.0f));
 }
 
+// Routes are placed on again after every drag, also where nothing moved:
+// a second placement keeps the boxes and the route ends, even for an end
+// near a corner of its class.
+TEST(ClassRebuild, PlacingQualifiersAgainChangesNothing) {
+    Stacked s;
+    s.layout.edge_routes[1] = {{5.0f, 40.0f}, {5.0f, 120.0f}, {150.0f, 120.0f}, {150.0f, 200.0f}};
+    const std::vector<diagram::layout::classdiag::QualifierSizes> sizes{{40.0f, 20.0f, 30.0f, 16.0f}};
+    const auto first = place_qualifier_boxes(s.model, s.graph, s.relation_by_edge, sizes, s.layout);
+    const std::vector<glm::vec2> route = s.layout.edge_routes.at(1);
+    const auto second = place_qualifier_boxes(s.model, s.graph, s.relation_by_edge, sizes, s.layout);
+    EXPECT_EQ(s.layout.edge_routes.at(1), route);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].rect, first[i].rect) << i;
+        EXPECT_EQ(second[i].from_end, first[i].from_end) << i;
+    }
+    EXPECT_EQ(route.front(), glm::vec2(5.0f, 60.0f));
+}
+
 TEST(ClassRebuild, EndsWithoutQualifierOrRouteGetNoBox) {
     Stacked s;
     EXPECT_TRUE(place_qualifier_boxes(s.model, s.graph, s.relation_by_edge, {{0.0f, 0.0f, 0.0f, 0.0f}}, s.layout).empty());

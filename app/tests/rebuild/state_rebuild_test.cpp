@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "diagram/interaction/generic_overrides.hpp"
 #include "diagram/layout/note_nodes.hpp"
+#include "layout/engines/fallback_engine.hpp"
+#include "layout/pipeline/routing_pipeline.hpp"
 #include "layout/pipeline/label_measure.hpp"
 #include "rebuild_fixtures.hpp"
 
@@ -97,6 +100,106 @@ TEST(StateRebuild, LayoutSettingsFollowTheKind) {
     EXPECT_EQ(plantuml.dagre_parameters.inner_rank_step, 0.0f);
     EXPECT_EQ(plantuml.dagre_parameters.inner_node_spacing, 50.0f);
     EXPECT_EQ(plantuml.dagre_parameters.inner_rank_spacing, 50.0f);
+}
+
+// The label tables stay in the state for the canvas and the refresh: each
+// labelled transition has a size, an anchor on its drawn route, and the
+// anchor follows the route when a drag moves it. A note follows its state
+// unless the user placed the note itself. The note boxes are those of the
+// drawn notes.
+TEST(StateRebuild, LabelsAndNoteBoxesFollowTheDrawnLayout) {
+    auto app = make_app_state();
+    testing::read_flowchart(*app,
+                            "stateDiagram-v2\n"
+                            "  [*] --> Idle\n"
+                            "  Idle --> Busy : start\n"
+                            "  Busy --> Idle : done\n"
+                            "  note right of Busy : working\n");
+    const pipeline::BuildContext context = state_context(*app, diagram::DiagramType::State);
+    const DiagramState built = rebuild(*app, context);
+    ASSERT_TRUE(std::holds_alternative<StateDiagramState>(built));
+    StateDiagramState state = std::get<StateDiagramState>(built);
+    const FlowchartState& part = state.flowchart;
+
+    ASSERT_EQ(state.label_blocks.size(), 2u);
+    const std::vector<diagram::render::StateLabelSize> sizes = detail::state_label_sizes(state);
+    ASSERT_EQ(sizes.size(), state.label_blocks.size() + state.lane_labels.size());
+    for (const diagram::render::StateLabelSize& size : sizes) {
+        EXPECT_GT(size.half_width, 0.0f);
+        EXPECT_GT(size.half_height, 0.0f);
+    }
+    ASSERT_EQ(state.label_anchors.size(), 2u);
+    ASSERT_EQ(state.note_boxes.size(), 1u);
+    const NodeBox note = part.layout.nodes.at(part.node_index.at("__state_note_0"));
+    EXPECT_EQ(state.note_boxes[0], (ui2::Rect{note.x, note.y, note.width, note.height}));
+
+    const std::uint32_t start = state.label_anchors[0].edge_id;
+    const float anchor_y = state.label_anchors[0].anchor_y;
+    const NodeBox busy = part.layout.nodes.at(part.node_index.at("Busy"));
+    diagram::interaction::GenericOverrides stored;
+    stored.set_position("Busy", {busy.x, busy.y + 400.0f});
+    diagram::layout::DragRoutingContext routing;
+    EXPECT_LT(static_cast<int>(state.apply_stored_geometry(stored, routing)), 2);
+    state.refresh_state_geometry(pipeline::layout_config_for(context));
+    const NodeBox followed = part.layout.nodes.at(part.node_index.at("__state_note_0"));
+    EXPECT_EQ(followed.x, note.x);
+    EXPECT_EQ(followed.y, note.y + 400.0f);
+
+    stored.set_position("__state_note_0", {note.x + 300.0f, note.y});
+    EXPECT_LT(static_cast<int>(state.apply_stored_geometry(stored, routing)), 2);
+    state.refresh_state_geometry(pipeline::layout_config_for(context));
+    ASSERT_EQ(state.label_anchors.size(), 2u);
+    EXPECT_EQ(state.label_anchors[0].edge_id, start);
+    EXPECT_GT(state.label_anchors[0].anchor_y, anchor_y + 100.0f);
+    const NodeBox& moved_note = part.layout.nodes.at(part.node_index.at("__state_note_0"));
+    EXPECT_EQ(state.note_boxes[0], (ui2::Rect{moved_note.x, moved_note.y, moved_note.width, moved_note.height}));
+    EXPECT_EQ(state.note_boxes[0].x, note.x + 300.0f);
+    EXPECT_EQ(state.note_boxes[0].y, note.y);
+}
+
+class FixedStatusEngine final : public layout::ILayoutEngine {
+public:
+    explicit FixedStatusEngine(layout::LayoutStatus status) : status_(status) {}
+    layout::LayoutOutput layout(const layout::LayoutInput&, const layout::NodeOverrideMap&) const override {
+        return layout::LayoutOutput::empty(status_);
+    }
+    std::string_view name() const override { return "fixed"; }
+    layout::EngineClass engine_class() const override { return layout::EngineClass::local; }
+
+private:
+    layout::LayoutStatus status_;
+};
+
+// The state records the engine whose positions it holds.
+TEST(StateRebuild, EffectiveEngineKindIsTheFallbackOnlyWhenItRan) {
+    pipeline::EngineRequest request;
+    request.kind = layout::LayoutEngineKind::elk_layered;
+    request.fallback_kind = layout::LayoutEngineKind::grid_band;
+    struct Case {
+        const char* name;
+        bool wrapped;
+        layout::LayoutStatus primary;
+        layout::LayoutEngineKind expected;
+    };
+    const Case cases[] = {
+        {"no wrapper", false, layout::LayoutStatus::complete, layout::LayoutEngineKind::elk_layered},
+        {"primary answered", true, layout::LayoutStatus::complete, layout::LayoutEngineKind::elk_layered},
+        {"fell back", true, layout::LayoutStatus::failed, layout::LayoutEngineKind::grid_band},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pipeline::EngineSelection selection;
+        selection.primary = std::make_unique<FixedStatusEngine>(c.primary);
+        selection.engine = selection.primary.get();
+        if (c.wrapped) {
+            selection.fallback = std::make_unique<FixedStatusEngine>(layout::LayoutStatus::complete);
+            selection.wrapper =
+                std::make_unique<layout::FallbackLayoutEngine>(selection.primary.get(), selection.fallback.get());
+            selection.engine = selection.wrapper.get();
+            selection.engine->layout({}, {});
+        }
+        EXPECT_EQ(detail::effective_engine_kind(selection, request), c.expected);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +24,14 @@
 #include "diagram/layout/layout_overrides.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/sequence_layout.hpp"
+#include "diagram/layout/state_labels.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/render/class_render.hpp"
 #include "diagram/render/state_render.hpp"
 #include "diagram/sequence/sequence_model.hpp"
 #include "diagram/statediag/state_model.hpp"
+#include "diagram/layout/layout_engine_kind.hpp"
+#include "layout/state/state_layout.hpp"
 #include "model/bridge/flow_import_names.hpp"
 #include "model/drawing_names.hpp"
 #include "model/edits/edge_relation_index.hpp"
@@ -44,6 +48,7 @@ class GenericOverrides;
 namespace diagram::layout {
 enum class StepStatus : std::uint8_t;
 struct DragRoutingContext;
+struct LayoutConfig;
 }  // namespace diagram::layout
 
 namespace app {
@@ -95,6 +100,15 @@ struct ClassState {
     diagram::classdiag::ClassRenderStyles styles;                     // per class, package and note
     std::vector<diagram::render::QualifierBox> qualifier_boxes;       // beside the classes they qualify
     std::vector<diagram::render::AssociationJunction> junctions;      // of the association classes
+    // Qualifier box sizes by relation: source end width and height, then
+    // the target end's; the boxes are placed again whenever routes change.
+    std::vector<std::array<float, 4>> qualifier_sizes;
+
+    // The stored geometry laid over the engine layout, frames padded as the
+    // class layout pads them; the qualifier boxes follow the new routes.
+    // The routing status.
+    diagram::layout::StepStatus apply_stored_geometry(const diagram::interaction::GenericOverrides& stored,
+                                                      const diagram::layout::DragRoutingContext& routing);
 };
 
 struct StateDiagramState {
@@ -102,6 +116,22 @@ struct StateDiagramState {
     diagram::statediag::StateDiagramModel model;
     std::vector<diagram::render::LinkNoteBox> link_note_boxes;          // the notes on transitions
     std::unordered_map<std::uint32_t, std::size_t> transition_by_edge;  // graph edge to model transition
+    // Measured transition labels, those the blocks leave out, and where the
+    // last refresh placed them along the drawn routes.
+    std::vector<diagram::layout::statediag::TransitionLabelMeasure> label_blocks;
+    std::vector<diagram::layout::statediag::LaneLabel> lane_labels;
+    std::vector<diagram::layout::statediag::PlacedLabel> placed_labels;  // lane labels
+    std::vector<diagram::layout::statediag::PlacedLabel> label_anchors;  // measured labels
+    std::vector<ui2::Rect> note_boxes;  // by note, from the drawn layout; zero for a note without a box
+    layout::LayoutEngineKind engine_kind = layout::LayoutEngineKind::dagre;  // the engine that placed it
+
+    // The stored geometry laid over the engine layout; the routing status.
+    diagram::layout::StepStatus apply_stored_geometry(const diagram::interaction::GenericOverrides& stored,
+                                                      const diagram::layout::DragRoutingContext& routing);
+    // After the drawn layout changed: notes kept beside their targets,
+    // labels placed along the routes again and the composite frames grown
+    // around them, the note boxes collected.
+    void refresh_state_geometry(const diagram::layout::LayoutConfig& config);
 };
 
 struct ErState {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/edits/diagram_state.hpp"
+#include "app/rebuild/graph_state_routines.hpp"
 #include "app/rebuild/view_rebuild.hpp"
 #include "diagram/classdiag/class_graph.hpp"
 #include "diagram/layout/layout_result.hpp"
@@ -14,9 +15,29 @@
 
 namespace app::detail {
 
-// The class alternative for a Mermaid or PlantUML class view; the empty
-// state when a guarded stage failed in this build.
+// The qualifier boxes placed again along the drawn routes.
+void place_class_qualifiers(ClassState& state);
+
+template <>
+struct GraphStateHooks<ClassState> {
+    static FlowchartState& graph_part(ClassState& state) { return state.flowchart; }
+    static const FlowchartState& graph_part(const ClassState& state) { return state.flowchart; }
+    static void route_overrides(ClassState& state, const diagram::interaction::GenericOverrides& overrides,
+                                const LayoutRunOptions& options) {
+        state.apply_stored_geometry(overrides, routing_context_of(options));
+    }
+    static void after_layout(ClassState& state, const ViewRebuild&) { place_class_qualifiers(state); }
+};
+
+// The class alternative for a Mermaid or PlantUML class view: restored from
+// the stored layout, updated in geometry over the previous state, or laid
+// out in full; classes keyed by their qualified names. The empty state when
+// a guarded stage failed in this build.
 DiagramState rebuild_class_state(const ViewRebuild& rebuild);
+
+// The configuration class frames are fitted with: 16 beside the members
+// and a title band of 20; the rest as given.
+diagram::layout::LayoutConfig class_frame_config(const diagram::layout::LayoutConfig& config);
 
 // The measuring settings of the class layout for the diagram kind: the
 // layout configuration's spacing, the class box metrics, the thread's

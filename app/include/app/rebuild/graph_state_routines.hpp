@@ -18,6 +18,7 @@
 #include "app/rebuild/view_rebuild.hpp"
 #include "diagram/interaction/generic_overrides.hpp"
 #include "layout/pipeline/route_fallback.hpp"
+#include "layout/routing/apply_overrides_and_reroute.hpp"
 #include "layout/routing/subgraph_fit.hpp"
 #include "model/bridge/flow_import_names.hpp"
 #include "model/bridge/flow_layout.hpp"
@@ -53,6 +54,20 @@ diagram::interaction::GenericOverrides collect_view_overrides(const model::Resol
 
 // The drawing's routing context for the run options' router.
 diagram::layout::DragRoutingContext routing_context_of(const LayoutRunOptions& options);
+
+// The stored geometry laid over the part's engine layout with the given
+// configuration, through the context's pipeline (or the one it describes);
+// no type's finishing step. The routing status; exceptions pass.
+inline diagram::layout::StepStatus overlay_graph_geometry(FlowchartState& part,
+                                                          const diagram::interaction::GenericOverrides& stored,
+                                                          const diagram::layout::DragRoutingContext& routing,
+                                                          const diagram::layout::LayoutConfig& config) {
+    const diagram::layout::LayoutOverrides overrides = to_layout_overrides(stored, part.node_index, part.graph);
+    diagram::layout::RoutingPipeline own;
+    const diagram::layout::RoutingPipeline& pipeline = routing.resolve_pipeline(own);
+    return diagram::layout::apply_overrides_and_reroute(part.layout, part.base_layout, overrides, part.graph, config,
+                                                        pipeline);
+}
 
 // A flowchart state is its own graph part; its stored geometry goes through
 // the overlay.
@@ -175,6 +190,41 @@ bool finish_graph_state(T& state, const ViewRebuild& rebuild, const ElementKeyFn
     with_c4_tables_aside(part.layout, [&part] { part.base_layout = part.layout; });
     diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
     return true;
+}
+
+// The previous state a geometry-only rebuild updates: of type T, with a
+// layout context to route in. Null when the view is laid out otherwise.
+template <class T>
+const T* geometry_update_base(const ViewRebuild& rebuild) {
+    if (rebuild.mode != ViewRebuildMode::geometry_only || rebuild.build->layout_context == nullptr) return nullptr;
+    return rebuild.previous != nullptr ? std::get_if<T>(rebuild.previous) : nullptr;
+}
+
+// A geometry-only rebuild: a copy of the previous state with the stored
+// geometry laid over it again, the stored waypoints of edges between
+// unmoved nodes, routes for the edges still without one, the type's pass
+// and a new base layout. The empty state when routing failed.
+template <class T>
+DiagramState update_graph_geometry(const T& previous, const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
+    T state = previous;
+    if (!reapply_stored_geometry(state, rebuild, key_of)) return std::monostate{};
+    FlowchartState& part = GraphStateHooks<T>::graph_part(state);
+    model_bridge::collect_non_incident_edge_overrides_into_layout(*rebuild.view, part.edge_index, part.layout);
+    route_missing_edges(part.graph, *rebuild.layout_config, part.layout);
+    GraphStateHooks<T>::after_layout(state, rebuild);
+    with_c4_tables_aside(part.layout, [&part] { part.base_layout = part.layout; });
+    diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
+    return state;
+}
+
+// A state the type's layout has just laid out, finished with the view's
+// stored and seeded positions; the empty state when the layout or the
+// routing failed in this build.
+template <class T>
+DiagramState finish_laid_out_state(T&& state, const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
+    if (build_has_failure(*rebuild.build)) return std::monostate{};
+    if (!finish_graph_state(state, rebuild, key_of, true)) return std::monostate{};
+    return std::move(state);
 }
 
 }  // namespace app::detail

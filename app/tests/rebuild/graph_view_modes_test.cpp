@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/rebuild/class_rebuild.hpp"
+#include "app/rebuild/state_rebuild.hpp"
+#include "app/rebuild/view_capture.hpp"
+#include "diagram/interaction/generic_overrides.hpp"
+#include "layout/pipeline/routing_pipeline.hpp"
+#include "model/bridge/state_export.hpp"
+#include "rebuild_fixtures.hpp"
+
+namespace app {
+namespace {
+
+using diagram::layout::NodeBox;
+
+// A class or state view read from its text, rebuilt in any mode.
+struct GraphView {
+    std::unique_ptr<AppState> app;
+    pipeline::BuildContext build;
+
+    GraphView(const std::string& text, diagram::DiagramType kind)
+        : app(read(text)), build(pipeline::make_build_context(*app, kind)) {
+        build.engine_kind = layout::LayoutEngineKind::dagre;
+    }
+
+    static std::unique_ptr<AppState> read(const std::string& text) {
+        std::unique_ptr<AppState> app = make_app_state();
+        testing::read_flowchart(*app, text);
+        return app;
+    }
+
+    DiagramState rebuild(ViewRebuildMode mode, const DiagramState* previous = nullptr) const {
+        return rebuild_view_state(*app->canonical.document, active_view_id(*app), pipeline::layout_config_for(build),
+                                  mode, build, previous, nullptr, {});
+    }
+};
+
+const NodeBox& box_of(const DiagramState& state, const std::string& name) {
+    const FlowchartState* part = graph_state_part(state);
+    if (part == nullptr) throw std::runtime_error("no graph state");
+    return part->layout.nodes.at(part->node_index.at(name));
+}
+
+struct ViewCase {
+    const char* name;
+    const char* text;
+    diagram::DiagramType kind;
+    DiagramStateIndex index;
+    const char* dragged;
+    const char* other;
+};
+
+const ViewCase kViews[] = {
+    {"state",
+     "stateDiagram-v2\n"
+     "  [*] --> Idle\n"
+     "  Idle --> Busy : start\n"
+     "  Busy --> Idle : done\n",
+     diagram::DiagramType::State, DiagramStateIndex::state_diagram, "Idle", "Busy"},
+    {"class",
+     "classDiagram\n"
+     "  class Bank\n"
+     "  class Account\n"
+     "  Bank --> Account : holds\n",
+     diagram::DiagramType::Class, DiagramStateIndex::class_diagram, "Bank", "Account"},
+};
+
+// What the user dragged shows in every mode: laid out in full, restored
+// from the stored layout, and updated in geometry over the previous state.
+// An element nobody stored keeps its place in the geometry update.
+TEST(GraphViewModes, AStoredPositionSurvivesEveryMode) {
+    for (const ViewCase& view : kViews) {
+        SCOPED_TRACE(view.name);
+        GraphView g(view.text, view.kind);
+        const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
+        ASSERT_EQ(diagram_state_index(laid_out), view.index);
+        // What a relayout writes back; the restore reads every place from it.
+        capture_view_layout(*g.app->canonical.document, active_view_id(*g.app), laid_out);
+        testing::store_node(*g.app, view.dragged, 640.0f, 480.0f);
+
+        struct Mode {
+            const char* name;
+            ViewRebuildMode mode;
+            const DiagramState* previous;
+        };
+        const Mode modes[] = {{"full", ViewRebuildMode::full, nullptr},
+                              {"restore", ViewRebuildMode::restore, nullptr},
+                              {"geometry", ViewRebuildMode::geometry_only, &laid_out}};
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(mode.name);
+            const DiagramState state = g.rebuild(mode.mode, mode.previous);
+            ASSERT_EQ(diagram_state_index(state), view.index);
+            const NodeBox& box = box_of(state, view.dragged);
+            EXPECT_EQ(box.x, 640.0f);
+            EXPECT_EQ(box.y, 480.0f);
+            EXPECT_GT(box.width, 0.0f);
+            EXPECT_GT(box.height, 0.0f);
+            const FlowchartState& part = *graph_state_part(state);
+            EXPECT_EQ(part.layout.nodes, part.base_layout.nodes);
+            for (const diagram::DiagramEdge& edge : part.graph.edges) {
+                const auto route = part.layout.edge_routes.find(edge.id);
+                ASSERT_NE(route, part.layout.edge_routes.end()) << "edge " << edge.id;
+                EXPECT_GE(route->second.size(), 2u);
+            }
+        }
+        const DiagramState updated = g.rebuild(ViewRebuildMode::geometry_only, &laid_out);
+        EXPECT_EQ(box_of(updated, view.other), box_of(laid_out, view.other));
+    }
+}
+
+// With nothing stored, the full rebuild draws the engine's positions.
+TEST(GraphViewModes, WithoutStoredGeometryTheLayoutsPositionsStay) {
+    GraphView g(kViews[0].text, kViews[0].kind);
+    const DiagramState state = g.rebuild(ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(state), DiagramStateIndex::state_diagram);
+    const model::ResolvedView view = model::resolve_view(*g.app->canonical.document, active_view_id(*g.app), {});
+    const StateDiagramState engine = detail::rebuild_state_layout(
+        model_bridge::view_to_state_diagram(view), kViews[0].kind, g.build, pipeline::layout_config_for(g.build), nullptr);
+    EXPECT_EQ(std::get<StateDiagramState>(state).flowchart.layout.nodes, engine.flowchart.layout.nodes);
+    EXPECT_FALSE(std::get<StateDiagramState>(state).flowchart.overrides.changed());
+}
+
+// A drag on a class state moves the class, and the frame of its package
+// is refitted with the class padding whatever the context's padding says.
+TEST(GraphViewModes, ClassOverlayPadsFramesAsTheClassLayoutDoes) {
+    GraphView g(
+        "classDiagram\n"
+        "  namespace Shop {\n"
+        "    class Cart\n"
+        "    class Item\n"
+        "  }\n"
+        "  Cart --> Item\n",
+        diagram::DiagramType::Class);
+    const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(laid_out), DiagramStateIndex::class_diagram);
+    ClassState dragged = std::get<ClassState>(laid_out);
+    ASSERT_EQ(dragged.flowchart.graph.subgraphs.size(), 1u);
+    const diagram::DiagramSubgraph* shop = &dragged.flowchart.graph.subgraphs.front();
+    const NodeBox cart = box_of(laid_out, "Cart");
+
+    diagram::layout::LayoutConfig wide;
+    wide.subgraph_padding = 40.0f;
+    wide.subgraph_label_band = 60.0f;
+    diagram::layout::DragRoutingContext routing;
+    routing.config = &wide;
+    diagram::interaction::GenericOverrides stored;
+    stored.set_position("Cart", {cart.x, cart.y + 500.0f});
+    const diagram::layout::StepStatus status = dragged.apply_stored_geometry(stored, routing);
+    EXPECT_LT(static_cast<int>(status), 2);
+
+    const diagram::layout::LayoutResult& drawn = dragged.flowchart.layout;
+    const NodeBox& moved = drawn.nodes.at(dragged.flowchart.node_index.at("Cart"));
+    EXPECT_EQ(moved.y, cart.y + 500.0f);
+    const ui2::Rect& frame = drawn.subgraph_boxes.at(shop->id);
+    float bottom = 0.0f;
+    for (const char* name : {"Cart", "Item"}) {
+        const NodeBox& box = drawn.nodes.at(dragged.flowchart.node_index.at(name));
+        bottom = std::max(bottom, box.y + box.height);
+    }
+    EXPECT_FLOAT_EQ(frame.y + frame.height, bottom + 16.0f);
+
+    // The same geometry again changes nothing.
+    const diagram::layout::LayoutResult once = drawn;
+    dragged.apply_stored_geometry(stored, routing);
+    EXPECT_EQ(dragged.flowchart.layout.nodes, once.nodes);
+    EXPECT_EQ(dragged.flowchart.layout.subgraph_boxes, once.subgraph_boxes);
+}
+
+}  // namespace
+}  // namespace app
