@@ -13,6 +13,7 @@
 #include "app/convert/pixel_snap.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/rebuild/state_rebuild.hpp"
 #include "app/bootstrap/document_save.hpp"
 #include "diagram/text/diagram_kind.hpp"
 #include "app/shell/canvas_grid.hpp"
@@ -286,9 +287,10 @@ void draw_state_diagram_state(const StateDiagramState& state, const SceneStep& s
     std::vector<ui2::Rect> note_boxes;
     diagram::layout::statediag::boxes_for_names(note_names, state.flowchart.node_index, state.flowchart.layout,
                                                 note_boxes);
+    const std::vector<dr::StateLabelSize> label_sizes = detail::state_label_sizes(state);
     const dr::StateSceneView view{state.model,  state.flowchart.node_index, state.transition_by_edge,
                                   note_boxes,   note_names,                 state.link_note_boxes,
-                                  {}};
+                                  label_sizes};
     const dr::RenderArgs args{step.context, state.flowchart.layout, step.view, step.z,
                               visible_area_of(step.visible_rect), nullptr, nullptr};
     dr::render_state_diagram(args, state.flowchart.graph, view, config, step.inputs.render_cache);
