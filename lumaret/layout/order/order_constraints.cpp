@@ -18,9 +18,14 @@ std::vector<std::string> ancestorPath(const Graph& g, const std::string& v) {
 
 bool isWithin(const Graph& g, const std::string& v, const std::string& s) {
     if (v == s) return true;
-    std::unordered_set<std::string> seen{v};
-    for (auto p = g.parent(v); p && seen.insert(*p).second; p = g.parent(*p))
-        if (*p == s) return true;
+    const std::int32_t from = g.nodeSlot(v);
+    const std::int32_t target = g.nodeSlot(s);
+    if (from < 0 || target < 0) return false;
+    // A parent chain has at most slotCount() distinct nodes; the bound stops
+    // a cyclic one.
+    std::int32_t steps = g.slotCount();
+    for (std::int32_t p = g.parentSlot(from); p >= 0 && steps-- > 0; p = g.parentSlot(p))
+        if (p == target) return true;
     return false;
 }
 
