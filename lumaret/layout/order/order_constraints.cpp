@@ -18,9 +18,14 @@ std::vector<std::string> ancestorPath(const Graph& g, const std::string& v) {
 
 bool isWithin(const Graph& g, const std::string& v, const std::string& s) {
     if (v == s) return true;
-    std::unordered_set<std::string> seen{v};
-    for (auto p = g.parent(v); p && seen.insert(*p).second; p = g.parent(*p))
-        if (*p == s) return true;
+    const std::int32_t from = g.nodeSlot(v);
+    const std::int32_t target = g.nodeSlot(s);
+    if (from < 0 || target < 0) return false;
+    // A parent chain has at most slotCount() distinct nodes; the bound stops
+    // a cyclic one.
+    std::int32_t steps = g.slotCount();
+    for (std::int32_t p = g.parentSlot(from); p >= 0 && steps-- > 0; p = g.parentSlot(p))
+        if (p == target) return true;
     return false;
 }
 
@@ -47,20 +52,48 @@ std::vector<SiblingPair> liftOrderConstraints(const Graph& g, const OrderConstra
 
 namespace {
 
-// One fix-up of the pair in the layer; whether it moved anything.
-bool alignPair(const Graph& g, std::vector<std::string>& layer, const SiblingPair& pair) {
+// isWithin for a layer entry whose slot is known (-1: not a node).
+bool entryWithin(const Graph& g, const std::string& v, std::int32_t from, const std::string& s, std::int32_t target) {
+    if (v == s) return true;
+    if (from < 0 || target < 0) return false;
+    std::int32_t steps = g.slotCount();
+    for (std::int32_t p = g.parentSlot(from); p >= 0 && steps-- > 0; p = g.parentSlot(p))
+        if (p == target) return true;
+    return false;
+}
+
+struct PairSlots {
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+};
+
+// One fix-up of the pair in the layer; whether it moved anything. slots
+// follows the layer's entries.
+bool alignPair(const Graph& g, std::vector<std::string>& layer, std::vector<std::int32_t>& slots,
+               const SiblingPair& pair, PairSlots at, std::vector<std::size_t>& order) {
     std::size_t k = 0;
     for (std::size_t i = 0; i < layer.size(); ++i)
-        if (isWithin(g, layer[i], pair.first)) k = i + 1;
-    std::vector<std::string> outside;
-    std::vector<std::string> inside;
+        if (entryWithin(g, layer[i], slots[i], pair.first, at.first)) k = i + 1;
+    order.clear();
     for (std::size_t i = 0; i < k; ++i)
-        (isWithin(g, layer[i], pair.second) ? inside : outside).push_back(layer[i]);
-    if (inside.empty()) return false;
-    std::vector<std::string> rebuilt = std::move(outside);
-    rebuilt.insert(rebuilt.end(), inside.begin(), inside.end());
-    rebuilt.insert(rebuilt.end(), layer.begin() + static_cast<std::ptrdiff_t>(k), layer.end());
+        if (!entryWithin(g, layer[i], slots[i], pair.second, at.second)) order.push_back(i);
+    if (order.size() == k) return false;
+    for (std::size_t i = 0; i < k; ++i)
+        if (entryWithin(g, layer[i], slots[i], pair.second, at.second)) order.push_back(i);
+    std::vector<std::string> rebuilt;
+    std::vector<std::int32_t> rebuiltSlots;
+    rebuilt.reserve(layer.size());
+    rebuiltSlots.reserve(layer.size());
+    for (const std::size_t i : order) {
+        rebuilt.push_back(std::move(layer[i]));
+        rebuiltSlots.push_back(slots[i]);
+    }
+    for (std::size_t i = k; i < layer.size(); ++i) {
+        rebuilt.push_back(std::move(layer[i]));
+        rebuiltSlots.push_back(slots[i]);
+    }
     layer = std::move(rebuilt);
+    slots = std::move(rebuiltSlots);
     return true;
 }
 
@@ -68,10 +101,18 @@ bool alignPair(const Graph& g, std::vector<std::string>& layer, const SiblingPai
 
 void alignWithPairs(const Graph& g, Layering& layering, const std::vector<SiblingPair>& pairs) {
     if (pairs.empty()) return;
+    std::vector<PairSlots> pairSlots;
+    pairSlots.reserve(pairs.size());
+    for (const SiblingPair& pair : pairs) pairSlots.push_back({g.nodeSlot(pair.first), g.nodeSlot(pair.second)});
+    std::vector<std::int32_t> slots;
+    std::vector<std::size_t> order;
     for (std::vector<std::string>& layer : layering) {
+        slots.clear();
+        for (const std::string& v : layer) slots.push_back(g.nodeSlot(v));
         for (std::size_t passes = 0;; ++passes) {
             bool changed = false;
-            for (const SiblingPair& pair : pairs) changed = alignPair(g, layer, pair) || changed;
+            for (std::size_t p = 0; p < pairs.size(); ++p)
+                changed = alignPair(g, layer, slots, pairs[p], pairSlots[p], order) || changed;
             if (!changed || passes + 1 > pairs.size()) break;
         }
     }

@@ -1,6 +1,7 @@
 #include "model/structure/stored_collection.hpp"
 
 #include <exception>
+#include <optional>
 #include <unordered_map>
 
 #include "model/bridge/er_bridge.hpp"
@@ -55,6 +56,31 @@ IdIndex index_by_id(const json& list) {
     }
     return index;
 }
+
+// Looks entries up by id, trying the entry at the same position first: the
+// ids of a read list are unique, so an untouched or edited entry is found
+// there. The full index is built on the first miss.
+class IdLookup {
+public:
+    explicit IdLookup(const json& list) : list_(list) {}
+
+    const json* find(std::size_t at, std::string_view id) {
+        if (list_.is_array() && at < list_.size()) {
+            const json& entry = list_[at];
+            if (entry.is_object()) {
+                const auto own = entry.find("id");
+                if (own != entry.end() && own->is_string() && own->get_ref<const std::string&>() == id) return &entry;
+            }
+        }
+        if (!index_) index_ = index_by_id(list_);
+        const auto found = index_->find(id);
+        return found == index_->end() ? nullptr : found->second;
+    }
+
+private:
+    const json& list_;
+    std::optional<IdIndex> index_;
+};
 
 // The stored entry with what the edit changed: keys the edited entry dropped
 // go, keys it added or changed take its value, forced keys follow it.
@@ -137,8 +163,8 @@ std::string write_stored_collection(const StoredCollection& collection, std::str
     if (given_ids.empty()) return {};
     std::vector<std::string> ids = given_ids;
     uniquify_member_ids(ids, collection.entries.index() == 0 ? "m" : "a");
-    const IdIndex stored = index_by_id(collection.stored);
-    const IdIndex canonical = index_by_id(collection.canonical);
+    IdLookup stored(collection.stored);
+    IdLookup canonical(collection.canonical);
     std::string text = "[";
     for (std::size_t i = 0; i < ids.size(); ++i) {
         // Entries are written one at a time, as the entry writer writes the list.
@@ -149,14 +175,13 @@ std::string write_stored_collection(const StoredCollection& collection, std::str
         // An entry the writer gave a fresh id is new, even when a removed
         // entry had that id: it takes nothing of the removed one.
         const bool fresh = given_ids[i] != id;
-        if (const auto kept = stored.find(id); !fresh && kept != stored.end()) {
-            const auto before = canonical.find(id);
-            const json* old_entry = before == canonical.end() ? nullptr : before->second;
+        if (const json* kept = fresh ? nullptr : stored.find(i, id); kept != nullptr) {
+            const json* old_entry = canonical.find(i, id);
             const bool edited = id == edited_id && !forced_keys.empty();
             if (!edited && old_entry != nullptr && *old_entry == entry) {
-                written = kept->second;  // untouched: the stored entry as it is
+                written = kept;  // untouched: the stored entry as it is
             } else {
-                merged = merged_entry(*kept->second, old_entry, entry, edited ? &forced_keys : nullptr);
+                merged = merged_entry(*kept, old_entry, entry, edited ? &forced_keys : nullptr);
                 written = &merged;
             }
         }
