@@ -481,16 +481,19 @@ struct Search {
 
 bool ignored(const RouteSegment& s, glm::vec2 end) noexcept { return s.from_goto && same_point(s.route_end, end); }
 
-// A run other than the last lies on top of a recorded one.
+// A run lies on top of a recorded one. The last run may share another
+// goto's way in; it must not lie on the flows through the target, which
+// would double back on them.
 bool runs_on_top(const LanePath& r, int n, const RecordedRoutes& recorded, float tolerance) {
     if (n < 3) return false;
     const glm::vec2 end = r[static_cast<std::size_t>(n - 1)];
-    for (int i = 1; i + 1 < n; ++i) {
+    for (int i = 1; i < n; ++i) {
         const glm::vec2 p = r[i - 1];
         const glm::vec2 q = r[i];
         const bool h = across(p, q);
+        const bool last = i + 1 == n;
         const bool on_top = recorded.any_near(p, q, tolerance, [&](const RouteSegment& s) {
-            if (ignored(s, end)) return false;
+            if (ignored(s, end) || (last && s.from_goto)) return false;
             const bool sh = across(s.a, s.b);
             if (h && sh) return std::fabs(p.y - s.a.y) < tolerance && overlap(p.x, q.x, s.a.x, s.b.x) > kGotoTolerance;
             if (!h && !sh) return std::fabs(p.x - s.a.x) < tolerance && overlap(p.y, q.y, s.a.y, s.b.y) > kGotoTolerance;

@@ -13,6 +13,7 @@
 #include "layout/flowchart/layout_result_ops.hpp"
 #include "layout/flowchart/node_size.hpp"
 #include "layout/pipeline/box_routing.hpp"
+#include "layout/pipeline/clip_pipeline.hpp"
 #include "layout/pipeline/label_measure.hpp"
 #include "diagram/layout/note_placement.hpp"
 #include "layout/pipeline/route_fallback.hpp"
@@ -146,8 +147,16 @@ LayoutResult compute_flowchart_layout_full(const ::layout::ILayoutEngine& engine
     LayoutResult result = std::move(stage.result);
     fit_frames(graph, stage.config, result);
     place_free_notes(graph, stage, result);
-    route_edges_or_fallback(result, &graph, RouterPair{router, initial_router}, stage.config,
-                            [&] { route_edges_box_to_box(graph, stage.config, result); });
+    route_edges_or_fallback(result, &graph, RouterPair{router, initial_router}, stage.config, [&] {
+        // The activity tiles draw their own routes: they are kept, and only
+        // edges left without one get ends on their nodes.
+        const ::layout::EngineClass engine_class = engine.engine_class();
+        if (engine_class == ::layout::EngineClass::activity_grid) {
+            run_clip_pipeline(graph, result, engine_class, stage.config);
+            return;
+        }
+        route_edges_box_to_box(graph, stage.config, result);
+    });
     normalize_edge_routes(result);
     measure_node_label_lines(graph, stage.config, result);
     return result;

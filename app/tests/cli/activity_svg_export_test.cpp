@@ -185,6 +185,7 @@ struct ActivityCase {
     std::vector<Placement> laned;
     std::vector<Placement> noted;
     std::string known_fault;  // set while the layout still draws this wrong
+    std::size_t loop_marks = 0;  // arrowheads halfway along bent loop-back flows
 };
 
 class ActivitySvgExport : public ::testing::TestWithParam<ActivityCase> {
@@ -227,9 +228,10 @@ TEST_P(ActivitySvgExport, DrawsBoxesFlowsAndFrames) {
     }
 
     // Every flow: axis-parallel runs joined by rounded corners, never doubling
-    // back, from the outline of one box to the arrowhead on another.
-    EXPECT_EQ(d.heads.size(), c.flows);
+    // back, from the outline of one box to the arrowhead on another, or to an
+    // unseen point (a label, goto or merge point) where the next flow starts.
     EXPECT_EQ(d.flows.size(), c.flows);
+    std::size_t flow_heads = 0;
     for (const std::vector<Point>& flow : d.flows) {
         const Point start = flow.front(), end = flow.back();
         SCOPED_TRACE(testing::Message() << "flow " << start.x << "," << start.y << " to " << end.x << "," << end.y);
@@ -242,19 +244,58 @@ TEST_P(ActivitySvgExport, DrawsBoxesFlowsAndFrames) {
                 EXPECT_GE(px * dx + py * dy, -0.01f) << "doubles back at " << flow[i - 1].x << "," << flow[i - 1].y;
             }
         }
-        const Box* from = d.touched_by(start);
-        EXPECT_NE(from, nullptr) << "starts on no box";
-        const auto head = std::find_if(d.heads.begin(), d.heads.end(), [&](const std::vector<Point>& h) {
-            return h.size() == 3 && std::hypot((h[1].x + h[2].x) / 2 - end.x, (h[1].y + h[2].y) / 2 - end.y) < 0.5f;
-        });
-        ASSERT_NE(head, d.heads.end()) << "no arrowhead";
-        EXPECT_NE(d.touched_by(head->front()), nullptr) << "arrowhead on no box";
         for (std::size_t i = 1; i < flow.size(); ++i) {
             const Point mid{(flow[i].x + flow[i - 1].x) / 2, (flow[i].y + flow[i - 1].y) / 2};
             for (const Box& b : d.boxes) {
                 const bool deep = mid.x > b.left + kNear && mid.x < b.right - kNear && mid.y > b.top + kNear &&
                                   mid.y < b.bottom - kNear;
                 EXPECT_FALSE(deep && !b.text.empty()) << "runs through " << b.text;
+            }
+        }
+        // An unseen point: where another flow starts, turns or ends.
+        const auto on_other_flow = [&](Point p) {
+            return std::any_of(d.flows.begin(), d.flows.end(), [&](const std::vector<Point>& f) {
+                return &f != &flow && std::any_of(f.begin(), f.end(), [&](Point q) {
+                    return std::hypot(q.x - p.x, q.y - p.y) < 0.5f;
+                });
+            });
+        };
+        const bool after_head = std::any_of(d.heads.begin(), d.heads.end(), [&](const std::vector<Point>& h) {
+            return !h.empty() && std::hypot(h.front().x - start.x, h.front().y - start.y) < 0.5f;
+        });
+        EXPECT_TRUE(d.touched_by(start) != nullptr || on_other_flow(start) || after_head) << "starts on no box";
+        const auto head = std::find_if(d.heads.begin(), d.heads.end(), [&](const std::vector<Point>& h) {
+            return h.size() == 3 && std::hypot((h[1].x + h[2].x) / 2 - end.x, (h[1].y + h[2].y) / 2 - end.y) < 0.5f;
+        });
+        if (head == d.heads.end()) {
+            EXPECT_TRUE(on_other_flow(end)) << "no arrowhead, and ends on no other flow";
+            continue;
+        }
+        ++flow_heads;
+        EXPECT_TRUE(d.touched_by(head->front()) != nullptr || on_other_flow(head->front())) << "arrowhead on no box";
+    }
+    EXPECT_EQ(d.heads.size(), flow_heads + c.loop_marks);
+    // No two flows run along one line against each other (flows that meet
+    // at a merge may share their way in).
+    for (std::size_t i = 0; i < d.flows.size(); ++i) {
+        for (std::size_t j = i + 1; j < d.flows.size(); ++j) {
+            const std::vector<Point>& f = d.flows[i];
+            const std::vector<Point>& g = d.flows[j];
+            for (std::size_t k = 1; k < f.size(); ++k) {
+                for (std::size_t m = 1; m < g.size(); ++m) {
+                    const Point a0 = f[k - 1], a1 = f[k], b0 = g[m - 1], b1 = g[m];
+                    const bool upright = std::abs(a0.x - a1.x) < 0.01f && std::abs(b0.x - b1.x) < 0.01f &&
+                                         std::abs(a0.x - b0.x) < 1.0f;
+                    const bool across = std::abs(a0.y - a1.y) < 0.01f && std::abs(b0.y - b1.y) < 0.01f &&
+                                        std::abs(a0.y - b0.y) < 1.0f;
+                    const auto shared = [](float p0, float p1, float q0, float q1) {
+                        return std::min(std::max(p0, p1), std::max(q0, q1)) - std::max(std::min(p0, p1), std::min(q0, q1));
+                    };
+                    const bool against = (a1.x - a0.x) * (b1.x - b0.x) + (a1.y - a0.y) * (b1.y - b0.y) < 0.0f;
+                    EXPECT_FALSE(against && ((upright && shared(a0.y, a1.y, b0.y, b1.y) > 1.0f) ||
+                                             (across && shared(a0.x, a1.x, b0.x, b1.x) > 1.0f)))
+                        << "two flows run against each other at " << a0.x << "," << a0.y << " to " << a1.x << "," << a1.y;
+                }
             }
         }
     }
@@ -302,9 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActivityCase{"loops.puml",
                      {"Open batch", "more rows?", "Read row", "Check row", "Next row", "Send mail", "Wait reply",
                       "bounced?", "Close batch"},
-                     13, {}, {}, {},
-                     "the while's back path leaves the body's last box at its bottom, turns back up through it to "
-                     "its side, and the body hangs a stray stroke and arrowhead below it"},
+                     13, {}, {}, {}, {}, 2},
         ActivityCase{"fork.puml",
                      {"Take order", "Cook meal", "Plate meal", "Pour drinks", "Set table", "Serve"},
                      10,
@@ -320,8 +359,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Pack parcel", "Shop"},
                       {"Deliver", "Courier"},
                       {"Sign receipt", "Customer"}}, {}, {}},
-        ActivityCase{"goto.puml", {"Dial number", "answered?", "Talk", "Wait a minute"}, 8, {}, {}, {},
-                     "flows through the label point double back on themselves and end without an arrowhead"}),
+        ActivityCase{"goto.puml", {"Dial number", "answered?", "Talk", "Wait a minute"}, 8, {}, {}, {}, {}},
+        ActivityCase{"order_handling.puml",
+                     {"Receive order", "In stock?", "Reserve items", "Charge card", "Pack box", "Back-order",
+                      "More items?", "Scan item", "Print label", "Label ok?", "Hand to courier"},
+                     20,
+                     {{"Hand to courier", "Shipping"}},
+                     {},
+                     {{"Back-order", "tell the customer"}}, {}, 2}),
     [](const ::testing::TestParamInfo<ActivityCase>& info) {
         std::string name = info.param.file.substr(0, info.param.file.find('.'));
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

@@ -129,6 +129,25 @@ TEST(ActivityGotoRoutes, GotosIntoOneLabelMayShareTheirRuns) {
     EXPECT_EQ(text_of(g.route(again)), text_of(g.route(first)));
 }
 
+TEST(ActivityGotoRoutes, NeverRunsAlongTheFlowsThroughItsLabel) {
+    // A label point on the flow between two boxes, the goto below and to the
+    // right: from below it would come up the label's own flow, from above
+    // down the flow into it, so it joins the label from the side.
+    RoutedGraph g;
+    const auto above = g.node("above", {0, 0, 100, 40});
+    const auto label = g.node("label", {50, 60, 0, 0}, ActivityRole::LabelAnchor);
+    const auto below = g.node("below", {0, 80, 100, 40});
+    const auto go = g.node("go", {200, 160, 0, 0}, ActivityRole::Goto);
+    g.result.edge_routes[g.edge(above, label)] = {{50, 40}, {50, 60}};
+    g.result.edge_routes[g.edge(label, below)] = {{50, 60}, {50, 80}};
+    const auto e = g.edge(go, label, EdgeBranch::Goto);
+    const auto again = g.edge(go, label, EdgeBranch::Goto);
+    route_gotos(g);
+    EXPECT_EQ(text_of(g.route(e)), "(200,160)(120,160)(120,60)(50,60)");
+    // A second goto into the label still shares the way in.
+    EXPECT_EQ(text_of(g.route(again)), text_of(g.route(e)));
+}
+
 TEST(ActivityGotoRoutes, ElbowWhenNothingElseWillDo) {
     {
         // Hidden: not planned, so the elbow even through the box.
