@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "diagram/activity_structure.hpp"
 #include "diagram/graph.hpp"
@@ -80,7 +83,9 @@ bool points_clear(const glm::vec2* p, int n, std::span<const ui2::Rect> obstacle
 
 // The obstacles bucketed by a grid of square cells, each under every cell
 // its enlarged box reaches, so that a segment is tested against the boxes of
-// the cells its bounding box covers only. Same answers as a scan of all.
+// the cells its bounding box covers only; a level or upright segment, the
+// common case, is answered from its line's obstacles sorted along it, so a
+// long run costs a binary search. Same answers as a scan of all.
 class ObstacleGrid {
 public:
     explicit ObstacleGrid(std::span<const ui2::Rect> obstacles) : obstacles_(obstacles) {
@@ -122,7 +127,18 @@ public:
         }
     }
 
-    bool segment_clear(glm::vec2 a, glm::vec2 b) const noexcept {
+    bool segment_clear(glm::vec2 a, glm::vec2 b) const {
+        const bool vertical = a.x == b.x;
+        if ((vertical || a.y == b.y) && std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.y) &&
+            std::isfinite(b.x)) {
+            if (const Lane* lane = lane_at(vertical, vertical ? a.x : a.y)) {
+                const float lo = vertical ? std::min(a.y, b.y) : std::min(a.x, b.x);
+                const float hi = vertical ? std::max(a.y, b.y) : std::max(a.x, b.x);
+                const auto below = std::lower_bound(lane->starts.begin(), lane->starts.end(), hi);
+                const auto count = static_cast<std::size_t>(below - lane->starts.begin());
+                return count == 0 || !(lane->reach[count - 1] > lo);
+            }
+        }
         if (starts_.empty()) return diagram::layout::segment_clear(a, b, obstacles_);
         const float min_x = std::min(a.x, b.x);
         const float max_x = std::max(a.x, b.x);
@@ -147,7 +163,7 @@ public:
         return true;
     }
 
-    bool points_clear(const glm::vec2* p, int n) const noexcept {
+    bool points_clear(const glm::vec2* p, int n) const {
         for (int i = 1; i < n; ++i) {
             if (!segment_clear(p[i - 1], p[i])) return false;
         }
@@ -168,7 +184,48 @@ public:
     }
 
 private:
+    // The obstacles a level or upright line meets, by their near edge along
+    // it, with the farthest far edge among them so far: a segment on the line
+    // is blocked when an obstacle starting before its end reaches past its start.
+    struct Lane {
+        std::vector<float> starts;
+        std::vector<float> reach;
+    };
+    static constexpr std::size_t kLaneBudget = std::size_t{1} << 22;  // floats kept over all lanes
+
+    const Lane* lane_at(bool vertical, float at) const {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &at, sizeof bits);
+        auto& lanes = vertical ? upright_lanes_ : level_lanes_;
+        if (const auto found = lanes.find(bits); found != lanes.end()) return &found->second;
+        std::vector<std::pair<float, float>> spans;
+        for (const ui2::Rect& o : obstacles_) {
+            const float near_edge = vertical ? o.x : o.y;
+            const float extent = vertical ? o.width : o.height;
+            if (!(at > near_edge - kObstacleClearance && near_edge + extent + kObstacleClearance > at)) continue;
+            const float from = vertical ? o.y : o.x;
+            const float length = vertical ? o.height : o.width;
+            spans.emplace_back(from - kObstacleClearance, from + length + kObstacleClearance);
+        }
+        if (lane_floats_ + 2 * spans.size() > kLaneBudget) return nullptr;
+        lane_floats_ += 2 * spans.size();
+        std::sort(spans.begin(), spans.end());
+        Lane lane;
+        lane.starts.reserve(spans.size());
+        lane.reach.reserve(spans.size());
+        float reach = std::numeric_limits<float>::lowest();
+        for (const auto& [from, to] : spans) {
+            reach = std::max(reach, to);
+            lane.starts.push_back(from);
+            lane.reach.push_back(reach);
+        }
+        return &lanes.emplace(bits, std::move(lane)).first->second;
+    }
+
     std::span<const ui2::Rect> obstacles_;
+    mutable std::unordered_map<std::uint32_t, Lane> upright_lanes_;
+    mutable std::unordered_map<std::uint32_t, Lane> level_lanes_;
+    mutable std::size_t lane_floats_ = 0;
     float x0_ = 0.0f;
     float y0_ = 0.0f;
     float cell_ = 1.0f;

@@ -128,7 +128,8 @@ void snap_route_ends_to_boxes(LayoutResult& layout, const TransitionEndMap& ends
 
 void grow_subgraph_boxes_around_routes(LayoutResult& layout, const TransitionEndMap& ends, const NodeBoxMap& nodes,
                                        const CompositeBoxMap& composites, const CompositeSubgraphMap& subgraphs) {
-    for (auto& [id, box] : layout.subgraph_boxes) {
+    for (auto& [subgraph_id, box] : layout.subgraph_boxes) {
+        const auto id = subgraph_id;
         geometry::Bounds bounds = geometry::bounds_of(box);
         for (const auto& [edge, end] : ends) {
             const ui2::Rect* from = end_box(end.from, nodes, composites);
