@@ -313,7 +313,9 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     }
     if (app.document_text.text.empty()) {
         set_document_diagnostics(app, {});
-        refresh_status_line(app);
+        // Without a document the status keeps what it says, such as why a
+        // file did not open.
+        if (!path.empty()) refresh_status_line(app);
         return;
     }
     read_into_model(app, sink, preview);

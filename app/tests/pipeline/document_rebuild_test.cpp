@@ -159,6 +159,19 @@ TEST(DocumentRebuild, APlainTextViewDropsTheModel) {
     EXPECT_EQ(status_of(*app), "Text document");
 }
 
+TEST(DocumentRebuild, AnEmptyWorkspaceKeepsWhyAFileDidNotOpen) {
+    auto app = open_document("", "");
+    app->document_ui.status_text->set("/p/missing.mmd: No such file or directory");
+    rebuild(*app);
+    EXPECT_EQ(status_of(*app), "/p/missing.mmd: No such file or directory");
+
+    // An empty document of its own refreshes the status.
+    auto named = open_document("/p/a.mmd", "");
+    named->document_ui.status_text->set("earlier");
+    rebuild(*named);
+    EXPECT_NE(status_of(*named), "earlier");
+}
+
 TEST(DocumentRebuild, AHeaderTypoKeepsTheModelAndItsStoredPositions) {
     auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
     rebuild(*app);
