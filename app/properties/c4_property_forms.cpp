@@ -10,8 +10,6 @@
 namespace app {
 namespace {
 
-using Kind = PropertyEditorKind;
-using Binding = PropertyBinding;
 
 constexpr std::array<PropertyFieldOption, 4> kBoundaryOptions = {{
     {"Enterprise", "Enterprise"},
@@ -54,8 +52,8 @@ struct KindOptions {
     }
 };
 
-PropertyFieldSpec row(std::uint16_t field, std::uint8_t section, std::string_view label, Kind editor,
-                      Binding binding, std::string_view property_key = {}) {
+PropertyFieldSpec row(std::uint16_t field, std::uint8_t section, std::string_view label, PropertyEditorKind editor,
+                      PropertyBinding binding, std::string_view property_key = {}) {
     PropertyFieldSpec entry;
     entry.field = field;
     entry.section = section;
@@ -74,40 +72,42 @@ PropertyFieldSpec with_options(PropertyFieldSpec entry, const PropertyFieldOptio
 
 PropertyFieldSpec colour_row(std::uint16_t field, std::string_view label, std::string_view key,
                              PropertyColourRole role) {
-    PropertyFieldSpec entry = row(field, 1, label, Kind::Colour, Binding::Property, key);
+    PropertyFieldSpec entry = row(field, 1, label, PropertyEditorKind::Colour, PropertyBinding::Property, key);
     entry.colour_role = role;
     return entry;
 }
 
-PropertyFieldSpec reference_row(std::uint16_t field, std::string_view label, Binding binding,
+PropertyFieldSpec reference_row(std::uint16_t field, std::string_view label, PropertyBinding binding,
                                 std::string_view key = {}) {
-    PropertyFieldSpec entry = row(field, 0, label, Kind::Reference, binding, key);
+    PropertyFieldSpec entry = row(field, 0, label, PropertyEditorKind::Reference, binding, key);
     entry.value_code = 3;
     return entry;
 }
 
 Table base_table(const PropertyFieldOption* options, std::size_t count, bool boundary) {
     Table rows{};
-    rows[0] = row(11, 0, "Label", Kind::MarkupStrip, Binding::Label);
+    rows[0] = row(11, 0, "Label", PropertyEditorKind::MarkupStrip, PropertyBinding::Label);
     rows[0].label_row = true;
-    rows[1] = with_options(row(1, 0, boundary ? "Boundary kind" : "Kind", Kind::Choice, Binding::Property,
-                               boundary ? "boundary_kind" : "c4_element_kind"),
+    rows[1] = with_options(row(1, 0, boundary ? "Boundary kind" : "Kind", PropertyEditorKind::Choice,
+                               PropertyBinding::Property, boundary ? "boundary_kind" : "c4_element_kind"),
                            options, count);
-    rows[2] = row(2, 0, "Description", Kind::MarkupStrip, Binding::Description);
-    rows[3] = row(3, 0, "Technology", Kind::Text, Binding::Technology);
-    rows[4] = reference_row(4, "Boundary", Binding::ParentBoundary);
-    rows[5] = row(5, 1, "Tags", Kind::ClassSet, Binding::Tags);
+    rows[2] = row(2, 0, "Description", PropertyEditorKind::MarkupStrip, PropertyBinding::Description);
+    rows[3] = row(3, 0, "Technology", PropertyEditorKind::Text, PropertyBinding::Technology);
+    rows[4] = reference_row(4, "Boundary", PropertyBinding::ParentBoundary);
+    rows[5] = row(5, 1, "Tags", PropertyEditorKind::ClassSet, PropertyBinding::Tags);
     rows[6] = colour_row(13, "Fill", "fill", PropertyColourRole::Fill);
     rows[7] = colour_row(15, "Text color", "text_color", PropertyColourRole::Text);
     rows[8] = colour_row(14, "Border color", "stroke", PropertyColourRole::Border);
-    rows[9] = row(16, 1, "Border width", Kind::NumericText, Binding::Property, "c4_border_thickness");
+    rows[9] = row(16, 1, "Border width", PropertyEditorKind::NumericText, PropertyBinding::Property,
+                  "c4_border_thickness");
     rows[9].minimum = 0;
     rows[9].maximum = 20;
     rows[9].bounded = true;
     rows[9].value_code = 2;
-    rows[10] = with_options(row(6, 1, "Border style", Kind::Choice, Binding::Property, "c4_border_style"),
-                            kBorderStyleOptions.data(), kBorderStyleOptions.size());
-    rows[11] = row(86, 8, "Observed sources", Kind::ReadOnlyList, Binding::SourceEvidence);
+    rows[10] = with_options(
+        row(6, 1, "Border style", PropertyEditorKind::Choice, PropertyBinding::Property, "c4_border_style"),
+        kBorderStyleOptions.data(), kBorderStyleOptions.size());
+    rows[11] = row(86, 8, "Observed sources", PropertyEditorKind::ReadOnlyList, PropertyBinding::SourceEvidence);
     return rows;
 }
 
@@ -128,7 +128,7 @@ struct C4Forms {
         deployment_boundary[3].label = "Type";
         deployment_boundary[4].label = "Parent host";
         for (std::size_t i = 0; i < 5; ++i) deployed_container[i] = deployment[i];
-        deployed_container[5] = reference_row(0, "Definition", Binding::InstanceOf, "c4_instance_of");
+        deployed_container[5] = reference_row(0, "Definition", PropertyBinding::InstanceOf, "c4_instance_of");
         for (std::size_t i = 5; i < deployment.size(); ++i) deployed_container[i + 1] = deployment[i];
     }
 };

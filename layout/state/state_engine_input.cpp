@@ -98,7 +98,7 @@ StateEngineInput build_state_engine_input(const StateGraphBuild& build, const St
     return out;
 }
 
-void measure_lane_labels(const DiagramGraph& graph, std::span<const LabelBlock> label_blocks,
+void measure_lane_labels(const DiagramGraph& graph, std::span<const TransitionLabelMeasure> label_blocks,
                          const MetricsFn& text_metrics, LabelTextFormat notation, std::vector<LaneLabel>& out) {
     out.clear();
     std::vector<std::unordered_set<std::uint32_t>> lanes;
@@ -106,7 +106,7 @@ void measure_lane_labels(const DiagramGraph& graph, std::span<const LabelBlock> 
         if (subgraph.is_concurrency_lane()) lanes.emplace_back(subgraph.members.begin(), subgraph.members.end());
     }
     std::unordered_set<std::uint32_t> measured;
-    for (const LabelBlock& block : label_blocks) measured.insert(block.edge_id);
+    for (const TransitionLabelMeasure& block : label_blocks) measured.insert(block.edge_id);
     const ITextMetrics& metrics = metrics_for_size(text_metrics, ui2::text::FontRole::ui, kLaneLabelFontSize);
     const LabelTextFormat format = collapse_text_format(notation);
     for (const DiagramEdge& edge : graph.edges) {

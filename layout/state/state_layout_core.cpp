@@ -30,8 +30,10 @@ std::optional<std::size_t> engine_edge_of(const StateEngineInput& input, std::ui
 }
 
 void size_engine_labels(const StateLayoutCore& core, StateEngineInput& input) {
-    for (const LabelBlock& block : core.label_blocks) {
-        if (const auto at = engine_edge_of(input, block.edge_id)) input.input.edges[*at].label_size = transition_label_size(block);
+    for (const TransitionLabelMeasure& block : core.label_blocks) {
+        if (const auto at = engine_edge_of(input, block.edge_id)) {
+            input.input.edges[*at].label_size = transition_label_size(block);
+        }
     }
     for (const LaneLabel& label : core.lane_labels) {
         const DiagramEdge* edge = core.build.graph.find_edge(label.edge_id);

@@ -113,10 +113,10 @@ void reconcile_state_view(LayoutResult& current, const DiagramGraph& graph, cons
     current.place_transition_labels(arguments.label_blocks, anchors);
 
     // Lane labels sit beside their routes like the measured labels do.
-    std::vector<LabelBlock> lane_blocks;
+    std::vector<TransitionLabelMeasure> lane_blocks;
     lane_blocks.reserve(arguments.lane_labels.size());
     for (const LaneLabel& label : arguments.lane_labels) {
-        LabelBlock block;
+        TransitionLabelMeasure block;
         block.edge_id = label.edge_id;
         block.text_width = 2.0f * label.half_extent.x;
         block.text_height = 2.0f * label.half_extent.y;
@@ -131,7 +131,7 @@ void reconcile_state_view(LayoutResult& current, const DiagramGraph& graph, cons
     }
     for (const PlacedLabel& anchor : anchors) {
         const auto block = std::find_if(arguments.label_blocks.begin(), arguments.label_blocks.end(),
-                                        [&](const LabelBlock& b) { return b.edge_id == anchor.edge_id; });
+                                        [&](const TransitionLabelMeasure& b) { return b.edge_id == anchor.edge_id; });
         if (block == arguments.label_blocks.end()) continue;
         const ui2::Rect box{anchor.anchor_x - block->text_width * 0.5f, anchor.anchor_y - block->text_height * 0.5f,
                             block->text_width, block->text_height};

@@ -376,7 +376,7 @@ TEST(LaneLabels, SkipsMeasuredLoopsInvisibleAndUnlabelledEdgesAndFindsTheLane) {
     edge(n[0], n[1], "");
     edge(n[0], n[1], "hidden", model::LineStyle::Invisible);
     const std::uint32_t measured = edge(n[0], n[1], "a long label that is measured elsewhere");
-    std::vector<LabelBlock> blocks(1);
+    std::vector<TransitionLabelMeasure> blocks(1);
     blocks[0].edge_id = measured;
 
     std::vector<LaneLabel> out(3);

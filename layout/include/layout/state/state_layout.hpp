@@ -35,8 +35,6 @@ class IEdgeRouter;
 
 namespace diagram::layout::statediag {
 
-using LabelBlock = TransitionLabelMeasure;
-
 bool is_pseudo_state_kind(diagram::statediag::StateKind kind) noexcept;
 StateLayoutConfig make_state_layout_config(float node_spacing, float layer_spacing, float grid_snap,
                                            float edge_label_pad, LabelTextFormat notation);
@@ -75,7 +73,7 @@ struct StateLayoutCore {
     StateGraphBuild build;
     LayoutResult layout;
     std::optional<::layout::LayeredData> layered_data;  // what the engine left besides positions
-    std::vector<LabelBlock> label_blocks;
+    std::vector<TransitionLabelMeasure> label_blocks;
     std::vector<LaneLabel> lane_labels;
 };
 
@@ -87,7 +85,7 @@ struct StateLayoutResult {
     std::vector<std::string> note_names;
     std::unordered_map<std::string, std::uint32_t> node_of_state;
     std::unordered_map<std::uint32_t, std::size_t> edge_transition;
-    std::vector<LabelBlock> label_blocks;
+    std::vector<TransitionLabelMeasure> label_blocks;
     std::vector<LaneLabel> lane_labels;
     std::optional<LayoutDebugReport> debug_report;
     std::vector<parser::ParseError> diagnostics;
@@ -124,7 +122,7 @@ struct StateEngineInput {
 StateEngineInput build_state_engine_input(const StateGraphBuild& build, const StateLayoutConfig& config);
 
 // Label sizes of labelled transitions the blocks leave out. out is cleared.
-void measure_lane_labels(const DiagramGraph& graph, std::span<const LabelBlock> label_blocks,
+void measure_lane_labels(const DiagramGraph& graph, std::span<const TransitionLabelMeasure> label_blocks,
                          const MetricsFn& text_metrics, LabelTextFormat notation, std::vector<LaneLabel>& out);
 
 // Core: graph, engine input, label sizes, engine run, note placement. The
@@ -186,7 +184,7 @@ EngineLayout run_state_engine_layout(const StateLayoutRequest& request, const ::
 // Reconciling a rebuilt view with its reference layout.
 struct StateViewArguments {
     const std::unordered_map<std::string, std::uint32_t>* node_of_state = nullptr;
-    std::span<const LabelBlock> label_blocks;
+    std::span<const TransitionLabelMeasure> label_blocks;
     std::span<const LaneLabel> lane_labels;
     const LayoutResult* reference = nullptr;  // may be null
 };
