@@ -65,9 +65,8 @@ ExportResult ExportResult::failure(std::string message) {
 }
 
 void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind> engine) {
-    // The command line reads no settings file and lays every kind out with
-    // dagre unless --engine names another.
-    app.settings.layout.engine_by_type.fill(layout::LayoutEngineKind::dagre);
+    // No settings file is read: each kind keeps its default engine unless
+    // --engine names one for all of them.
     LayoutEnvOverrides overrides;
     read_elk_url_env(app.settings.layout.elk_url, overrides);
     read_layout_tuning_env(app.settings.layout, app.settings.label_placement, overrides);

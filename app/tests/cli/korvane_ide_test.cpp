@@ -457,10 +457,11 @@ TEST_F(KorvaneIde, SceneDumpIdentityFollowsTheEngineNotTheLabels) {
     };
     const std::string first = scene_hash("a.mmd", {});
     ASSERT_EQ(first.size(), 64u);
-    EXPECT_NE(read("scene.json").find("\"engine\": \"dagre\","), std::string::npos)
-        << "without --engine the command line lays out with dagre, whatever the settings' defaults";
+    EXPECT_NE(read("scene.json").find("\"engine\": \"dagre-self-route\","), std::string::npos)
+        << "without --engine a flowchart is laid out with its kind's default engine";
     EXPECT_EQ(scene_hash("a.mmd", {}), first);
     EXPECT_EQ(scene_hash("b.mmd", {}), first);
+    EXPECT_NE(scene_hash("a.mmd", {"--engine", "dagre"}), first);
     EXPECT_NE(scene_hash("a.mmd", {"--engine", "grid-band"}), first);
 
     write("g.mmd", kGantt);

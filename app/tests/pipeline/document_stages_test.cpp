@@ -245,8 +245,10 @@ using layout::LayoutEngineKind;
 // A and C in a row with B between them, so that A --> C must go around B.
 constexpr const char* kAroundB = "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n";
 
-// The document laid out as export lays it out, for the engine.
-std::unique_ptr<AppState> exported(const std::string& path, const std::string& text, LayoutEngineKind engine) {
+// The document laid out as export lays it out, for the engine given or,
+// without one, for its kind's default.
+std::unique_ptr<AppState> exported(const std::string& path, const std::string& text,
+                                   std::optional<LayoutEngineKind> engine) {
     auto app = make_app_state();
     app->active_path = path;
     app->document_text.text = text;
@@ -326,6 +328,36 @@ void expect_no_shared_segments(const FlowchartState& state) {
                 }
             }
         }
+    }
+}
+
+TEST(LayoutRoad, EachKindKeepsItsDefaultEngineUnlessOneIsGiven) {
+    struct Case {
+        const char* path;
+        const char* text;
+        LayoutEngineKind engine;
+    };
+    const Case cases[] = {
+        {"/p/a.mmd", kAroundB, LayoutEngineKind::dagre_self_route},
+        {"/p/a.mmd", "classDiagram\n  Order --> Line\n", LayoutEngineKind::dagre_self_route},
+        {"/p/a.mmd", "erDiagram\n  ORDER ||--|{ LINE : contains\n", LayoutEngineKind::dagre_self_route},
+        {"/p/a.mmd", "C4Context\n  Person(u, \"User\")\n  System(s, \"Shop\")\n  Rel(u, s, \"Buys\")\n",
+         LayoutEngineKind::dagre_self_route},
+        {"/p/a.mmd", "stateDiagram-v2\n  [*] --> Idle\n  Idle --> Busy\n", LayoutEngineKind::dagre},
+        {"/p/a.puml", "@startuml\n[Cart] --> [Till]\n@enduml\n", LayoutEngineKind::graphviz},
+        {"/p/a.puml", "@startuml\nstart\n:Boil water;\n:Add pasta;\nstop\n@enduml\n",
+         LayoutEngineKind::activity_tile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto by_kind = exported(c.path, c.text, std::nullopt);
+        EXPECT_FALSE(by_kind->document_status.layout_failure);
+        ASSERT_TRUE(by_kind->engine_record.present);
+        EXPECT_EQ(by_kind->engine_record.engine, c.engine) << layout::engine_id(by_kind->engine_record.engine);
+        const auto forced = exported(c.path, c.text, LayoutEngineKind::dagre);
+        ASSERT_TRUE(forced->engine_record.present);
+        EXPECT_EQ(forced->engine_record.engine, LayoutEngineKind::dagre)
+            << layout::engine_id(forced->engine_record.engine);
     }
 }
 

@@ -51,8 +51,8 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
 // the command line forces, else the one the flowchart's view asks for.
 bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine);
 
-// The environment's layout server address; every kind laid out with dagre,
-// or with the engine given.
+// The environment's layout server address and tuning; each kind laid out
+// with its default engine, or every kind with the engine given.
 void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind> engine);
 
 // The name under which the document is read: it decides the notation.
