@@ -298,6 +298,7 @@ void draw_state_diagram_state(const StateDiagramState& state, const SceneStep& s
 
 void draw_er_state(const ErState& state, const SceneStep& step) {
     dr::ErTheme theme;
+    theme.spread_labels = placement_options(step.inputs.label_placement);
     theme.interaction =
         dr::interaction_state_for(step.highlights.live_highlight, dr::default_interaction_state(), step.selected_nodes);
     const dr::ErNodeIds node_ids(state.flowchart.node_index.begin(), state.flowchart.node_index.end());

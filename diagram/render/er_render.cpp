@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "diagram/css_color.hpp"
 #include "diagram/graph.hpp"
@@ -15,6 +17,9 @@
 namespace diagram::render {
 
 namespace {
+
+// Between the boxes of labels lined up along the routes of one pair.
+constexpr float kParallelLabelGap = 4.0f;
 
 ui2::CornerRadii radii(float r) noexcept { return {r, r, r, r}; }
 
@@ -205,10 +210,53 @@ void collect_er_label_slots(std::span<const ErLabelCandidate> candidates, const 
     }
 }
 
+std::unordered_map<std::uint32_t, glm::vec2> stacked_er_label_points(std::span<const ErLabelCandidate> candidates,
+                                                                      const layout::LayoutResult& layout,
+                                                                      glm::vec2 padding, const LabelMeasureFn& measure,
+                                                                      float gap) {
+    std::unordered_map<std::uint32_t, glm::vec2> points;
+    std::map<std::pair<std::string_view, std::string_view>, std::vector<const ErLabelCandidate*>> pairs;
+    for (const ErLabelCandidate& c : candidates) {
+        if (c.label.empty() || c.self_loop || c.first == c.second) continue;
+        const auto route = layout.edge_routes.find(c.edge_id);
+        if (route == layout.edge_routes.end() || route->second.size() < 2) continue;
+        pairs[std::minmax(c.first, c.second)].push_back(&c);
+    }
+    struct Member {
+        std::uint32_t edge_id;
+        PathAnchor anchor;
+        float extent;  // half the label's length along the line-up
+    };
+    std::vector<Member> members;
+    for (const auto& [key, group] : pairs) {
+        if (group.size() < 2) continue;
+        members.clear();
+        glm::vec2 axis{0.0f};
+        float length = gap * static_cast<float>(group.size() - 1);
+        for (const ErLabelCandidate* c : group) {
+            const std::vector<glm::vec2>& route = layout.edge_routes.at(c->edge_id);
+            PathAnchor anchor = path_midpoint_anchor(route.data(), route.size(), padding.x, padding.y);
+            // Routes of one pair may run either way: line up along the first.
+            if (members.empty()) axis = anchor.direction;
+            if (anchor.direction.x * axis.x + anchor.direction.y * axis.y < 0.0f) anchor.direction = -anchor.direction;
+            const glm::vec2 half = measure(c->edge_id, c->label);
+            const float extent = std::abs(anchor.direction.x) * half.x + std::abs(anchor.direction.y) * half.y;
+            length += 2.0f * extent;
+            members.push_back({c->edge_id, anchor, extent});
+        }
+        float at = -0.5f * length;
+        for (const Member& m : members) {
+            points.emplace(m.edge_id, m.anchor.point + m.anchor.direction * (at + m.extent));
+            at += 2.0f * m.extent + gap;
+        }
+    }
+    return points;
+}
+
 void draw_er_relationship(ui2::IUIRenderContext& context, const erdiag::ErRelationship& relationship,
                           std::uint32_t edge_id, std::span<const glm::vec2> route, const ErTheme& theme,
                           const RenderViewport& viewport, int depth, bool hovered, bool selected,
-                          const RenderCache* labels) {
+                          const RenderCache* labels, std::optional<glm::vec2> label_point) {
     if (route.size() < 2) return;
     EdgeDrawStyle style;
     if (selected) {
@@ -247,6 +295,10 @@ void draw_er_relationship(ui2::IUIRenderContext& context, const erdiag::ErRelati
     request.start_margin = theme.label_padding.x;
     request.end_margin = theme.label_padding.y;
     request.self_loop = relationship.first == relationship.second;
+    if (label_point) {
+        request.fixed_point = *label_point;
+        request.has_fixed_point = true;
+    }
     const EdgeInteraction interaction{theme.hover_color, theme.selection_color, selected, hovered};
     const TextCarrier carrier = make_text_carrier(context, theme.label_settings);
     draw_edge_label(context, request, carrier, theme.edge_label_style, interaction, labels, viewport, depth + 4);
@@ -264,21 +316,35 @@ void draw_er_diagram(const ErDrawContext& draw, const DiagramGraph& graph, const
         return &diagram.relationships[it->second];
     };
 
-    if (theme.spread_labels.enabled != 0 && labels) {
+    std::unordered_map<std::uint32_t, glm::vec2> label_points;
+    if (labels) {
         std::vector<ErLabelCandidate> candidates;
         candidates.reserve(diagram.relationships.size());
         for (const DiagramEdge& edge : graph.edges) {
             const erdiag::ErRelationship* rel = relationship_of(edge.id);
             if (!rel || layout.edge_routes.count(edge.id) == 0) continue;
-            candidates.push_back({edge.id, rel->label, rel->first == rel->second});
+            candidates.push_back({edge.id, rel->label, rel->first == rel->second, rel->first, rel->second});
         }
         const TextCarrier carrier = make_text_carrier(context, theme.label_settings);
         const LabelMeasureFn measure = make_label_measure_fn(context, carrier, theme.edge_label_style);
-        collect_er_label_slots(candidates, layout, theme.label_padding, measure, labels->label_candidates,
-                               labels->labelled_edges);
-        cached_edge_label_positions(*labels, labels->label_candidates.data(), labels->label_candidates.size(), nullptr,
-                                    0, theme.spread_labels, labels->labelled_edges.data(),
-                                    labels->labelled_edges.size());
+        label_points = stacked_er_label_points(candidates, layout, theme.label_padding, measure, kParallelLabelGap);
+        if (theme.spread_labels.enabled != 0) {
+            collect_er_label_slots(candidates, layout, theme.label_padding, measure, labels->label_candidates,
+                                   labels->labelled_edges);
+            // The spreading starts from the lined-up places.
+            for (EdgeLabelSlot& slot : labels->label_candidates) {
+                const auto point = label_points.find(static_cast<std::uint32_t>(slot.edge_id));
+                if (point == label_points.end()) continue;
+                const glm::vec2 shift = point->second - slot.anchor;
+                const float along = shift.x * slot.direction.x + shift.y * slot.direction.y;
+                slot.anchor = point->second;
+                slot.room_before = std::max(slot.room_before + along, 0.0f);
+                slot.room_after = std::max(slot.room_after - along, 0.0f);
+            }
+            cached_edge_label_positions(*labels, labels->label_candidates.data(), labels->label_candidates.size(),
+                                        nullptr, 0, theme.spread_labels, labels->labelled_edges.data(),
+                                        labels->labelled_edges.size());
+        }
     }
 
     for (const DiagramEdge& edge : graph.edges) {
@@ -288,8 +354,10 @@ void draw_er_diagram(const ErDrawContext& draw, const DiagramGraph& graph, const
         if (route == layout.edge_routes.end() || route->second.size() < 2) continue;
         const bool hovered = theme.interaction.hovered_id == edge.id || is_emphasized(theme.interaction, edge.id);
         const bool selected = theme.focused_edge_id != 0 && theme.focused_edge_id == edge.id;
+        const auto point = label_points.find(edge.id);
         draw_er_relationship(context, *rel, edge.id, route->second, theme, draw.viewport, draw.depth, hovered,
-                             selected, labels);
+                             selected, labels,
+                             point == label_points.end() ? std::nullopt : std::optional<glm::vec2>(point->second));
     }
 
     ViewRenderState local;

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <map>
-#include <set>
 #include <utility>
 
+#include "diagram/graph_codes.hpp"
 #include "layout/er/er_layout.hpp"
 #include "layout/pipeline/layout_numbering.hpp"
 
@@ -12,6 +12,24 @@ std::pair<std::string, std::string> er_pair_key(const std::string& a, const std:
     return b < a ? std::make_pair(b, a) : std::make_pair(a, b);
 }
 
+namespace {
+
+// The engine edge of a pair makes room for the labels of all its
+// relationships, one after the other along the flow, as they are drawn.
+void add_parallel_label(::layout::LayoutEdge& folded, const ::layout::LayoutEdge& edge,
+                        const ::layout::LayoutInput& input) {
+    if (edge.source == edge.target || edge.label_size.x <= 0.0f || edge.label_size.y <= 0.0f) return;
+    glm::vec2& room = folded.label_size;
+    const float gap = room.x > 0.0f && room.y > 0.0f ? 2.0f * input.edge_label_pad : 0.0f;
+    if (is_horizontal(input.direction)) {
+        room = {room.x + gap + edge.label_size.x, std::max(room.y, edge.label_size.y)};
+    } else {
+        room = {std::max(room.x, edge.label_size.x), room.y + gap + edge.label_size.y};
+    }
+}
+
+}  // namespace
+
 void fold_parallel_relationships(ErEngineRun& run, const ::layout::LayoutInput& input,
                                  const std::vector<CanonicalEdge>& canonical) {
     run.input = input;
@@ -19,10 +37,14 @@ void fold_parallel_relationships(ErEngineRun& run, const ::layout::LayoutInput& 
     run.folded_ids.clear();
     run.folded_canonical.clear();
     run.input_to_folded.assign(input.edges.size(), std::nullopt);
-    std::set<std::pair<std::string, std::string>> seen;
+    std::map<std::pair<std::string, std::string>, std::size_t> seen;
     for (std::size_t i = 0; i < input.edges.size(); ++i) {
         const ::layout::LayoutEdge& edge = input.edges[i];
-        if (!seen.insert(er_pair_key(edge.source, edge.target)).second) continue;
+        const auto [folded, added] = seen.try_emplace(er_pair_key(edge.source, edge.target), run.input.edges.size());
+        if (!added) {
+            add_parallel_label(run.input.edges[folded->second], edge, input);
+            continue;
+        }
         run.input_to_folded[i] = run.input.edges.size();
         run.input.edges.push_back(edge);
         run.folded_ids.push_back(static_cast<std::uint32_t>(run.folded_ids.size() + 1));

@@ -119,6 +119,21 @@ TEST_F(ErExport, EntitiesAreTablesJoinedByTheirRelationships) {
         const std::string xpath = "//*[local-name()='text'][contains(., '" + std::string(label) + "')]";
         EXPECT_TRUE(svg.select_node(xpath.c_str())) << label;
     }
+
+    // Label boxes (the translucent ones), even those of the two
+    // relationships between CUSTOMER and ORDER, do not overlap.
+    std::vector<Box> labels;
+    for (const pugi::xpath_node& r : svg.select_nodes("//*[local-name()='rect'][@fill-opacity]"))
+        labels.push_back(box_of(r.node()));
+    ASSERT_EQ(labels.size(), 3u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const Box& a = labels[i];
+            const Box& b = labels[j];
+            EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y)
+                << "labels " << i << " and " << j;
+        }
+    }
 }
 
 }  // namespace

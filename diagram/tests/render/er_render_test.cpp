@@ -185,4 +185,57 @@ TEST(DrawErDiagram, RelationshipsNeedTwoPointsAndSelfLoopsGetNoSlot) {
     EXPECT_FALSE(off.rec.all<ui2::DrawLineCmd>().empty());
 }
 
+// Three relationships between A and B (one running from B), side by side,
+// and one between C and D.
+TEST(StackedErLabelPoints, LabelsOfOnePairLineUpAlongTheirOwnRoutes) {
+    diagram::layout::LayoutResult layout;
+    layout.edge_routes[10] = {{42, 50}, {42, 200}};
+    layout.edge_routes[11] = {{58, 200}, {58, 50}};
+    layout.edge_routes[12] = {{50, 50}, {50, 200}};
+    layout.edge_routes[13] = {{300, 50}, {300, 200}};
+    layout.edge_routes[14] = {{100, 10}, {130, 10}, {130, 40}, {100, 40}};
+    layout.edge_routes[15] = {{60, 50}};
+    const std::vector<diagram::render::ErLabelCandidate> candidates{
+        {10, "places", false, "A", "B"}, {11, "billed to", false, "B", "A"}, {12, "returns", false, "A", "B"},
+        {13, "owns", false, "C", "D"},   {14, "refers", true, "A", "A"},     {15, "short", false, "A", "B"},
+        {16, "", false, "A", "B"}};
+    const auto half = [](std::uint64_t, std::string_view) { return glm::vec2(20.0f, 10.0f); };
+    const auto points = diagram::render::stacked_er_label_points(candidates, layout, {8, 8}, half, 4.0f);
+
+    ASSERT_EQ(points.size(), 3u);
+    std::vector<float> ys;
+    for (const auto& [id, x] : {std::pair{10u, 42.0f}, std::pair{11u, 58.0f}, std::pair{12u, 50.0f}}) {
+        ASSERT_TRUE(points.contains(id)) << id;
+        EXPECT_FLOAT_EQ(points.at(id).x, x) << id;  // on its own route
+        ys.push_back(points.at(id).y);
+    }
+    // In relationship order, 4 apart, centred on the routes' midpoints.
+    EXPECT_FLOAT_EQ(ys[0], 125.0f - 24.0f);
+    EXPECT_FLOAT_EQ(ys[1], 125.0f);
+    EXPECT_FLOAT_EQ(ys[2], 125.0f + 24.0f);
+}
+
+TEST(DrawErDiagram, LabelsOfParallelRelationshipsDoNotOverlap) {
+    for (const std::uint8_t spread : {0, 1}) {
+        SCOPED_TRACE(spread ? "spread" : "not spread");
+        ErScene s;
+        s.theme.spread_labels.enabled = spread;
+        s.entity("A", 1, {0, 0, 100, 50, 0}, "#ff0000");
+        s.entity("B", 2, {0, 200, 100, 50, 0}, "#00ff00");
+        s.relation(10, "A", "B", {{46, 50}, {46, 200}});
+        s.relation(11, "B", "A", {{54, 200}, {54, 50}});
+        s.draw();
+        std::vector<ui2::Rect> boxes;
+        for (const auto* f : s.rec.all<ui2::FillRoundedRectCmd>()) {
+            if (f->color == s.theme.edge_label_style.background) boxes.push_back(f->rect);
+        }
+        ASSERT_EQ(boxes.size(), 2u);
+        const ui2::Rect& a = boxes[0];
+        const ui2::Rect& b = boxes[1];
+        const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                           b.y + b.height <= a.y;
+        EXPECT_TRUE(apart);
+    }
+}
+
 }  // namespace

@@ -256,6 +256,37 @@ TEST(ErFolding, OneEngineEdgePerPairOfEntities) {
     EXPECT_TRUE(run.folded_canonical[1].source.empty());  // past the canonical list's end
 }
 
+// The pair's engine edge keeps room for every label of the pair, one after
+// the other along the flow; a self-relationship's label adds none.
+TEST(ErFolding, ThePairsEngineEdgeHoldsAllItsLabels) {
+    using ::layout::testing::edge;
+    struct Case {
+        const char* name;
+        diagram::Direction direction;
+        glm::vec2 room;
+    };
+    const Case cases[] = {
+        {"down", diagram::Direction::top_bottom, {40, 10 + 16 + 12 + 16 + 8}},
+        {"right", diagram::Direction::left_right, {30 + 16 + 40 + 16 + 20, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::layout::LayoutInput input;
+        input.direction = c.direction;
+        input.edge_label_pad = 8;
+        input.edges = {edge("A", "B"), edge("B", "A"), edge("C", "C"), edge("A", "B"), edge("C", "C"),
+                       edge("A", "B")};
+        const glm::vec2 sizes[] = {{30, 10}, {40, 12}, {50, 50}, {0, 0}, {60, 60}, {20, 8}};
+        for (std::size_t i = 0; i < input.edges.size(); ++i) input.edges[i].label_size = sizes[i];
+        ErEngineRun run;
+        fold_parallel_relationships(run, input, {});
+        ASSERT_EQ(run.input.edges.size(), 2u);
+        EXPECT_EQ(run.input.edges[0].label_size, c.room);
+        EXPECT_EQ(run.input.edges[1].label_size, glm::vec2(50, 50));
+        EXPECT_EQ(input.edges[0].label_size, glm::vec2(30, 10));  // the caller's edges stay
+    }
+}
+
 TEST(ErFolding, UnfoldingHandsEveryRelationshipItsPairsChain) {
     using ::layout::testing::edge;
     ::layout::LayoutInput input;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/app_state.hpp"
@@ -14,6 +15,18 @@
 namespace app {
 
 void refresh_layout_notices(AppState& app);
+
+// One note per composite state whose region axis the state's engine cannot
+// honour, in model order, at the state's line in lines (0 when absent).
+std::vector<diagram::parser::ParseError> region_axis_notices(const StateDiagramState& state,
+                                                             const std::unordered_map<std::string, int>& lines);
+// The same for a state diagram; none for any other diagram.
+std::vector<diagram::parser::ParseError> collect_region_axis_notices(
+    const DiagramState& state, const std::unordered_map<std::string, int>& lines);
+
+// The 1-based line of each state's first declaration in a state-diagram
+// text: PlantUML for dialect 1, Mermaid otherwise.
+std::unordered_map<std::string, int> state_declaration_lines(std::string_view text, int dialect);
 
 // Zero or one note: the document asks for an ELK engine that did not lay it
 // out, while another engine computed the layout.

@@ -116,7 +116,18 @@ struct ErLabelCandidate {
     std::uint32_t edge_id = 0;
     std::string_view label;
     bool self_loop = false;
+    std::string_view first;  // the relationship's entities
+    std::string_view second;
 };
+
+// Labels of relationships between the same two entities would meet at
+// their routes' midpoints: they are lined up along the routes instead,
+// gap apart and centred on the midpoints, in candidate order. A point for
+// each label of such a pair, by edge id; none for the others.
+std::unordered_map<std::uint32_t, glm::vec2> stacked_er_label_points(std::span<const ErLabelCandidate> candidates,
+                                                                      const layout::LayoutResult& layout,
+                                                                      glm::vec2 padding, const LabelMeasureFn& measure,
+                                                                      float gap);
 
 // (room before, room after) along the anchor's segment for a label of half size.
 glm::vec2 label_room_along_segment(const PathAnchor& anchor, glm::vec2 half_size) noexcept;
@@ -128,10 +139,12 @@ void collect_er_label_slots(std::span<const ErLabelCandidate> candidates, const 
                             std::vector<std::uint32_t>& edge_ids);
 
 // labels: the label state (placed positions); null draws no label.
+// label_point: where the label sits unless the label state placed it; by
+// default the route's midpoint.
 void draw_er_relationship(ui2::IUIRenderContext& context, const erdiag::ErRelationship& relationship,
                           std::uint32_t edge_id, std::span<const glm::vec2> route, const ErTheme& theme,
                           const RenderViewport& viewport, int depth, bool hovered, bool selected,
-                          const RenderCache* labels);
+                          const RenderCache* labels, std::optional<glm::vec2> label_point = std::nullopt);
 
 struct ErDrawContext {
     ui2::IUIRenderContext& context;
