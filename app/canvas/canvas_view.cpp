@@ -254,6 +254,8 @@ void draw_flowchart_state(const FlowchartState& state, const SceneStep& step) {
     apply_scene_inputs(config, step, step.highlights.theme_highlight);
     config.group_toggles = step.inputs.interactive;
     config.animation_clock = step.inputs.elapsed_seconds;
+    // Labels are drawn in the markup they were measured in.
+    config.label_format = state.graph.label_format;
     dr::RenderCache local;
     dr::RenderCache& cache = step.inputs.render_cache != nullptr ? *step.inputs.render_cache : local;
     config.label_layout_cache = &cache;
