@@ -316,6 +316,8 @@ void draw_c4_state(const C4State& state, const SceneStep& step) {
     dr::C4RenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
     config.label_format = state.settings.label_format;
+    // Collapse toggles are for the window; exports draw none.
+    config.toggles_enabled = step.inputs.interactive;
     // The drawn layout holds the C4 tables: nothing is copied per frame.
     const dr::RenderArgs args{step.context, state.flowchart.layout, step.view, step.z,
                               visible_area_of(step.visible_rect), nullptr, nullptr};
