@@ -254,6 +254,8 @@ void draw_flowchart_state(const FlowchartState& state, const SceneStep& step) {
     apply_scene_inputs(config, step, step.highlights.theme_highlight);
     config.group_toggles = step.inputs.interactive;
     config.animation_clock = step.inputs.elapsed_seconds;
+    // Labels are drawn in the markup they were measured in.
+    config.label_format = state.graph.label_format;
     dr::RenderCache local;
     dr::RenderCache& cache = step.inputs.render_cache != nullptr ? *step.inputs.render_cache : local;
     config.label_layout_cache = &cache;
@@ -315,6 +317,8 @@ void draw_c4_state(const C4State& state, const SceneStep& step) {
     dr::C4RenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
     config.label_format = state.settings.label_format;
+    // Collapse toggles are for the window; exports draw none.
+    config.toggles_enabled = step.inputs.interactive;
     // The drawn layout holds the C4 tables: nothing is copied per frame.
     const dr::RenderArgs args{step.context, state.flowchart.layout, step.view, step.z,
                               visible_area_of(step.visible_rect), nullptr, nullptr};

@@ -48,6 +48,25 @@ std::optional<std::string_view> unlaid_kind_name(const AppState& app) {
     return std::nullopt;
 }
 
+// A failed drawing that no error names yet gets one on the first content
+// line, so that every refusal points into the file: an unknown header, or a
+// diagram that was read but holds nothing to draw.
+diagram::parser::ParseError undrawn_diagram_error(const AppState& app, std::string_view text,
+                                                  std::string_view export_message) {
+    diagram::parser::ParseError error;
+    error.line = first_content_line(diagram::parser::LineIndex(text));
+    error.end_line = error.line;
+    error.severity = diagram::parser::Severity::Error;
+    if (app.document_status.kind == diagram::DiagramType::Unknown && !active_document_is_markdown(app)) {
+        error.message = "Unknown diagram type";
+        error.kind = diagram::parser::ParseErrorKind::Syntax;
+    } else {
+        error.message = std::string(export_message);
+        error.kind = diagram::parser::ParseErrorKind::Unsupported;
+    }
+    return error;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double milliseconds_since(Clock::time_point start) {
@@ -193,6 +212,9 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
             if (const std::optional<std::string_view> kind = unlaid_kind_name(*app)) {
                 result.diagnostics.push_back(unlaid_diagram_kind_error(*kind, text));
             }
+        }
+        if (!diagram::parser::has_error_diagnostic(result.diagnostics)) {
+            result.diagnostics.push_back(undrawn_diagram_error(*app, text, svg.message));
         }
         return result;
     }

@@ -62,7 +62,9 @@ std::string relationship_label_text(const C4Relationship& relationship) {
     std::string_view label = relationship.label;
     while (true) {
         const std::size_t feed = label.find('\n');
-        const std::string_view line = label.substr(0, feed);
+        // Blanks around a line would turn the bold markers into a list
+        // marker ("** x**") or leave them on a blank line ("** **").
+        const std::string_view line = util::trim_ascii(label.substr(0, feed));
         if (!out.empty()) out += '\n';
         if (!line.empty()) {
             out += "**";

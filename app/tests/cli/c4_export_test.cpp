@@ -131,6 +131,8 @@ TEST_F(C4Export, EveryKindWithANestedBoundaryIsDrawn) {
         // Boundaries are drawn as frames and relationships as lines or paths.
         EXPECT_GE(svg.select_nodes("//*[local-name()='rect']").size() + svg.select_nodes("//*[local-name()='path']").size(),
                   file.labels.size() / 2);
+        // The window's collapse toggles, squares of 16, stay out of an export.
+        EXPECT_FALSE(svg.select_node("//*[local-name()='rect'][@width='16'][@height='16']"));
     }
 }
 

@@ -139,6 +139,8 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     write("shapes.mmd", "%% shapes\nclassDiagram\n  Shape <|-- Square\n  Square\n");
     write("er.mmd", "---\ntitle: Shop\n---\n%% orders\nerDiagram\n  CUSTOMER ||--o{ ORDER : places\n");
     write("notes.md", "\n# Notes\n\n```mermaid\nflowchart TD\n  A --> B\n```\n");
+    write("map.mmd", "%% a map\narchitecture-beta\n  service db(database)[Database]\n");
+    write("blank.puml", "@startuml\n!include <C4/C4_Container>\ntitle Plan\n@enduml\n");
     const std::string elk_refusal =
         "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
         "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine "
@@ -158,6 +160,9 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         // Read, but without a layout yet: one error at the first content line.
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
+        // Nothing drawn: the refusal still names the diagram's first line.
+        {{"export", "map.mmd", "-o", "out.svg"}, "map.mmd:2: error: Unknown diagram type [syntax]\n"},
+        {{"export", "blank.puml", "-o", "out.svg"}, "blank.puml:1: error: Diagram has empty layout [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
     };
     for (const auto& c : cases) {

@@ -110,4 +110,31 @@ TEST_F(PlantumlComponentExport, ARedeclaredElementIsReportedAndNothingWritten) {
     EXPECT_FALSE(fs::exists(dir_ / "twice.svg"));
 }
 
+// Creole markup in labels is drawn as styled text, as it was measured, not
+// shown as its markers.
+TEST_F(PlantumlComponentExport, LabelMarkupIsDrawnAsStyledText) {
+    const struct {
+        const char* name;
+        const char* text;
+    } files[] = {
+        {"parts.puml", "@startuml\ncomponent \"**Cart** box\" as C\nC --> [Till] : **bold** //it//\n@enduml\n"},
+        {"steps.puml", "@startuml\nstart\n:**bold** and //it//;\nstop\n@enduml\n"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        std::ofstream(dir_ / file.name, std::ios::binary) << file.text;
+        const std::string out = std::string(file.name) + ".svg";
+        const app::testing::ProgramRun exported = run({"export", file.name, "-o", out});
+        ASSERT_EQ(exported.exit_code, 0) << exported.err;
+        pugi::xml_document svg;
+        ASSERT_TRUE(svg.load_file((dir_ / out).c_str()));
+        std::string shown;
+        for (const pugi::xpath_node& node : svg.select_nodes("//text//text()")) shown += node.node().value();
+        EXPECT_EQ(shown.find("**"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("//"), std::string::npos) << shown;
+        EXPECT_TRUE(svg.select_node("//*[@font-weight='bold']")) << shown;
+        EXPECT_TRUE(svg.select_node("//*[@font-style='italic']")) << shown;
+    }
+}
+
 }  // namespace

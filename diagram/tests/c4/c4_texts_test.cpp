@@ -58,6 +58,17 @@ TEST(C4Texts, RelationshipLabels) {
     with_table.label = "\nx";
     with_table.properties = {{}, {{"k"}}};
     EXPECT_EQ(c4::relationship_label_text(with_table), "**x**\n| k |");
+    // A blank label draws nothing; blanks around a line stay outside the
+    // bold markers.
+    const struct {
+        const char* label;
+        const char* expected;
+    } blanks[] = {{" ", ""}, {"\t \n", ""}, {" uses ", "**uses**"}, {"a\n \nb", "**a**\n\n**b**"}};
+    for (const auto& c : blanks) {
+        c4::C4Relationship blank;
+        blank.label = c.label;
+        EXPECT_EQ(c4::relationship_label_text(blank), c.expected) << c.label;
+    }
 }
 
 TEST(C4Texts, BoundaryTypeLabels) {
