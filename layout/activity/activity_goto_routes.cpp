@@ -323,6 +323,7 @@ bool crosses(glm::vec2 h0, glm::vec2 h1, glm::vec2 v0, glm::vec2 v1) noexcept {
 // cheaper, then the lane further right, then generation order.
 struct CandidateKey {
     bool natural = false;
+    bool plain = false;  // off both centre columns and rows: all five points kept
     float cost = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
@@ -480,10 +481,11 @@ struct Candidate {
     int points = 0;
 };
 
-// The candidates of one goto best first, made as they are asked for: the
-// order and the cut at kGotoCandidateLimit of a stable sort of all of them
-// by natural approach, cost, lane further right. A candidate's generation
-// order is its row index times the number of lanes plus its lane index.
+// The candidates of one goto that touch no box, best first, among the best
+// kGotoCandidateLimit of all: the order and the cut of a stable sort of all
+// candidates by natural approach, cost, lane further right. A candidate's
+// generation order is its row index times the number of lanes plus its lane
+// index. Candidates are made as they are asked for.
 //
 // Plain candidates keep all five points, so their cost is three row gaps
 // plus their length and they have the natural approach exactly when their
@@ -495,13 +497,18 @@ struct Candidate {
 // candidates and once for the others. The natural ones are made first. Each
 // source is swept up to a rising length, and knows a cost below everything
 // it has still to give; the candidates made that are cheaper than every
-// source's bound are handed out in order, a batch at a time. Once more
-// candidates are held than can still be handed out, the worst are dropped
-// and the worst kept bars the rest. The buffers are kept from goto to goto.
+// source's bound are taken a batch at a time, a small one first, and those
+// of a batch that touch no box are handed out in order. Once more
+// candidates are held than can still be taken, the worst are dropped and the
+// worst kept bars the rest. The buffers are kept from goto to goto.
 class CandidateQueue {
 public:
     void start(glm::vec2 a, glm::vec2 b, const std::vector<float>& xs, const std::vector<float>& ys,
-               float row_gap) {
+               float row_gap, const ObstacleGrid& grid) {
+        grid_ = &grid;
+        handed_ = 0;
+        lane_clear_.assign(xs.size(), kUntested);
+        row_clear_.assign(ys.size(), kUntested);
         a_ = a;
         b_ = b;
         xs_ = &xs;
@@ -551,9 +558,10 @@ public:
         }
     }
 
-    // The i-th best candidate; nothing past the last one or the limit.
+    // The i-th best of the candidates that touch no box, among the best
+    // kGotoCandidateLimit; nothing past the last one.
     const Candidate* at(std::size_t i) {
-        while (out_.size() <= i && out_.size() < kGotoCandidateLimit && release()) {
+        while (out_.size() <= i && handed_ < kGotoCandidateLimit && release()) {
         }
         return i < out_.size() ? &out_[i] : nullptr;
     }
@@ -561,6 +569,7 @@ public:
 private:
     static constexpr float kFirstStep = 16.0f;
     static constexpr std::size_t kFirstBatch = 256;
+    static constexpr std::uint8_t kUntested = 2;
 
     struct Source {
         enum class Kind : std::uint8_t { grid, row, column };
@@ -574,6 +583,7 @@ private:
         const std::vector<LaneLength>* rows = nullptr;
         const std::vector<LaneLength>* lanes = nullptr;
         std::size_t begun = 0;
+        bool closed = false;  // no more rows are begun
         std::size_t cursor = 0;
         // A line: its own row or lane, and the lanes or rows it meets.
         LaneLength fixed;
@@ -634,7 +644,7 @@ private:
     void hold(const CandidateKey& key) {
         if (bar_ && !ranked(key, *bar_)) return;
         held_.push_back(key);
-        const std::size_t wanted = kGotoCandidateLimit - out_.size();
+        const std::size_t wanted = kGotoCandidateLimit - handed_;
         if (held_.size() >= 2 * wanted + kFirstBatch) {
             std::nth_element(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(wanted - 1), held_.end(),
                              ranked);
@@ -643,9 +653,16 @@ private:
         }
     }
 
-    // Every candidate of the source whose length sum is at most reach.
+    // Every candidate of the source whose length sum is at most reach, less
+    // those the bar keeps out: past the bar's cost a source has nothing more.
     void sweep(Source& source, float reach) {
         const std::uint64_t lane_count = xs_->size();
+        if (bar_ && bar_->natural && !source.natural) {
+            source.done = true;
+            return;
+        }
+        const bool barred = bar_.has_value();
+        const float bar_cost = barred ? bar_->cost : 0.0f;
         if (source.kind == Source::Kind::grid) {
             const std::vector<LaneLength>& rows = *source.rows;
             const std::vector<LaneLength>& lanes = *source.lanes;
@@ -656,6 +673,11 @@ private:
             for (; r < rows.size(); ++r) {
                 const float row_length = rows[r].length;
                 if (r == source.begun) {
+                    if (source.closed) break;
+                    if (barred && generic_.lower_cost(row_length + lanes.front().length) > bar_cost) {
+                        source.closed = true;
+                        break;
+                    }
                     if (!(row_length + lanes.front().length <= reach)) break;
                     source.begun = r + 1;
                 }
@@ -663,19 +685,23 @@ private:
                 const std::uint32_t row = rows[r].index;
                 const float y = (*ys_)[row];
                 for (; c < lanes.size() && row_length + lanes[c].length <= reach; ++c) {
+                    if (barred && generic_.lower_cost(row_length + lanes[c].length) > bar_cost) {
+                        c = static_cast<std::uint32_t>(lanes.size());
+                        break;
+                    }
                     const std::uint32_t lane = lanes[c].index;
                     const float x = (*xs_)[lane];
                     const LanePath path{a_, glm::vec2{x, a_.y}, glm::vec2{x, y}, glm::vec2{b_.x, y}, b_};
-                    hold({source.natural, path_cost(path, 5, row_gap_), x, y, row * lane_count + lane});
+                    hold({source.natural, true, path_cost(path, 5, row_gap_), x, y, row * lane_count + lane});
                 }
                 if (c < lanes.size()) {
                     left = true;
                     next = std::min(next, row_length + lanes[c].length);
                 }
             }
-            if (r < rows.size()) {
+            if (!source.closed && source.begun < rows.size()) {
                 left = true;
-                next = std::min(next, rows[r].length + lanes.front().length);
+                next = std::min(next, rows[source.begun].length + lanes.front().length);
             }
             if (left) {
                 set_next(source, next);
@@ -689,6 +715,10 @@ private:
         LanePath path{};
         for (; source.position < across.size() && source.fixed.length + across[source.position].length <= reach;
              ++source.position) {
+            if (barred && line_bound(source.fixed.length + across[source.position].length) > bar_cost) {
+                source.position = across.size();
+                break;
+            }
             const LaneLength other = across[source.position];
             const std::uint32_t row = by_row ? source.fixed.index : other.index;
             const std::uint32_t lane = by_row ? other.index : source.fixed.index;
@@ -696,7 +726,7 @@ private:
             const float y = (*ys_)[row];
             const int n = lane_path(a_, b_, x, y, path);
             if (n >= 2 && natural_approach(path, n, a_, b_) == source.natural) {
-                hold({source.natural, path_cost(path, n, row_gap_), x, y, row * lane_count + lane});
+                hold({source.natural, false, path_cost(path, n, row_gap_), x, y, row * lane_count + lane});
             }
         }
         if (source.position == across.size()) {
@@ -706,8 +736,21 @@ private:
         }
     }
 
-    // Moves the next batch of candidates in order to out_; false when none
-    // is left.
+    // Whether the candidate's path touches no box. The first and last runs
+    // of a plain path depend on its lane or its row alone.
+    bool clear_of_boxes(const CandidateKey& key, const LanePath& path, int n) {
+        if (!key.plain) return grid_->points_clear(path.data(), n);
+        const std::uint64_t lane_count = xs_->size();
+        std::uint8_t& leaving = lane_clear_[key.order % lane_count];
+        if (leaving == kUntested) leaving = grid_->segment_clear(path[0], path[1]) ? 1 : 0;
+        if (leaving == 0) return false;
+        std::uint8_t& arriving = row_clear_[key.order / lane_count];
+        if (arriving == kUntested) arriving = grid_->segment_clear(path[3], path[4]) ? 1 : 0;
+        return arriving != 0 && grid_->segment_clear(path[1], path[2]) && grid_->segment_clear(path[2], path[3]);
+    }
+
+    // Takes the next batch of the best candidates, the first one small, and
+    // moves those that touch no box to out_ in order; false when none is left.
     bool release() {
         for (;;) {
             bool open = false;
@@ -719,22 +762,32 @@ private:
                 bound = std::min(bound, source.bound);
                 next = std::min(next, source.next);
             }
-            const std::size_t wanted =
-                std::min(kGotoCandidateLimit - out_.size(), std::max(kFirstBatch, out_.size()));
+            const std::size_t left = kGotoCandidateLimit - handed_;
+            const std::size_t wanted = handed_ == 0 ? std::min(left, kFirstBatch) : left;
             const auto settled = open ? std::partition(held_.begin(), held_.end(),
                                                        [bound](const CandidateKey& k) { return k.cost < bound; })
                                       : held_.end();
             const auto count = static_cast<std::size_t>(settled - held_.begin());
             if (count >= wanted || (!open && count > 0)) {
                 const auto take = static_cast<std::ptrdiff_t>(std::min(wanted, count));
-                std::nth_element(held_.begin(), held_.begin() + (take - 1), settled, ranked);
-                std::sort(held_.begin(), held_.begin() + take, ranked);
-                for (auto k = held_.begin(); k != held_.begin() + take; ++k) {
+                if (take < settled - held_.begin()) {
+                    std::nth_element(held_.begin(), held_.begin() + (take - 1), settled, ranked);
+                }
+                std::ptrdiff_t clear = 0;
+                LanePath path{};
+                for (std::ptrdiff_t k = 0; k < take; ++k) {
+                    const CandidateKey key = held_[static_cast<std::size_t>(k)];
+                    const int n = lane_path(a_, b_, key.x, key.y, path);
+                    if (clear_of_boxes(key, path, n)) held_[static_cast<std::size_t>(clear++)] = key;
+                }
+                std::sort(held_.begin(), held_.begin() + clear, ranked);
+                for (auto k = held_.begin(); k != held_.begin() + clear; ++k) {
                     Candidate& c = out_.emplace_back();
                     c.key = *k;
                     c.points = lane_path(a_, b_, k->x, k->y, c.path);
                 }
                 held_.erase(held_.begin(), held_.begin() + take);
+                handed_ += static_cast<std::size_t>(take);
                 return true;
             }
             if (!open) {
@@ -752,6 +805,10 @@ private:
         }
     }
 
+    const ObstacleGrid* grid_ = nullptr;
+    std::size_t handed_ = 0;  // of the best candidates, how many were taken
+    std::vector<std::uint8_t> lane_clear_;  // per lane, whether the run from the source to it is clear
+    std::vector<std::uint8_t> row_clear_;   // per row, whether the run from it to the target is clear
     glm::vec2 a_{};
     glm::vec2 b_{};
     const std::vector<float>* xs_ = nullptr;
@@ -838,7 +895,6 @@ struct LaneBuffers {
     std::vector<float> xs;
     std::vector<float> ys;
     CandidateQueue candidates;
-    std::vector<std::uint8_t> clear;  // per candidate, whether it touches no box
 };
 
 // The chosen lane path, or nothing when every candidate touches a box or
@@ -846,9 +902,7 @@ struct LaneBuffers {
 std::optional<RoutePoints> search_lanes(glm::vec2 a, glm::vec2 b, const Search& search, LaneBuffers& buffers) {
     lane_lists(a, b, search.obstacles, *search.box_lanes, buffers.xs, buffers.ys);
     CandidateQueue& candidates = buffers.candidates;
-    candidates.start(a, b, buffers.xs, buffers.ys, search.row_gap);
-    std::vector<std::uint8_t>& clear = buffers.clear;
-    clear.clear();
+    candidates.start(a, b, buffers.xs, buffers.ys, search.row_gap, *search.grid);
     const float tolerances[2] = {search.column_gap * 0.25f, kGotoTolerance};
     for (const float tolerance : tolerances) {
         const Candidate* best = nullptr;
@@ -857,8 +911,6 @@ std::optional<RoutePoints> search_lanes(glm::vec2 a, glm::vec2 b, const Search& 
             const Candidate* c = candidates.at(i);
             if (c == nullptr) break;
             if (best != nullptr && best->key.natural && !c->key.natural) break;  // nothing later can win
-            if (i == clear.size()) clear.push_back(search.grid->points_clear(c->path.data(), c->points) ? 1 : 0);
-            if (clear[i] == 0) continue;
             if (runs_on_top(c->path, c->points, *search.recorded, tolerance)) continue;
             const std::size_t crossings = crossing_count(c->path, c->points, *search.recorded);
             if (best == nullptr || (c->key.natural && !best->key.natural) ||
