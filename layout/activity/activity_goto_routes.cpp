@@ -163,6 +163,28 @@ public:
         return true;
     }
 
+    // How far runs along a level or upright line from a point on it stay
+    // clear: the run from `from` to a finite t is clear exactly when
+    // low <= t <= high, as segment_clear answers. Nothing when the line has
+    // no sorted list.
+    struct ClearReach {
+        float low;
+        float high;
+    };
+    std::optional<ClearReach> clear_reach(bool vertical, float at, float from) const {
+        if (!std::isfinite(at) || !std::isfinite(from)) return std::nullopt;
+        const Lane* lane = lane_at(vertical, at);
+        if (lane == nullptr) return std::nullopt;
+        ClearReach out{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()};
+        // Onward, the first obstacle reaching past from blocks from its start.
+        const auto past = std::upper_bound(lane->reach.begin(), lane->reach.end(), from);
+        if (past != lane->reach.end()) out.high = lane->starts[static_cast<std::size_t>(past - lane->reach.begin())];
+        // Back, the obstacles starting before from block up to their reach.
+        const auto before = std::lower_bound(lane->starts.begin(), lane->starts.end(), from);
+        if (before != lane->starts.begin()) out.low = lane->reach[static_cast<std::size_t>(before - lane->starts.begin()) - 1];
+        return out;
+    }
+
     bool points_clear(const glm::vec2* p, int n) const {
         for (int i = 1; i < n; ++i) {
             if (!segment_clear(p[i - 1], p[i])) return false;
@@ -506,6 +528,8 @@ public:
     void start(glm::vec2 a, glm::vec2 b, const std::vector<float>& xs, const std::vector<float>& ys,
                float row_gap, const ObstacleGrid& grid) {
         grid_ = &grid;
+        leave_ = grid.clear_reach(false, a.y, a.x);
+        arrive_ = grid.clear_reach(true, b.x, b.y);
         handed_ = 0;
         lane_clear_.assign(xs.size(), kUntested);
         row_clear_.assign(ys.size(), kUntested);
@@ -591,14 +615,27 @@ private:
         std::size_t position = 0;
     };
 
-    static void by_length(const std::vector<float>& lanes, float from, float to, std::vector<LaneLength>& out) {
+    // The lanes by length, equal lengths by index. Lengths are not negative,
+    // so their bits sort as they do: a radix sort, byte by byte.
+    void by_length(const std::vector<float>& lanes, float from, float to, std::vector<LaneLength>& out) {
         out.resize(lanes.size());
         for (std::size_t i = 0; i < lanes.size(); ++i) {
             out[i] = {std::fabs(lanes[i] - from) + std::fabs(to - lanes[i]), static_cast<std::uint32_t>(i)};
         }
-        std::sort(out.begin(), out.end(), [](const LaneLength& l, const LaneLength& r) noexcept {
-            return l.length < r.length || (l.length == r.length && l.index < r.index);
-        });
+        spare_.resize(out.size());
+        for (int shift = 0; shift < 32; shift += 8) {
+            std::array<std::uint32_t, 257> starts{};
+            for (const LaneLength& lane : out) ++starts[((bits_of(lane.length) >> shift) & 0xffu) + 1];
+            for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+            for (const LaneLength& lane : out) spare_[starts[(bits_of(lane.length) >> shift) & 0xffu]++] = lane;
+            out.swap(spare_);
+        }
+    }
+
+    static std::uint32_t bits_of(float length) noexcept {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &length, sizeof bits);
+        return bits;
     }
 
     static float finite_or_lowest(float cost) noexcept {
@@ -736,17 +773,33 @@ private:
         }
     }
 
+    int path_of(const CandidateKey& key, LanePath& path) const noexcept {
+        if (!key.plain) return lane_path(a_, b_, key.x, key.y, path);
+        path = {a_, glm::vec2{key.x, a_.y}, glm::vec2{key.x, key.y}, glm::vec2{b_.x, key.y}, b_};
+        return 5;
+    }
+
     // Whether the candidate's path touches no box. The first and last runs
     // of a plain path depend on its lane or its row alone.
     bool clear_of_boxes(const CandidateKey& key, const LanePath& path, int n) {
         if (!key.plain) return grid_->points_clear(path.data(), n);
         const std::uint64_t lane_count = xs_->size();
-        std::uint8_t& leaving = lane_clear_[key.order % lane_count];
-        if (leaving == kUntested) leaving = grid_->segment_clear(path[0], path[1]) ? 1 : 0;
-        if (leaving == 0) return false;
-        std::uint8_t& arriving = row_clear_[key.order / lane_count];
-        if (arriving == kUntested) arriving = grid_->segment_clear(path[3], path[4]) ? 1 : 0;
-        return arriving != 0 && grid_->segment_clear(path[1], path[2]) && grid_->segment_clear(path[2], path[3]);
+        const auto within = [](const ObstacleGrid::ClearReach& reach, float t) { return reach.low <= t && t <= reach.high; };
+        if (leave_ && std::isfinite(key.x)) {
+            if (!within(*leave_, key.x)) return false;
+        } else {
+            std::uint8_t& leaving = lane_clear_[key.order % lane_count];
+            if (leaving == kUntested) leaving = grid_->segment_clear(path[0], path[1]) ? 1 : 0;
+            if (leaving == 0) return false;
+        }
+        if (arrive_ && std::isfinite(key.y)) {
+            if (!within(*arrive_, key.y)) return false;
+        } else {
+            std::uint8_t& arriving = row_clear_[key.order / lane_count];
+            if (arriving == kUntested) arriving = grid_->segment_clear(path[3], path[4]) ? 1 : 0;
+            if (arriving == 0) return false;
+        }
+        return grid_->segment_clear(path[1], path[2]) && grid_->segment_clear(path[2], path[3]);
     }
 
     // Takes the next batch of the best candidates, the first one small, and
@@ -777,14 +830,14 @@ private:
                 LanePath path{};
                 for (std::ptrdiff_t k = 0; k < take; ++k) {
                     const CandidateKey key = held_[static_cast<std::size_t>(k)];
-                    const int n = lane_path(a_, b_, key.x, key.y, path);
+                    const int n = path_of(key, path);
                     if (clear_of_boxes(key, path, n)) held_[static_cast<std::size_t>(clear++)] = key;
                 }
                 std::sort(held_.begin(), held_.begin() + clear, ranked);
                 for (auto k = held_.begin(); k != held_.begin() + clear; ++k) {
                     Candidate& c = out_.emplace_back();
                     c.key = *k;
-                    c.points = lane_path(a_, b_, k->x, k->y, c.path);
+                    c.points = path_of(*k, c.path);
                 }
                 held_.erase(held_.begin(), held_.begin() + take);
                 handed_ += static_cast<std::size_t>(take);
@@ -806,6 +859,8 @@ private:
     }
 
     const ObstacleGrid* grid_ = nullptr;
+    std::optional<ObstacleGrid::ClearReach> leave_;   // along the source's row
+    std::optional<ObstacleGrid::ClearReach> arrive_;  // along the target's column
     std::size_t handed_ = 0;  // of the best candidates, how many were taken
     std::vector<std::uint8_t> lane_clear_;  // per lane, whether the run from the source to it is clear
     std::vector<std::uint8_t> row_clear_;   // per row, whether the run from it to the target is clear
@@ -820,6 +875,7 @@ private:
     float step_ = kFirstStep;
     std::vector<LaneLength> columns_;
     std::vector<LaneLength> rows_;
+    std::vector<LaneLength> spare_;
     std::vector<LaneLength> lanes_;         // every lane off the source's column
     std::vector<LaneLength> target_lanes_;  // of those, on the target's column
     std::vector<LaneLength> natural_lanes_;
