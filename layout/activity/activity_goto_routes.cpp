@@ -278,7 +278,10 @@ public:
             segments_.push_back({p[i - 1], p[i], p[n - 1], from_goto});
             stamps_.push_back(0);
             if (cells_.empty()) continue;
-            each_cell(p[i - 1], p[i], 0.0f, [&](std::size_t cell) { cells_[cell].push_back(index); });
+            each_cell(p[i - 1], p[i], 0.0f, [&](std::size_t cell) {
+                cells_[cell].push_back(index);
+                return false;
+            });
         }
     }
 
@@ -296,27 +299,31 @@ public:
             std::fill(stamps_.begin(), stamps_.end(), 0);
             question_ = 1;
         }
-        bool found = false;
-        each_cell(p, q, pad, [&](std::size_t cell) {
+        return each_cell(p, q, pad, [&](std::size_t cell) {
             for (const std::uint32_t index : cells_[cell]) {
-                if (found || stamps_[index] == question_) continue;
+                if (stamps_[index] == question_) continue;
                 stamps_[index] = question_;
-                found = visit(segments_[index]);
+                if (visit(segments_[index])) return true;
             }
+            return false;
         });
-        return found;
     }
 
 private:
+    // Calls visit for the cells of the run's box padded by pad, until it
+    // returns true; whether one did.
     template <typename Visit>
-    void each_cell(glm::vec2 p, glm::vec2 q, float pad, Visit&& visit) const {
+    bool each_cell(glm::vec2 p, glm::vec2 q, float pad, Visit&& visit) const {
         const int c0 = grid_.column(std::min(p.x, q.x) - pad);
         const int c1 = grid_.column(std::max(p.x, q.x) + pad);
         const int r0 = grid_.row(std::min(p.y, q.y) - pad);
         const int r1 = grid_.row(std::max(p.y, q.y) + pad);
         for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) visit(grid_.cell_at(c, r));
+            for (int c = c0; c <= c1; ++c) {
+                if (visit(grid_.cell_at(c, r))) return true;
+            }
         }
+        return false;
     }
 
     const ObstacleGrid& grid_;
@@ -573,8 +580,23 @@ public:
             plain_rows_.push_back(row);
             (generic_.natural_row(y) ? natural_rows_ : other_rows_).push_back(row);
         }
+        grid_rows_ = plain_rows_;
+        if ((rows_.size() + 1) * lanes_.size() <= kGotoCandidateLimit) {
+            // Every candidate is taken, so plain ones whose first or last run
+            // touches a box need not be made at all.
+            const auto off = [](const std::optional<ObstacleGrid::ClearReach>& reach, const std::vector<float>& at) {
+                return [&reach, &at](const LaneLength& lane) {
+                    const float t = at[lane.index];
+                    return reach && std::isfinite(t) && !(reach->low <= t && t <= reach->high);
+                };
+            };
+            for (std::vector<LaneLength>* rows : {&natural_rows_, &other_rows_, &grid_rows_}) {
+                std::erase_if(*rows, off(arrive_, ys));
+            }
+            for (std::vector<LaneLength>* lanes : {&natural_lanes_, &other_lanes_}) std::erase_if(*lanes, off(leave_, xs));
+        }
         add_grid(natural_rows_, natural_lanes_, true);
-        add_grid(plain_rows_, other_lanes_, false);
+        add_grid(grid_rows_, other_lanes_, false);
         add_grid(other_rows_, natural_lanes_, false);
         for (const bool natural : {true, false}) {
             for (const LaneLength& row : centre_rows_) add_line(Source::Kind::row, row, lanes_, natural);
@@ -881,6 +903,7 @@ private:
     std::vector<LaneLength> natural_lanes_;
     std::vector<LaneLength> other_lanes_;
     std::vector<LaneLength> plain_rows_;
+    std::vector<LaneLength> grid_rows_;  // the plain rows the grids walk
     std::vector<LaneLength> natural_rows_;
     std::vector<LaneLength> other_rows_;
     std::vector<LaneLength> centre_rows_;
