@@ -664,10 +664,12 @@ private:
         return std::isnan(cost) ? -std::numeric_limits<float>::infinity() : cost;
     }
 
-    // Dropping and merging points shortens a path by less than kMergeSlack;
+    // Dropping and merging points shortens a path by less than kMergeSlack,
+    // and the bends take off at most three row gaps when those are negative;
     // the rest is room for rounding.
-    static float line_bound(float length) noexcept {
-        return finite_or_lowest(length - (kMergeSlack + 1.0f + 1e-4f * std::fabs(length)));
+    float line_bound(float length) const noexcept {
+        const float bends = std::min(0.0f, 3.0f * row_gap_);
+        return finite_or_lowest(length + bends - (kMergeSlack + 1.0f + 1e-4f * std::fabs(length)));
     }
 
     void set_next(Source& source, float next) noexcept {
