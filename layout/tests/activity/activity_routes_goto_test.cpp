@@ -334,10 +334,12 @@ TEST(ActivityGotoRoutes, PartialSelectionChoosesAsTheFullSortWould) {
         return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
     int lane_paths = 0;
-    for (int round = 0; round < 4; ++round) {
+    // With 45 boxes there are more candidates than are searched; with 20,
+    // fewer, so every one of them is.
+    for (int round = 0; round < 6; ++round) {
         RoutedGraph g;
         std::vector<ui2::Rect> boxes;
-        for (int i = 0; i < 45; ++i) {
+        for (int i = 0; i < (round < 4 ? 45 : 20); ++i) {
             const ui2::Rect box{std::round(next(0, 900)), std::round(next(0, 900)), std::round(next(20, 90)),
                                 std::round(next(20, 60))};
             boxes.push_back(box);
