@@ -63,6 +63,7 @@ StateEngineInput build_state_engine_input(const StateGraphBuild& build, const St
         group.label_band = subgraph.label_band_height;
         group.direction = subgraph.direction;
         if (subgraph.is_concurrency_lane() && config.lane_padding > 0.0f) group.side_padding = config.lane_padding;
+        group.min_width = subgraph.min_width;
         for (const std::uint32_t member : subgraph.members) {
             if (build.composite_nodes.contains(member)) continue;
             const auto name = node_names.find(member);

@@ -9,6 +9,7 @@
 #include "diagram/statediag/state_hierarchy.hpp"
 #include "diagram/statediag/state_paint.hpp"
 #include "diagram/statediag/state_text_plan.hpp"
+#include "diagram/layout/text_metrics.hpp"
 #include "layout/pipeline/label_measure.hpp"
 #include "layout/state/state_layout.hpp"
 
@@ -23,6 +24,9 @@ using ParentMap = std::unordered_map<std::string, std::string>;
 namespace {
 
 constexpr float kCompositeTitleBand = 20.0f;
+// Composite titles are drawn at 11 px inside 4 of padding on each side.
+constexpr int kCompositeTitleFontSize = 11;
+constexpr float kCompositeTitleRoom = 2.0f * 4.0f + 4.0f;
 
 void warn(StateGraphBuild& build, std::string message) {
     parser::ParseError diagnostic;
@@ -251,6 +255,9 @@ void add_composite_subgraphs(const StateDiagramModel& model, StateGraphBuild& bu
     for (const StateInfo& state : model.states) states.try_emplace(state.id, &state);
     const diagram::statediag::StateTextMeasure measure =
         diagram::statediag::make_state_text_measure(config.text_metrics, config.notation, config.text_context);
+    const ITextMetrics& title_metrics =
+        metrics_for_size(config.text_metrics, ui2::text::FontRole::ui, kCompositeTitleFontSize);
+    const LabelTextFormat title_format = collapse_text_format(config.notation);
     const auto members_of = [&](const CompositeInfo& composite, const std::vector<std::string>& names) {
         std::vector<std::uint32_t> members;
         std::unordered_set<std::uint32_t> seen;
@@ -275,6 +282,8 @@ void add_composite_subgraphs(const StateDiagramModel& model, StateGraphBuild& bu
                                                                              kCompositeTitleBand);
             subgraph.label_band_height = header > kCompositeTitleBand ? header : 0.0f;
         }
+        // The frame stays wide enough that its title never wraps into the states.
+        subgraph.min_width = measure_markup_text(title_metrics, title_format, subgraph.label).first + kCompositeTitleRoom;
         subgraph.direction = composite.direction;
         if (composite.regions.size() < 2) {
             subgraph.members = members_of(composite, composite.members);

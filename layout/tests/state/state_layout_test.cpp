@@ -818,6 +818,25 @@ TEST(StateLayoutEntry, NotesOfOneSideShareAColumn) {
     EXPECT_FALSE(overlaps(boxes[2], boxes[3]));
 }
 
+// A composite whose title is wider than its states keeps the title on one
+// line: the frame grows to it, whether or not its ends are ports on the frame.
+TEST(StateLayoutEntry, CompositeFramesAreAsWideAsTheirTitles) {
+    const char* const cases[] = {
+        "stateDiagram-v2\n  state \"Waiting for the customer payment authorisation\" as W {\n    [*] --> A\n  }\n",
+        "stateDiagram-v2\n  [*] --> W\n  state \"Waiting for the customer payment authorisation\" as W {\n"
+        "    [*] --> A\n  }\n  W --> [*]\n",
+    };
+    const ITextMetrics& metrics = metrics_for_size({}, ui2::text::FontRole::ui, 11);
+    const float title = metrics.measure("Waiting for the customer payment authorisation", 0, 0.0f).width;
+    for (const char* text : cases) {
+        const Laid laid = lay_out(mermaid(text), nullptr);
+        const DiagramSubgraph* frame = laid.result.graph.find_subgraph_by_name("W");
+        ASSERT_NE(frame, nullptr) << text;
+        ASSERT_TRUE(laid.result.layout.subgraph_boxes.contains(frame->id)) << text;
+        EXPECT_GE(laid.result.layout.subgraph_boxes.at(frame->id).width, title + 8.0f) << text;
+    }
+}
+
 TEST(ReconcileStateView, NotesKeepTheirReferenceOffsets) {
     const StateDiagramModel model = mermaid("stateDiagram-v2\n  A --> B\n  note left of A : left note\n");
     const Laid laid = lay_out(model, nullptr);
