@@ -212,6 +212,40 @@ TEST(GraphViewModes, AStoredClassNotePositionSurvivesEveryMode) {
     }
 }
 
+// A class package's stored frame comes back where it was stored when the
+// view is restored, as a flowchart subgraph's does.
+TEST(GraphViewModes, ARestoredClassPackageKeepsItsStoredFrame) {
+    GraphView g(
+        "classDiagram\n"
+        "  namespace Shop {\n"
+        "    class Cart\n"
+        "    class Item\n"
+        "  }\n"
+        "  Cart --> Item\n",
+        diagram::DiagramType::Class);
+    const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(laid_out), DiagramStateIndex::class_diagram);
+    capture_view_layout(*g.app->canonical.document, active_view_id(*g.app), laid_out);
+    std::string package_id;
+    for (const model::Element& element : g.app->canonical.document->elements())
+        if (model::is_group_element(element)) package_id = element.id;
+    ASSERT_FALSE(package_id.empty());
+    auto& nodes = testing::active_view_of(*g.app).layout.nodes;
+    const auto stored = nodes.find(package_id);
+    ASSERT_NE(stored, nodes.end());
+    ASSERT_TRUE(stored->second.has_position && stored->second.has_size);
+    stored->second.x -= 40.0f;
+    stored->second.w += 80.0f;
+
+    const DiagramState restored = g.rebuild(ViewRebuildMode::restore);
+    ASSERT_EQ(diagram_state_index(restored), DiagramStateIndex::class_diagram);
+    const FlowchartState& part = *graph_state_part(restored);
+    ASSERT_EQ(part.graph.subgraphs.size(), 1u);
+    const ui2::Rect& frame = part.layout.subgraph_boxes.at(part.graph.subgraphs.front().id);
+    EXPECT_EQ(frame.x, stored->second.x);
+    EXPECT_EQ(frame.width, stored->second.w);
+}
+
 // A restore keeps a stored route whose end still meets its member's pin,
 // and routes the relation again onto the pin when its class was stored
 // elsewhere since.
