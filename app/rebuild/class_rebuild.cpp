@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/rebuild/debug_dumps.hpp"
 #include "app/rebuild/rebuild_frame.hpp"
 #include "app/rebuild/route_pass.hpp"
 #include "app/rebuild/seeding.hpp"
@@ -47,19 +48,26 @@ ClassBuild convert_class_view(const ViewRebuild& rebuild) {
     return out;
 }
 
-lc::ClassLayoutRequest make_request(const ClassBuild& build, diagram::DiagramType kind,
+// Without a relation table, graph edge r stands for relation r.
+lc::ClassLayoutRequest make_request(const cd::ClassDiagramModel& model, const diagram::DiagramGraph& graph,
+                                    const cd::RelationByEdge* relation_by_edge, diagram::DiagramType kind,
                                     const diagram::layout::LayoutConfig& config, layout::LayoutEngineKind engine) {
     lc::ClassLayoutRequest request =
-        lc::build_class_layout_request(build.model, build.graph, class_layout_config(kind, config), &build.relation_by_edge);
+        lc::build_class_layout_request(model, graph, class_layout_config(kind, config), relation_by_edge);
     diagram::layout::flowchart::arrange_orphans(request.input, diagram::layout::orphan_arrangement_for_kind(kind));
-    for (const diagram::DiagramSubgraph& subgraph : build.graph.subgraphs)
+    for (const diagram::DiagramSubgraph& subgraph : graph.subgraphs)
         request.subgraph_ids.insert_or_assign(subgraph.name, subgraph.id);
     request.input.edge_node_spacing = config.edge_node_spacing;
     request.input.group_side_padding = config.subgraph_margin;
     request.input.tuning = diagram::layout::routing_options_for_engine(engine).tuning;
     request.config = config;
-    request.graph = &build.graph;
+    request.graph = &graph;
     return request;
+}
+
+lc::ClassLayoutRequest make_request(const ClassBuild& build, diagram::DiagramType kind,
+                                    const diagram::layout::LayoutConfig& config, layout::LayoutEngineKind engine) {
+    return make_request(build.model, build.graph, &build.relation_by_edge, kind, config, engine);
 }
 
 // The tables drawn from the model and graph alone; nothing placed.
@@ -103,6 +111,7 @@ void lay_out(ClassState& out, ClassBuild&& build, const ViewRebuild& rebuild, st
     state.qualifier_sizes = std::move(result.render_data.qualifier_sizes);
     state.flowchart.base_layout = std::move(result.layout);
     state.flowchart.layout = state.flowchart.base_layout;
+    if (settings.layout_debug) state.flowchart.debug_report = layout_debug_report_of(state.flowchart);
     place_class_qualifiers(state);
     retain_router_session(router, settings);
     if (rebuild.usage != nullptr) rebuild.usage->record(selection, *engine);
@@ -138,13 +147,10 @@ std::pair<ui2::Rect, glm::vec2> qualifier_beside(const ui2::Rect& box, glm::vec2
     }
 }
 
-// Classes by the names the class text gives them; notes have none.
+// The graph's names over the view's qualified names.
 ElementKeyFn class_key_of(const model::ResolvedView& view) {
     auto names = std::make_shared<const model::ElementNameMap>(model::class_diagram_names(view));
-    return [names](const model::Element& element) -> std::string {
-        const auto name = names->find(element.id);
-        return name == names->end() ? std::string() : name->second;
-    };
+    return [names](const model::Element& element) { return class_node_key(element, *names); };
 }
 
 // The view's classes from the stored layout alone: boxes where they were
@@ -181,10 +187,21 @@ DiagramState rebuild_restored(const ViewRebuild& rebuild, const ElementKeyFn& ke
     if (wants_route_pass(*rebuild.build, part.graph)) run_route_pass(part, *rebuild.build);
     if (build_has_failure(*rebuild.build)) return std::monostate{};
     place_class_qualifiers(state);
+    if (!reroute_broken_pins(state, rebuild, key_of)) return std::monostate{};
     return state;
 }
 
 }  // namespace
+
+std::string class_node_key(const model::Element& element, const model::ElementNameMap& names) {
+    if (element.kind == model::ElementKind::Note) return cd::note_node_id(element.id);
+    const auto name = names.find(element.id);
+    std::string base = name != names.end() ? name->second : element.name;
+    if (!model::is_group_element(element)) return base;
+    std::string key(cd::kPackageGroupPrefix);
+    key += base;
+    return key;
+}
 
 diagram::layout::LayoutConfig class_frame_config(const diagram::layout::LayoutConfig& config) {
     diagram::layout::LayoutConfig framed = config;
@@ -251,6 +268,20 @@ std::vector<diagram::render::QualifierBox> place_qualifier_boxes(
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return a.relation != b.relation ? a.relation < b.relation : a.from_end > b.from_end;
+    });
+    return out;
+}
+
+diagram::layout::StructureLayout& run_class_structure_layout(diagram::layout::StructureLayout& out,
+                                                             const cd::ClassDiagramModel& model,
+                                                             const diagram::DiagramGraph& graph,
+                                                             const pipeline::BuildContext& build) {
+    out = {};
+    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(build);
+    run_structure_stage(build, engine_request_of(build), [&](const layout::ILayoutEngine& engine) {
+        const lc::ClassLayoutRequest request =
+            make_request(model, graph, nullptr, build.diagram_type, config, build.engine_kind);
+        out = lc::run_class_structure_request(request, engine);
     });
     return out;
 }

@@ -24,15 +24,11 @@ dl::NodeLayerMap node_layers(const dl::LayoutResult& layout) {
     return layers;
 }
 
-dl::LayoutDebugReport report_of(const FlowchartState& state) {
-    return dl::build_layout_debug_report(state.graph, state.layout, node_layers(state.layout));
-}
-
 // Only a graph that has been indexed was laid out.
 template <class State>
 std::optional<dl::LayoutDebugReport> indexed_report(const State* state) {
     if (state == nullptr || state->flowchart.node_index.empty()) return std::nullopt;
-    return report_of(state->flowchart);
+    return layout_debug_report_of(state->flowchart);
 }
 
 std::string file_name_of(std::string_view path) {
@@ -42,10 +38,14 @@ std::string file_name_of(std::string_view path) {
 
 }  // namespace
 
+dl::LayoutDebugReport layout_debug_report_of(const FlowchartState& part) {
+    return dl::build_layout_debug_report(part.graph, part.layout, node_layers(part.layout));
+}
+
 std::optional<dl::LayoutDebugReport> flowchart_layout_debug_report(const AppState& app) {
     const FlowchartFamilyState* state = active_flowchart_state(app);
     if (state == nullptr || state->flowchart.graph.nodes.empty()) return std::nullopt;
-    return report_of(state->flowchart);
+    return layout_debug_report_of(state->flowchart);
 }
 
 std::optional<dl::LayoutDebugReport> class_layout_debug_report(const AppState& app) {

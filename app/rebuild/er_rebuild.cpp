@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/rebuild/debug_dumps.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
 #include "app/rebuild/rebuild_frame.hpp"
 #include "app/rebuild/route_pass.hpp"
@@ -46,6 +47,22 @@ void measure_column_widths(const ErState& state, const diagram::layout::erdiag::
         layout.er_column_widths.insert_or_assign(entity.name, diagram::layout::erdiag::measure_entity_box(entity, style).columns);
 }
 
+// The request of the ER layout over the model and graph, with the build's
+// settings; no router.
+diagram::layout::erdiag::ErLayoutRequest make_er_request(const diagram::erdiag::ErDiagramModel& model,
+                                                         const diagram::DiagramGraph& graph,
+                                                         const pipeline::BuildContext& build,
+                                                         const diagram::layout::LayoutConfig& config) {
+    diagram::layout::erdiag::ErLayoutRequest request =
+        diagram::layout::erdiag::build_er_layout_request(model, graph, er_box_style(config));
+    request.config = config;
+    request.input.edge_node_spacing = config.edge_node_spacing;
+    request.input.graph_padding = config.margin;
+    request.input.tuning = diagram::layout::routing_options_for_engine(build.engine_kind).tuning;
+    request.graph = &graph;
+    return request;
+}
+
 void lay_out(ErState& state, const ViewRebuild& rebuild, std::string& context) {
     const pipeline::BuildContext& build = *rebuild.build;
     pipeline::EngineSelection selection;
@@ -61,14 +78,9 @@ void lay_out(ErState& state, const ViewRebuild& rebuild, std::string& context) {
         if (const layout::IFixedPositionRouter* fixed = build.engine_provider->fixed_position_router(build.engine_kind))
             initial_router.emplace(fixed);
     }
-    diagram::layout::erdiag::ErLayoutRequest request =
-        diagram::layout::erdiag::build_er_layout_request(state.model, state.flowchart.graph, er_box_style(config));
-    request.config = config;
-    request.input.edge_node_spacing = config.edge_node_spacing;
-    request.input.graph_padding = config.margin;
-    request.input.tuning = diagram::layout::routing_options_for_engine(build.engine_kind).tuning;
+    diagram::layout::erdiag::ErLayoutRequest request = make_er_request(state.model, state.flowchart.graph, build, config);
+    request.debug_report = build.layout_debug;
     request.router = router.get();
-    request.graph = &state.flowchart.graph;
     request.initial_router = initial_router ? &*initial_router : nullptr;
     LayoutResult result = diagram::layout::erdiag::run_er_layout(request, *engine);
 
@@ -77,6 +89,7 @@ void lay_out(ErState& state, const ViewRebuild& rebuild, std::string& context) {
     state.flowchart.node_index = result.node_ids_by_name;
     state.flowchart.base_layout = std::move(result);
     state.flowchart.layout = state.flowchart.base_layout;
+    if (build.layout_debug) state.flowchart.debug_report = layout_debug_report_of(state.flowchart);
     if (rebuild.usage != nullptr) rebuild.usage->record(selection, *engine);
 }
 
@@ -105,6 +118,7 @@ DiagramState rebuild_restored(const ViewRebuild& rebuild, const ElementKeyFn& ke
     diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
     if (wants_route_pass(*rebuild.build, part.graph)) run_route_pass(part, *rebuild.build);
     if (build_has_failure(*rebuild.build)) return std::monostate{};
+    if (!reroute_broken_pins(state, rebuild, key_of)) return std::monostate{};
     return state;
 }
 
@@ -141,6 +155,19 @@ ErState run_er_layout_of_state(ErState&& state, const ViewRebuild& rebuild) {
         return ErState{};
     }
     return std::move(state);
+}
+
+diagram::layout::StructureLayout& run_er_structure_layout(diagram::layout::StructureLayout& out,
+                                                          const diagram::erdiag::ErDiagramModel& model,
+                                                          const diagram::DiagramGraph& graph,
+                                                          const pipeline::BuildContext& build) {
+    out = {};
+    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(build);
+    run_structure_stage(build, engine_request_of(build), [&](const layout::ILayoutEngine& engine) {
+        const diagram::layout::erdiag::ErLayoutRequest request = make_er_request(model, graph, build, config);
+        out = diagram::layout::erdiag::run_er_structure_request(request, engine);
+    });
+    return out;
 }
 
 DiagramState rebuild_er_state(const ViewRebuild& rebuild) {

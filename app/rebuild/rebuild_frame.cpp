@@ -1,6 +1,13 @@
 #include "app/rebuild/rebuild_frame.hpp"
 
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "app/pipeline/document_status.hpp"
 #include "app/pipeline/layout_context.hpp"
+#include "layout/engine_kind.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
 
 namespace app::detail {
@@ -26,6 +33,32 @@ void retain_router_session(std::unique_ptr<diagram::layout::IEdgeRouter>& router
     if (router == nullptr || !router->has_session() || build.layout_context == nullptr) return;
     build.layout_context->adopt_router(std::move(router),
                                        diagram::layout::router_options_for(build.diagram_type, build.engine_kind));
+}
+
+bool run_structure_stage(const pipeline::BuildContext& build, const pipeline::EngineRequest& request,
+                         const std::function<void(const layout::ILayoutEngine&)>& run) {
+    // Named by the engine kind until the engine is there to name itself.
+    std::string context(layout::engine_id(build.engine_kind));
+    const auto lay_out = [&] {
+        pipeline::EngineSelection selection;
+        if (build.engine_provider != nullptr) selection = build.engine_provider->engine_for(request);
+        const layout::ILayoutEngine* engine = selection.engine_ptr();
+        if (engine == nullptr) throw std::runtime_error("no layout engine for the diagram");
+        context = std::string(engine->name());
+        run(*engine);
+    };
+    if (build.layout_failure == nullptr) {
+        lay_out();
+        return true;
+    }
+    try {
+        lay_out();
+        return true;
+    } catch (const std::exception& error) {
+        LayoutFailure failure = log_layout_failure(context, LayoutStage::layout_structure, error);
+        if (!build.layout_failure->has_value()) *build.layout_failure = std::move(failure);
+        return false;
+    }
 }
 
 }  // namespace app::detail

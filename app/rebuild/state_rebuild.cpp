@@ -65,6 +65,18 @@ void take_layout(StateDiagramState& state, statelayout::StateLayoutResult&& resu
     }
 }
 
+statelayout::StateLayoutRequest state_layout_request(const diagram::statediag::StateDiagramModel& model,
+                                                     const statelayout::StateLayoutConfig& state_config,
+                                                     const pipeline::BuildContext& build,
+                                                     const diagram::layout::LayoutConfig& config) {
+    statelayout::StateLayoutRequest request;
+    request.model = &model;
+    request.state_config = &state_config;
+    request.config = config;
+    request.track_reserve = diagram::layout::routing_options_for_engine(build.engine_kind).tuning;
+    return request;
+}
+
 ui2::Rect box_or_default(const diagram::layout::NodeBox& box, glm::vec2 fallback) {
     if (box.width <= 0.0f || box.height <= 0.0f) return {box.x, box.y, fallback.x, fallback.y};
     return {box.x, box.y, box.width, box.height};
@@ -113,6 +125,7 @@ DiagramState rebuild_restored(const ViewRebuild& rebuild, const ElementKeyFn& ke
     if (wants_route_pass(*rebuild.build, part.graph)) run_route_pass(part, *rebuild.build);
     if (build_has_failure(*rebuild.build)) return std::monostate{};
     state.refresh_state_geometry(config);
+    if (!reroute_broken_pins(state, rebuild, key_of)) return std::monostate{};
     return state;
 }
 
@@ -171,15 +184,13 @@ StateDiagramState rebuild_state_layout(diagram::statediag::StateDiagramModel&& m
         if (engine == nullptr) throw std::runtime_error("no layout engine for the diagram");
         context = std::string(engine->name());
         std::unique_ptr<diagram::layout::IEdgeRouter> router = make_edge_router(kind, build);
-        statelayout::StateLayoutRequest request;
-        request.model = &state.model;
-        request.state_config = &state_config;
-        request.config = config;
+        statelayout::StateLayoutRequest request = state_layout_request(state.model, state_config, build, config);
+        request.debug_report = build.layout_debug;
         request.router = router.get();
-        request.track_reserve = diagram::layout::routing_options_for_engine(build.engine_kind).tuning;
-        statelayout::StateLayoutResult result = statelayout::run_state_layout(request, *engine);
+        std::optional<statelayout::StateLayoutResult> result;
+        compute_state_layout_into(result, request, *engine);
         retain_router_session(router, build);
-        take_layout(state, std::move(result), kind, config);
+        take_layout(state, std::move(*result), kind, config);
         state.engine_kind = effective_engine_kind(selection, engine_request);
         if (usage != nullptr) usage->record(selection, *engine);
     };
@@ -195,6 +206,24 @@ StateDiagramState rebuild_state_layout(diagram::statediag::StateDiagramModel&& m
         return StateDiagramState{};
     }
     return state;
+}
+
+void compute_state_layout_into(std::optional<statelayout::StateLayoutResult>& out,
+                               const statelayout::StateLayoutRequest& request, const layout::ILayoutEngine& engine) {
+    out = statelayout::run_state_layout(request, engine);
+}
+
+diagram::layout::StructureLayout& run_state_structure_layout(diagram::layout::StructureLayout& out,
+                                                             const diagram::statediag::StateDiagramModel& model,
+                                                             const pipeline::BuildContext& build) {
+    out = {};
+    const diagram::DiagramType kind = build.diagram_type;
+    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(build);
+    const statelayout::StateLayoutConfig state_config = state_layout_config_for(kind, config);
+    run_structure_stage(build, state_engine_request(build, kind, model), [&](const layout::ILayoutEngine& engine) {
+        out = statelayout::run_state_structure_request(state_layout_request(model, state_config, build, config), engine);
+    });
+    return out;
 }
 
 void place_state_notes(StateDiagramState& state, const statelayout::StateLayoutConfig& config) {

@@ -152,16 +152,23 @@ LayoutResult compute_er_layout_full(const ::layout::ILayoutEngine& engine, ::lay
     return result;
 }
 
-ErEngineLayout compute_er_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
-                                        const std::vector<CanonicalEdge>& canonical, const DiagramGraph* graph,
-                                        const LayoutConfig& /*config*/) {
-    ErEngineLayout out;
+StructureLayout compute_er_layout_structure(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
+                                            const std::vector<CanonicalEdge>& canonical, const DiagramGraph* graph,
+                                            const LayoutConfig& /*config*/) {
+    StructureLayout out;
     if (input.nodes.empty()) return out;
+    NodeNumbers numbers = number_layout_nodes(input);
     ErEngineRun run;
-    run_er_engine_pass(run, engine, input, canonical, number_layout_nodes(input), graph);
+    run_er_engine_pass(run, engine, input, canonical, numbers, graph);
     const std::vector<std::uint32_t> edge_ids = sequential_edge_slots(input.edges.size());
-    if (run.core.layered) out.layered = unfold_engine_routes(std::move(run.core.layered), run, edge_ids, canonical);
-    out.applied_spacing = run.core.applied_spacing;
+    LayoutResult& result = out.layout;
+    result.nodes = std::move(run.core.nodes);
+    result.applied_spacing = run.core.applied_spacing;
+    result.laid_out = run.core.laid_out;
+    result.engine_used = true;
+    if (run.core.layered) result.layered = unfold_engine_routes(std::move(run.core.layered), run, edge_ids, canonical);
+    result.node_ids_by_name = std::move(numbers);
+    out.track_reserve = input.tuning;
     return out;
 }
 
@@ -177,8 +184,8 @@ LayoutResult run_er_layout(ErLayoutRequest& request, const ::layout::ILayoutEngi
                                   request.initial_router);
 }
 
-ErEngineLayout run_er_engine_layout(const ErLayoutRequest& request, const ::layout::ILayoutEngine& engine) {
-    return compute_er_engine_layout(engine, request.input, request.edges, request.graph, request.config);
+StructureLayout run_er_structure_request(const ErLayoutRequest& request, const ::layout::ILayoutEngine& engine) {
+    return compute_er_layout_structure(engine, request.input, request.edges, request.graph, request.config);
 }
 
 }  // namespace diagram::layout::erdiag

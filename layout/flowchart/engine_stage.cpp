@@ -78,12 +78,14 @@ EngineStage run_engine_stage(const ::layout::ILayoutEngine& engine, const Diagra
     return stage;
 }
 
-EngineLayout compute_flowchart_engine_layout(const ::layout::ILayoutEngine& engine, const DiagramGraph& graph,
-                                             const LayoutConfig& config, const LayoutOverrides& overrides,
-                                             const std::optional<RouterTuning>& track_reserve,
-                                             OrphanArrangement orphans) {
+StructureLayout compute_flowchart_engine_layout(const ::layout::ILayoutEngine& engine, const DiagramGraph& graph,
+                                                const LayoutConfig& config, const LayoutOverrides& overrides,
+                                                const std::optional<RouterTuning>& track_reserve,
+                                                OrphanArrangement orphans) {
     EngineStage stage = run_engine_stage(engine, graph, config, overrides, track_reserve, orphans);
-    return {std::move(stage.layered_data), track_reserve};
+    StructureLayout out{std::move(stage.result), std::move(stage.layered_data), track_reserve};
+    out.layout.edge_routes.clear();
+    return out;
 }
 
 }  // namespace diagram::layout::flowchart

@@ -25,8 +25,8 @@ LayoutResult run_flowchart_layout(const FlowchartLayoutRequest& request, const :
                                          request.track_reserve, request.orphan_arrangement);
 }
 
-EngineLayout run_flowchart_engine_layout(const FlowchartLayoutRequest& request,
-                                         const ::layout::ILayoutEngine& engine) {
+StructureLayout run_flowchart_engine_layout(const FlowchartLayoutRequest& request,
+                                            const ::layout::ILayoutEngine& engine) {
     if (request.graph == nullptr) return {};
     return compute_flowchart_engine_layout(engine, *request.graph, config_of(request), overrides_of(request),
                                            request.track_reserve, request.orphan_arrangement);

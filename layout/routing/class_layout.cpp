@@ -145,16 +145,22 @@ ClassLayoutResult compute_class_layout_full(const ::layout::ILayoutEngine& engin
     return out;
 }
 
-EngineLayout compute_class_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
-                                         const std::vector<CanonicalEdge>& edges,
-                                         const std::vector<std::uint32_t>& edge_slots,
-                                         const std::unordered_map<std::string, std::uint32_t>& subgraph_ids,
-                                         const DiagramGraph* graph, const LayoutConfig& /*config*/) {
-    EngineLayout out;
+StructureLayout compute_class_structure(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
+                                        const std::vector<CanonicalEdge>& edges,
+                                        const std::vector<std::uint32_t>& edge_slots,
+                                        const std::unordered_map<std::string, std::uint32_t>& subgraph_ids,
+                                        const DiagramGraph* graph, const LayoutConfig& config) {
+    StructureLayout out;
     if (input.nodes.empty()) return out;
     const EngineIdMaps maps = engine_maps(input, edges, edge_slots, subgraph_ids, graph);
     ::layout::LayoutOutput output = engine.layout(input, {});
     reverse_reversed_routes(output, maps);
+    LayoutResult& result = out.layout;
+    result = assemble_layout_result(output, maps, graph, spacing_of(input));
+    result.edge_routes.clear();
+    fit_groups_without_boxes(input, subgraph_ids, maps, config, result);
+    result.node_ids_by_name = maps.node_ids;
+    result.subgraph_ids_by_name = subgraph_ids;
     out.layered_data = std::move(output.layered_data);
     out.track_reserve = input.tuning;
     return out;
@@ -168,9 +174,9 @@ ClassLayoutResult run_class_layout(ClassLayoutRequest& request, const ::layout::
                                      request.initial_router);
 }
 
-EngineLayout run_class_engine_layout(const ClassLayoutRequest& request, const ::layout::ILayoutEngine& engine) {
-    return compute_class_engine_layout(engine, request.input, request.edges, request.edge_slots,
-                                       request.subgraph_ids, request.graph, request.config);
+StructureLayout run_class_structure_request(const ClassLayoutRequest& request, const ::layout::ILayoutEngine& engine) {
+    return compute_class_structure(engine, request.input, request.edges, request.edge_slots,
+                                   request.subgraph_ids, request.graph, request.config);
 }
 
 }  // namespace diagram::layout::classdiag

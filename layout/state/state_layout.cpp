@@ -238,12 +238,18 @@ StateLayoutResult compute_state_layout_full(const ::layout::ILayoutEngine& engin
     return result;
 }
 
-EngineLayout compute_state_engine_layout(const ::layout::ILayoutEngine& engine, const StateDiagramModel& model,
-                                         const StateLayoutConfig& config, const LayoutConfig& layout_config,
-                                         const std::optional<RouterTuning>& track_reserve) {
+StructureLayout compute_state_structure(const ::layout::ILayoutEngine& engine, const StateDiagramModel& model,
+                                        const StateLayoutConfig& config, const LayoutConfig& layout_config,
+                                        const std::optional<RouterTuning>& track_reserve) {
     if (model.states.empty()) return {};
     StateLayoutCore core = run_state_layout_core(engine, model, config, layout_config, track_reserve);
-    return {std::move(core.layered_data), track_reserve};
+    StructureLayout out;
+    out.layout = std::move(core.layout);
+    out.layout.edge_routes.clear();
+    out.layout.node_ids_by_name = std::move(core.build.node_of_state);
+    out.layered_data = std::move(core.layered_data);
+    out.track_reserve = track_reserve;
+    return out;
 }
 
 StateLayoutResult run_state_layout(const StateLayoutRequest& request, const ::layout::ILayoutEngine& engine) {
@@ -252,9 +258,9 @@ StateLayoutResult run_state_layout(const StateLayoutRequest& request, const ::la
                                      request.debug_report, request.track_reserve);
 }
 
-EngineLayout run_state_engine_layout(const StateLayoutRequest& request, const ::layout::ILayoutEngine& engine) {
+StructureLayout run_state_structure_request(const StateLayoutRequest& request, const ::layout::ILayoutEngine& engine) {
     if (request.model == nullptr || request.state_config == nullptr) return {};
-    return compute_state_engine_layout(engine, *request.model, *request.state_config, request.config,
+    return compute_state_structure(engine, *request.model, *request.state_config, request.config,
                                        request.track_reserve);
 }
 

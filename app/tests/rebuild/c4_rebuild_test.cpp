@@ -316,35 +316,12 @@ TEST(C4Rebuild, EveryRoadKeepsTheTablesInTheDrawnLayout) {
     }
 }
 
-class ThrowingEngine final : public layout::ILayoutEngine {
-public:
-    layout::LayoutOutput layout(const layout::LayoutInput&, const layout::NodeOverrideMap&) const override {
-        throw std::runtime_error("no room for boxes");
-    }
-    std::string_view name() const override { return "thrower"; }
-    layout::EngineClass engine_class() const override { return layout::EngineClass::local; }
-};
-
-class ThrowingProvider final : public pipeline::IEngineProvider {
-public:
-    pipeline::EngineSelection engine_for(const pipeline::EngineRequest& request) override {
-        return engine_without_fallback(request);
-    }
-    pipeline::EngineSelection engine_without_fallback(const pipeline::EngineRequest&) override {
-        pipeline::EngineSelection selection;
-        selection.primary = std::make_unique<ThrowingEngine>();
-        selection.engine = selection.primary.get();
-        return selection;
-    }
-    const layout::IFixedPositionRouter* fixed_position_router(LayoutEngineKind) override { return nullptr; }
-};
-
 // A C4 layout that throws gives no state; the build's slot keeps the first
 // failure, naming the engine; without a slot the exception reaches the
 // caller.
 TEST(C4Rebuild, AFailedLayoutLeavesTheFirstFailureInTheSlot) {
     C4View bank;
-    ThrowingProvider provider;
+    testing::ThrowingProvider provider;
     pipeline::BuildContext build = bank.context();
     build.engine_provider = &provider;
     std::optional<LayoutFailure> slot;

@@ -8,7 +8,9 @@
 #include "app/rebuild/class_rebuild.hpp"
 #include "app/rebuild/state_rebuild.hpp"
 #include "app/rebuild/view_capture.hpp"
+#include "diagram/classdiag/class_model.hpp"
 #include "diagram/interaction/generic_overrides.hpp"
+#include "layout/pipeline/self_loops.hpp"
 #include "layout/pipeline/routing_pipeline.hpp"
 #include "model/bridge/state_export.hpp"
 #include "rebuild_fixtures.hpp"
@@ -23,14 +25,14 @@ struct GraphView {
     std::unique_ptr<AppState> app;
     pipeline::BuildContext build;
 
-    GraphView(const std::string& text, diagram::DiagramType kind)
-        : app(read(text)), build(pipeline::make_build_context(*app, kind)) {
+    GraphView(const std::string& text, diagram::DiagramType kind, const std::string& path = "/p/a.mmd")
+        : app(read(text, path)), build(pipeline::make_build_context(*app, kind)) {
         build.engine_kind = layout::LayoutEngineKind::dagre;
     }
 
-    static std::unique_ptr<AppState> read(const std::string& text) {
+    static std::unique_ptr<AppState> read(const std::string& text, const std::string& path) {
         std::unique_ptr<AppState> app = make_app_state();
-        testing::read_flowchart(*app, text);
+        testing::read_document(*app, text, path);
         return app;
     }
 
@@ -169,6 +171,119 @@ TEST(GraphViewModes, ClassOverlayPadsFramesAsTheClassLayoutDoes) {
     dragged.apply_stored_geometry(stored, routing);
     EXPECT_EQ(dragged.flowchart.layout.nodes, once.nodes);
     EXPECT_EQ(dragged.flowchart.layout.subgraph_boxes, once.subgraph_boxes);
+}
+
+// A dragged class note keeps its place in every mode, as a class does.
+TEST(GraphViewModes, AStoredClassNotePositionSurvivesEveryMode) {
+    GraphView g(
+        "classDiagram\n"
+        "  class Bank\n"
+        "  note for Bank \"counts money\"\n",
+        diagram::DiagramType::Class);
+    const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(laid_out), DiagramStateIndex::class_diagram);
+    capture_view_layout(*g.app->canonical.document, active_view_id(*g.app), laid_out);
+    std::string note_id;
+    for (const model::Element& element : g.app->canonical.document->elements())
+        if (element.kind == model::ElementKind::Note) note_id = element.id;
+    ASSERT_FALSE(note_id.empty());
+    model::NodeLayout& stored = testing::active_view_of(*g.app).layout.nodes[note_id];
+    stored.x = 640.0f;
+    stored.y = 480.0f;
+    stored.has_position = true;
+    stored.origin = model::GeometryOrigin::Stored;
+
+    const std::string node_name = diagram::classdiag::note_node_id(note_id);
+    struct Mode {
+        const char* name;
+        ViewRebuildMode mode;
+        const DiagramState* previous;
+    };
+    for (const Mode& mode : {Mode{"full", ViewRebuildMode::full, nullptr},
+                             Mode{"restore", ViewRebuildMode::restore, nullptr},
+                             Mode{"geometry", ViewRebuildMode::geometry_only, &laid_out}}) {
+        SCOPED_TRACE(mode.name);
+        const DiagramState state = g.rebuild(mode.mode, mode.previous);
+        ASSERT_EQ(diagram_state_index(state), DiagramStateIndex::class_diagram);
+        const NodeBox& box = box_of(state, node_name);
+        EXPECT_EQ(box.x, 640.0f);
+        EXPECT_EQ(box.y, 480.0f);
+        EXPECT_GT(box.width, 0.0f);
+    }
+}
+
+// A class package's stored frame comes back where it was stored when the
+// view is restored, as a flowchart subgraph's does.
+TEST(GraphViewModes, ARestoredClassPackageKeepsItsStoredFrame) {
+    GraphView g(
+        "classDiagram\n"
+        "  namespace Shop {\n"
+        "    class Cart\n"
+        "    class Item\n"
+        "  }\n"
+        "  Cart --> Item\n",
+        diagram::DiagramType::Class);
+    const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(laid_out), DiagramStateIndex::class_diagram);
+    capture_view_layout(*g.app->canonical.document, active_view_id(*g.app), laid_out);
+    std::string package_id;
+    for (const model::Element& element : g.app->canonical.document->elements())
+        if (model::is_group_element(element)) package_id = element.id;
+    ASSERT_FALSE(package_id.empty());
+    auto& nodes = testing::active_view_of(*g.app).layout.nodes;
+    const auto stored = nodes.find(package_id);
+    ASSERT_NE(stored, nodes.end());
+    ASSERT_TRUE(stored->second.has_position && stored->second.has_size);
+    stored->second.x -= 40.0f;
+    stored->second.w += 80.0f;
+
+    const DiagramState restored = g.rebuild(ViewRebuildMode::restore);
+    ASSERT_EQ(diagram_state_index(restored), DiagramStateIndex::class_diagram);
+    const FlowchartState& part = *graph_state_part(restored);
+    ASSERT_EQ(part.graph.subgraphs.size(), 1u);
+    const ui2::Rect& frame = part.layout.subgraph_boxes.at(part.graph.subgraphs.front().id);
+    EXPECT_EQ(frame.x, stored->second.x);
+    EXPECT_EQ(frame.width, stored->second.w);
+}
+
+// A restore keeps a stored route whose end still meets its member's pin,
+// and routes the relation again onto the pin when its class was stored
+// elsewhere since.
+TEST(GraphViewModes, ARestoreRoutesAgainWhereAPinnedEndNoLongerFits) {
+    GraphView g(
+        "@startuml\n"
+        "class Foo {\n"
+        "  +bar : int\n"
+        "  +baz : int\n"
+        "}\n"
+        "class Qux\n"
+        "Foo::baz --> Qux\n"
+        "@enduml\n",
+        diagram::DiagramType::PlantumlClass, "/p/a.puml");
+    const DiagramState laid_out = g.rebuild(ViewRebuildMode::full);
+    ASSERT_EQ(diagram_state_index(laid_out), DiagramStateIndex::class_diagram);
+    const FlowchartState& full = *graph_state_part(laid_out);
+    ASSERT_EQ(full.graph.edges.size(), 1u);
+    const diagram::DiagramEdge& edge = full.graph.edges.front();
+    ASSERT_TRUE(edge.source_port.has_value());
+    ASSERT_FALSE(diagram::layout::any_pinned_edge_needs_reroute(full.graph, full.layout));
+    capture_view_layout(*g.app->canonical.document, active_view_id(*g.app), laid_out);
+
+    const DiagramState kept = g.rebuild(ViewRebuildMode::restore);
+    ASSERT_EQ(diagram_state_index(kept), DiagramStateIndex::class_diagram);
+    EXPECT_EQ(graph_state_part(kept)->layout.edge_routes.at(edge.id), full.layout.edge_routes.at(edge.id));
+
+    const NodeBox foo = box_of(laid_out, "Foo");
+    testing::store_node(*g.app, "Foo", foo.x + 300.0f, foo.y + 200.0f);
+    const DiagramState moved = g.rebuild(ViewRebuildMode::restore);
+    ASSERT_EQ(diagram_state_index(moved), DiagramStateIndex::class_diagram);
+    const FlowchartState& part = *graph_state_part(moved);
+    EXPECT_EQ(box_of(moved, "Foo").x, foo.x + 300.0f);
+    const auto route = part.layout.edge_routes.find(edge.id);
+    ASSERT_NE(route, part.layout.edge_routes.end());
+    EXPECT_NE(route->second, full.layout.edge_routes.at(edge.id));
+    EXPECT_FALSE(diagram::layout::any_pinned_edge_needs_reroute(part.graph, part.layout));
+    EXPECT_EQ(part.layout.edge_routes, part.base_layout.edge_routes);
 }
 
 }  // namespace

@@ -3,24 +3,31 @@
 // A canonical flowchart read from Mermaid text, and a build context over the
 // application's own engines and routers.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.hpp"
 #include "app/pipeline/build_context.hpp"
 #include "app/pipeline/document_stages.hpp"
+#include "app/pipeline/engine_provider.hpp"
 #include "app/pipeline/view_navigation.hpp"
 #include "model/canonical_document.hpp"
 
 namespace app::testing {
 
-// The text read into app's canonical model; throws when it gives none.
-inline void read_flowchart(AppState& app, const std::string& text) {
-    app.active_path = "/p/a.mmd";
+// The text read into app's canonical model as the file at path, which
+// names its notation; throws when it gives none.
+inline void read_document(AppState& app, const std::string& text, const std::string& path) {
+    app.active_path = path;
     app.document_text.text = text;
     load_active_document(app, app.active_path);
     if (!app.canonical.has_model || !app.canonical.document) throw std::runtime_error("no canonical model");
 }
+
+// Mermaid text read into app's canonical model.
+inline void read_flowchart(AppState& app, const std::string& text) { read_document(app, text, "/p/a.mmd"); }
 
 inline model::View& active_view_of(AppState& app) {
     model::View* view = app.canonical.document->find_mutable_view(active_view_id(app));
@@ -54,5 +61,30 @@ inline pipeline::BuildContext context_for(AppState& app, layout::LayoutEngineKin
     context.engine_kind = engine;
     return context;
 }
+
+// An engine that fails every layout, named "thrower", and a provider that
+// hands it out for every request.
+class ThrowingEngine final : public layout::ILayoutEngine {
+public:
+    layout::LayoutOutput layout(const layout::LayoutInput&, const layout::NodeOverrideMap&) const override {
+        throw std::runtime_error("no room for boxes");
+    }
+    std::string_view name() const override { return "thrower"; }
+    layout::EngineClass engine_class() const override { return layout::EngineClass::local; }
+};
+
+class ThrowingProvider final : public pipeline::IEngineProvider {
+public:
+    pipeline::EngineSelection engine_for(const pipeline::EngineRequest& request) override {
+        return engine_without_fallback(request);
+    }
+    pipeline::EngineSelection engine_without_fallback(const pipeline::EngineRequest&) override {
+        pipeline::EngineSelection selection;
+        selection.primary = std::make_unique<ThrowingEngine>();
+        selection.engine = selection.primary.get();
+        return selection;
+    }
+    const layout::IFixedPositionRouter* fixed_position_router(layout::LayoutEngineKind) override { return nullptr; }
+};
 
 }  // namespace app::testing

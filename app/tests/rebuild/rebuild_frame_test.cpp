@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/pipeline/layout_context.hpp"
+#include "app/rebuild/class_rebuild.hpp"
+#include "app/rebuild/er_rebuild.hpp"
 #include "app/rebuild/flowchart_body.hpp"
+#include "app/rebuild/state_rebuild.hpp"
 #include "layout/pipeline/label_measure.hpp"
 #include "layout/routing/libavoid_edge_router.hpp"
 #include "layout/routing/lumaret_edge_router.hpp"
@@ -183,6 +188,132 @@ TEST(FlowchartBody, LabelsWrapAtTheDrawnBoxes) {
         diagram::layout::measure_node_label_lines(state.graph, pipeline::layout_config_for(context), remeasured);
         ASSERT_EQ(remeasured.node_labels.count(a), 1u);
         EXPECT_EQ(state.layout.node_labels.at(a), remeasured.node_labels.at(a));
+    }
+}
+
+// A class, ER and state view of the same two boxes and one link, laid out
+// by the view rebuild, with what its layout-only member lays out again.
+struct GraphKindCase {
+    const char* name;
+    const char* text;
+    DiagramType kind;
+    std::function<diagram::layout::StructureLayout(const DiagramState&, const pipeline::BuildContext&)> relayout;
+};
+
+diagram::layout::StructureLayout class_structure(const DiagramState& state, const pipeline::BuildContext& build) {
+    const ClassState& laid_out = std::get<ClassState>(state);
+    diagram::layout::StructureLayout out;
+    return run_class_structure_layout(out, laid_out.model, laid_out.flowchart.graph, build);
+}
+
+diagram::layout::StructureLayout er_structure(const DiagramState& state, const pipeline::BuildContext& build) {
+    const ErState& laid_out = std::get<ErState>(state);
+    diagram::layout::StructureLayout out;
+    return run_er_structure_layout(out, laid_out.model, laid_out.flowchart.graph, build);
+}
+
+diagram::layout::StructureLayout state_structure(const DiagramState& state, const pipeline::BuildContext& build) {
+    diagram::layout::StructureLayout out;
+    return run_state_structure_layout(out, std::get<StateDiagramState>(state).model, build);
+}
+
+const GraphKindCase kGraphKinds[] = {
+    {"class", "classDiagram\n  class Bank\n  class Account\n  Bank --> Account : holds\n", DiagramType::Class,
+     class_structure},
+    {"er", "erDiagram\n  BANK ||--o{ ACCOUNT : holds\n", DiagramType::Er, er_structure},
+    {"state", "stateDiagram-v2\n  Bank --> Account : holds\n", DiagramType::State, state_structure},
+};
+
+struct GraphKindView {
+    std::unique_ptr<AppState> app = make_app_state();
+    pipeline::BuildContext build;
+
+    explicit GraphKindView(const GraphKindCase& c) : build(read(*app, c)) {}
+
+    static pipeline::BuildContext read(AppState& app, const GraphKindCase& c) {
+        testing::read_flowchart(app, c.text);
+        pipeline::BuildContext build = pipeline::make_build_context(app, c.kind);
+        build.engine_kind = LayoutEngineKind::dagre;
+        return build;
+    }
+
+    DiagramState rebuild() const {
+        return rebuild_view_state(*app->canonical.document, active_view_id(*app), pipeline::layout_config_for(build),
+                                  ViewRebuildMode::full, build, nullptr, nullptr, {});
+    }
+};
+
+// The layout-only members lay out again what the full layout placed, with
+// the same engine: every box where the full layout put it, no route, and no
+// router left for the canvas.
+TEST(StructureLayout, BoxesAsTheFullLayoutPlacesThemAndNoRoutes) {
+    for (const GraphKindCase& c : kGraphKinds) {
+        SCOPED_TRACE(c.name);
+        GraphKindView view(c);
+        const DiagramState full = view.rebuild();
+        const FlowchartState* part = graph_state_part(full);
+        ASSERT_NE(part, nullptr);
+        ASSERT_NE(view.build.layout_context, nullptr);
+        view.build.layout_context->reset_router();
+
+        const diagram::layout::StructureLayout structure = c.relayout(full, view.build);
+        EXPECT_TRUE(structure.layout.edge_routes.empty());
+        EXPECT_EQ(view.build.layout_context->router(), nullptr);
+        std::size_t placed = 0;
+        for (const diagram::DiagramNode& node : part->graph.nodes) {
+            const auto engine = part->base_layout.nodes.find(node.id);
+            if (engine == part->base_layout.nodes.end()) continue;
+            ++placed;
+            const auto box = structure.layout.nodes.find(node.id);
+            ASSERT_NE(box, structure.layout.nodes.end()) << node.name;
+            EXPECT_EQ(box->second, engine->second) << node.name;
+        }
+        EXPECT_GE(placed, 2u);
+    }
+}
+
+// A layout-only run that throws: with the build's failure slot the first
+// failure of the build stays there, named by the engine and the
+// "layout-structure" stage, and the result is empty; without a slot the
+// exception reaches the caller.
+TEST(StructureLayout, AFailureLandsInTheSlotAsTheStructureStage) {
+    for (const GraphKindCase& c : kGraphKinds) {
+        SCOPED_TRACE(c.name);
+        GraphKindView view(c);
+        const DiagramState full = view.rebuild();
+        ASSERT_NE(graph_state_part(full), nullptr);
+
+        testing::ThrowingProvider provider;
+        pipeline::BuildContext build = view.build;
+        build.engine_provider = &provider;
+        EXPECT_THROW(c.relayout(full, build), std::runtime_error);
+
+        std::optional<LayoutFailure> slot;
+        build.layout_failure = &slot;
+        EXPECT_TRUE(c.relayout(full, build).layout.nodes.empty());
+        const LayoutFailure first{"thrower", "no room for boxes", LayoutStage::layout_structure};
+        EXPECT_EQ(slot, first);
+
+        const LayoutFailure earlier{"dagre", "router gave up", LayoutStage::engine_layout};
+        slot = earlier;
+        EXPECT_TRUE(c.relayout(full, build).layout.nodes.empty());
+        EXPECT_EQ(slot, earlier);
+    }
+}
+
+// A build that asks for layout debug data leaves the report of the drawn
+// layout in the state; one that does not leaves none.
+TEST(LayoutDebugData, OnlyABuildThatAsksForItGetsAReport) {
+    for (const GraphKindCase& c : kGraphKinds) {
+        SCOPED_TRACE(c.name);
+        GraphKindView view(c);
+        EXPECT_FALSE(graph_state_part(view.rebuild())->debug_report.has_value());
+        view.build.layout_debug = true;
+        const DiagramState state = view.rebuild();
+        const FlowchartState& part = *graph_state_part(state);
+        ASSERT_TRUE(part.debug_report.has_value());
+        EXPECT_EQ(part.debug_report->real_count, part.graph.nodes.size());
+        EXPECT_EQ(part.debug_report->edges.size(), part.graph.edges.size());
     }
 }
 

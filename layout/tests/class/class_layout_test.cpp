@@ -118,9 +118,10 @@ TEST_P(ClassLayoutRouted, EveryBoxPlacedAndEveryRelationEndsOnItsBoxes) {
     diagram::layout::LibavoidEdgeRouter router{diagram::layout::RouterSelection{}};
     if (GetParam().with_router) laid.request.router = &router;
 
-    const diagram::layout::EngineLayout engine_only = run_class_engine_layout(laid.request, engine);
-    EXPECT_TRUE(engine_only.layered_data.has_value());
-    EXPECT_FALSE(laid.request.input.nodes.empty());  // the engine step leaves the request alone
+    const diagram::layout::StructureLayout structure = run_class_structure_request(laid.request, engine);
+    EXPECT_TRUE(structure.layered_data.has_value());
+    EXPECT_TRUE(structure.layout.edge_routes.empty());
+    EXPECT_FALSE(laid.request.input.nodes.empty());  // the structure entry leaves the request alone
     const ClassLayoutResult result = run_class_layout(laid.request, engine);
     EXPECT_TRUE(laid.request.input.nodes.empty());
     EXPECT_TRUE(laid.request.edges.empty());
@@ -140,6 +141,14 @@ TEST_P(ClassLayoutRouted, EveryBoxPlacedAndEveryRelationEndsOnItsBoxes) {
     ASSERT_TRUE(layout.subgraph_boxes.contains(shop->id));
     for (const std::uint32_t member : shop->members)
         EXPECT_TRUE(contains(layout.subgraph_boxes.at(shop->id), layout.nodes.at(member))) << member;
+    // The structure holds the same boxes and frames, unrouted.
+    EXPECT_EQ(structure.layout.node_ids_by_name, layout.node_ids_by_name);
+    for (const auto& [id, box] : layout.nodes) {
+        ASSERT_TRUE(structure.layout.nodes.contains(id)) << id;
+        EXPECT_FLOAT_EQ(structure.layout.nodes.at(id).x, box.x) << id;
+        EXPECT_FLOAT_EQ(structure.layout.nodes.at(id).y, box.y) << id;
+    }
+    EXPECT_TRUE(structure.layout.subgraph_boxes.contains(shop->id));
     // Relation edges run from their source box to their target box.
     for (const auto& [edge_id, relation] : laid.relation_by_edge) {
         const diagram::DiagramEdge* edge = laid.graph.find_edge(edge_id);

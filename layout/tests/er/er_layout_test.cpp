@@ -217,7 +217,7 @@ TEST(ErLayout, InputWithoutNodesGivesTheEmptyResult) {
     EXPECT_TRUE(result.nodes.empty());
     EXPECT_TRUE(result.edge_routes.empty());
     EXPECT_TRUE(result.er_column_widths.empty());
-    EXPECT_FALSE(compute_er_engine_layout(engine, input, {}, nullptr, LayoutConfig{}).applied_spacing);
+    EXPECT_FALSE(compute_er_layout_structure(engine, input, {}, nullptr, LayoutConfig{}).layout.applied_spacing);
 }
 
 TEST(ErLayout, FullRunEmptiesTheRequestAndKeepsTheTables) {
@@ -226,9 +226,10 @@ TEST(ErLayout, FullRunEmptiesTheRequestAndKeepsTheTables) {
     ErLayoutRequest request = build_er_layout_request(model, graph, real_style());
     request.graph = &graph;
     const ::layout::DagreEngine engine{::layout::DagreParameters{}};
-    const ErEngineLayout engine_only = run_er_engine_layout(request, engine);
-    EXPECT_TRUE(engine_only.applied_spacing);
-    ASSERT_EQ(request.input.nodes.size(), 2u);  // the engine entry leaves the request alone
+    const diagram::layout::StructureLayout structure = run_er_structure_request(request, engine);
+    EXPECT_TRUE(structure.layout.applied_spacing);
+    EXPECT_TRUE(structure.layout.edge_routes.empty());
+    ASSERT_EQ(request.input.nodes.size(), 2u);  // the structure entry leaves the request alone
 
     const LayoutResult result = run_er_layout(request, engine);
     EXPECT_TRUE(request.input.nodes.empty());
@@ -239,6 +240,13 @@ TEST(ErLayout, FullRunEmptiesTheRequestAndKeepsTheTables) {
     ASSERT_TRUE(result.er_column_widths.contains("A"));
     EXPECT_EQ(result.er_column_widths.at("A"), (std::array<float, 4>{20, 20, 0, 0}));
     EXPECT_FLOAT_EQ(result.nodes.at(1).height, 32.0f);
+    // The structure places the boxes where the full layout does.
+    EXPECT_EQ(structure.layout.node_ids_by_name, result.node_ids_by_name);
+    ASSERT_EQ(structure.layout.nodes.size(), result.nodes.size());
+    for (const auto& [id, box] : result.nodes) {
+        EXPECT_FLOAT_EQ(structure.layout.nodes.at(id).x, box.x);
+        EXPECT_FLOAT_EQ(structure.layout.nodes.at(id).y, box.y);
+    }
 }
 
 TEST(ErFolding, OneEngineEdgePerPairOfEntities) {

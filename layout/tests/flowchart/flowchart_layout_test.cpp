@@ -412,14 +412,16 @@ TEST(FlowchartEntry, EngineErrorsPassAndAMissingGraphGivesAnEmptyResult) {
     EXPECT_TRUE(empty.edge_routes.empty());
 }
 
-TEST(FlowchartEntry, EngineOnlyRunKeepsTheTrackReserve) {
+TEST(FlowchartEntry, EngineOnlyRunPlacesTheBoxesAndKeepsTheTrackReserve) {
     const DiagramGraph graph = read("flowchart TD\n  a --> b\n");
     FlowchartLayoutRequest request;
     request.graph = &graph;
     request.track_reserve = RouterTuning{};
     const ::layout::DagreEngine engine{::layout::DagreParameters{}};
-    const EngineLayout layout = run_flowchart_engine_layout(request, engine);
+    const StructureLayout layout = run_flowchart_engine_layout(request, engine);
     EXPECT_EQ(layout.track_reserve, RouterTuning{});
+    EXPECT_EQ(layout.layout.nodes.size(), 2u);  // both boxes placed, the edge not routed
+    EXPECT_TRUE(layout.layout.edge_routes.empty());
 }
 
 // Drawn as laid out: each node's label is drawn as the lines its box was

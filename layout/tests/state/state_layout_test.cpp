@@ -780,7 +780,7 @@ TEST(StateLayoutEntry, EmptyModelGivesEmptyResultWithoutReport) {
     EXPECT_TRUE(result.graph.nodes.empty());
     EXPECT_TRUE(result.layout.nodes.empty());
     EXPECT_FALSE(result.debug_report.has_value());
-    const EngineLayout hints = compute_state_engine_layout(engine, StateDiagramModel{}, {}, {}, std::nullopt);
+    const StructureLayout hints = compute_state_structure(engine, StateDiagramModel{}, {}, {}, std::nullopt);
     EXPECT_FALSE(hints.layered_data.has_value());
 }
 
@@ -798,7 +798,14 @@ TEST(StateLayoutEntry, RequestEntriesForwardAndReportOnRequest) {
     EXPECT_FALSE(result.graph.nodes.empty());
     EXPECT_TRUE(result.debug_report.has_value());
     EXPECT_EQ(result.note_boxes.size(), model.notes.size());
-    EXPECT_TRUE(run_state_engine_layout(request, engine).track_reserve.has_value());
+    const StructureLayout structure = run_state_structure_request(request, engine);
+    EXPECT_TRUE(structure.track_reserve.has_value());
+    // The structure places every state the full layout places, and routes nothing.
+    EXPECT_EQ(structure.layout.node_ids_by_name, result.node_of_state);
+    for (const auto& [name, id] : result.node_of_state)
+        EXPECT_EQ(structure.layout.nodes.contains(id), result.layout.nodes.contains(id)) << name;
+    EXPECT_FALSE(structure.layout.nodes.empty());
+    EXPECT_TRUE(structure.layout.edge_routes.empty());
 }
 
 TEST(StateLayoutEntry, NotesOfOneSideShareAColumn) {

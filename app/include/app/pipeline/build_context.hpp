@@ -89,6 +89,9 @@ struct BuildContext {
     LayoutContext* layout_context = nullptr;
     bool uses_inputs = false;
     std::optional<std::unordered_set<std::string>> collapsed_names;  // as in the inputs
+    // Collect layout debug data: the class and ER layouts build a debug
+    // report into their state, the state layout returns one.
+    bool layout_debug = false;
     // The build's failure record: with one, a failed layout is stored here
     // (the first failure stays) and the build goes on; null lets it pass.
     std::optional<LayoutFailure>* layout_failure = nullptr;

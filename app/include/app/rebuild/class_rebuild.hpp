@@ -3,6 +3,7 @@
 // The class diagram view rebuild: the view as a class model and its graph,
 // laid out by the class layout, with the tables the canvas draws it from.
 
+#include <string>
 #include <vector>
 
 #include "app/edits/diagram_state.hpp"
@@ -12,6 +13,8 @@
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/render/class_render.hpp"
 #include "layout/class/class_layout_request.hpp"
+#include "layout/flowchart/engine_stage.hpp"
+#include "model/structure/class_names.hpp"
 
 namespace app::detail {
 
@@ -34,6 +37,20 @@ struct GraphStateHooks<ClassState> {
 // out in full; classes keyed by their qualified names. The empty state when
 // a guarded stage failed in this build.
 DiagramState rebuild_class_state(const ViewRebuild& rebuild);
+
+// The classes, notes and packages of a state's model and graph laid out
+// again by the build's engine for the build's diagram kind, without routes.
+// With the build's failure slot a failure is kept there (the first of a
+// build) and out stays empty; without one it passes.
+diagram::layout::StructureLayout& run_class_structure_layout(diagram::layout::StructureLayout& out,
+                                                             const diagram::classdiag::ClassDiagramModel& model,
+                                                             const diagram::DiagramGraph& graph,
+                                                             const pipeline::BuildContext& build);
+
+// The name of the graph node or package an element of a class view
+// becomes: a note's node name, a group's package name, else the element's
+// qualified name (its name when the map has none).
+std::string class_node_key(const model::Element& element, const model::ElementNameMap& names);
 
 // The configuration class frames are fitted with: 16 beside the members
 // and a title band of 20; the rest as given.

@@ -12,6 +12,10 @@
 
 namespace app {
 
+// The report of a laid-out graph part: its graph and drawn layout, with the
+// layers its layered engine left (-1 for a node without one).
+diagram::layout::LayoutDebugReport layout_debug_report_of(const FlowchartState& part);
+
 // A report of the active diagram when it is of the function's type and
 // laid out (a graph with nodes; for the other three a node index), with
 // engine and file left empty; nothing otherwise.

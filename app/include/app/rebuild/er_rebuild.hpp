@@ -9,6 +9,7 @@
 #include "app/rebuild/view_rebuild.hpp"
 #include "diagram/interaction/generic_overrides.hpp"
 #include "layout/er/er_box.hpp"
+#include "layout/flowchart/engine_stage.hpp"
 
 namespace app::detail {
 
@@ -33,6 +34,14 @@ ErState er_state_from_view(const model::ResolvedView& view, diagram::DiagramType
 // Lays the state out with the build's engine, router and initial router.
 // A failure the build's slot caught hands the state back unplaced.
 ErState run_er_layout_of_state(ErState&& state, const ViewRebuild& rebuild);
+
+// The entities of a state's model and graph laid out again by the build's
+// engine, without routes. With the build's failure slot a failure is kept
+// there (the first of a build) and out stays empty; without one it passes.
+diagram::layout::StructureLayout& run_er_structure_layout(diagram::layout::StructureLayout& out,
+                                                          const diagram::erdiag::ErDiagramModel& model,
+                                                          const diagram::DiagramGraph& graph,
+                                                          const pipeline::BuildContext& build);
 
 // The dispatcher's entry: the ER alternative keyed by element name, or the
 // empty state when a guarded stage failed.

@@ -18,6 +18,7 @@
 #include "app/rebuild/view_rebuild.hpp"
 #include "diagram/interaction/generic_overrides.hpp"
 #include "layout/pipeline/route_fallback.hpp"
+#include "layout/pipeline/self_loops.hpp"
 #include "layout/routing/apply_overrides_and_reroute.hpp"
 #include "layout/routing/subgraph_fit.hpp"
 #include "model/bridge/flow_import_names.hpp"
@@ -124,6 +125,25 @@ bool reapply_stored_geometry(T& state, const ViewRebuild& rebuild, const Element
     if (!route_with_overrides(state, collected, rebuild)) return false;
     restore_node_z_order(part.layout.nodes, view, part.node_index, key_of);
     graph_state::keep_overrides(state, collected);
+    return true;
+}
+
+// A restored state whose pinned edge ends no longer fit their pins (an
+// edge without a route, or an end off its pinned side and offset) is routed
+// again from its restored layout, with the view's stored positions, and the
+// type's pass runs on the new routes. True when nothing needed it; false
+// only when that routing failed.
+template <class T>
+bool reroute_broken_pins(T& state, const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
+    FlowchartState& part = GraphStateHooks<T>::graph_part(state);
+    if (!diagram::layout::any_pinned_edge_needs_reroute(part.graph, part.layout)) return true;
+    const diagram::interaction::GenericOverrides stored = collect_view_overrides(*rebuild.view, part.graph, key_of, true);
+    part.base_layout = part.layout;
+    diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
+    if (!route_with_overrides(state, stored, rebuild)) return false;
+    GraphStateHooks<T>::after_layout(state, rebuild);
+    part.base_layout = part.layout;
+    diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
     return true;
 }
 

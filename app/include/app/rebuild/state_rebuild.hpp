@@ -3,6 +3,7 @@
 // The state diagram view rebuild: the view's state diagram laid out by the
 // state layout, and the notes a kept layout has no box for.
 
+#include <optional>
 #include <vector>
 
 #include "app/edits/diagram_state.hpp"
@@ -10,6 +11,7 @@
 #include "app/rebuild/graph_state_routines.hpp"
 #include "app/rebuild/view_rebuild.hpp"
 #include "diagram/render/state_render.hpp"
+#include "layout/state/state_layout.hpp"
 #include "layout/state/state_layout_config.hpp"
 
 namespace app::detail {
@@ -51,6 +53,19 @@ pipeline::EngineRequest state_engine_request(const pipeline::BuildContext& build
 StateDiagramState rebuild_state_layout(diagram::statediag::StateDiagramModel&& model, diagram::DiagramType kind,
                                        const pipeline::BuildContext& build,
                                        const diagram::layout::LayoutConfig& config, pipeline::EngineReport* usage);
+
+// The full state layout of the request into out; nothing is caught.
+void compute_state_layout_into(std::optional<diagram::layout::statediag::StateLayoutResult>& out,
+                               const diagram::layout::statediag::StateLayoutRequest& request,
+                               const layout::ILayoutEngine& engine);
+
+// The states of a model laid out again by the build's engine for the build's
+// diagram kind, with the state layout's engine hints, without routes. With
+// the build's failure slot a failure is kept there (the first of a build)
+// and out stays empty; without one it passes.
+diagram::layout::StructureLayout& run_state_structure_layout(diagram::layout::StructureLayout& out,
+                                                             const diagram::statediag::StateDiagramModel& model,
+                                                             const pipeline::BuildContext& build);
 
 // Every note without a box in the drawn layout gets one beside what it is
 // attached to, clear of the boxes there; a note without a usable target

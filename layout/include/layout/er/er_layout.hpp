@@ -40,13 +40,6 @@ struct ErEngineRun {
     LayoutResult core;  // boxes by node number, routes by folded id, the engine's layered record
 };
 
-// The engine-only answer: the layered record keyed by relationship, and the
-// spacing the input was laid out with.
-struct ErEngineLayout {
-    std::optional<LayeredStructure> layered;
-    std::optional<AppliedSpacing> applied_spacing;
-};
-
 // The two ends of a layout edge, the smaller first.
 std::pair<std::string, std::string> er_pair_key(const std::string& a, const std::string& b);
 
@@ -75,9 +68,11 @@ LayoutResult compute_er_layout_full(const ::layout::ILayoutEngine& engine, ::lay
                                     std::vector<CanonicalEdge> canonical, ErRenderData render_data,
                                     bool keep_routing_snapshot, IEdgeRouter* router, const DiagramGraph* graph,
                                     const LayoutConfig& config, const IInitialEdgeRouter* initial_router);
-ErEngineLayout compute_er_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
-                                        const std::vector<CanonicalEdge>& canonical, const DiagramGraph* graph,
-                                        const LayoutConfig& config);
+// The entity boxes as the engine placed them, keyed as the full layout keys
+// them, with the layered record keyed by relationship; nothing routed.
+StructureLayout compute_er_layout_structure(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
+                                            const std::vector<CanonicalEdge>& canonical, const DiagramGraph* graph,
+                                            const LayoutConfig& config);
 
 // One node per entity (named by the entity, sized by its box), one edge per
 // relationship between two entities of the model, in model order, turned as
@@ -89,6 +84,7 @@ ErLayoutRequest build_er_layout_request(const diagram::erdiag::ErDiagramModel& m
 
 // The full entry moves the request's input, edges and render data out.
 LayoutResult run_er_layout(ErLayoutRequest& request, const ::layout::ILayoutEngine& engine);
-ErEngineLayout run_er_engine_layout(const ErLayoutRequest& request, const ::layout::ILayoutEngine& engine);
+// The structure of the request, which stays as it was.
+StructureLayout run_er_structure_request(const ErLayoutRequest& request, const ::layout::ILayoutEngine& engine);
 
 }  // namespace diagram::layout::erdiag

@@ -16,9 +16,11 @@ namespace diagram::layout {
 
 class LayoutOverrides;
 
-// What an engine-only run hands back: the layered engine's structure when it
-// left one, and the router tuning the run was made for.
-struct EngineLayout {
+// What a layout-only run hands back: the engine's node boxes and frames
+// keyed by the graph's ids with no route, the layered engine's structure
+// when it left one, and the router tuning the run was made for.
+struct StructureLayout {
+    LayoutResult layout;
     std::optional<::layout::LayeredData> layered_data;
     std::optional<RouterTuning> track_reserve;
 };
@@ -38,10 +40,10 @@ struct EngineStage {
 EngineStage run_engine_stage(const ::layout::ILayoutEngine& engine, const DiagramGraph& graph,
                              const LayoutConfig& config, const LayoutOverrides& overrides,
                              const std::optional<RouterTuning>& track_reserve, OrphanArrangement orphans);
-EngineLayout compute_flowchart_engine_layout(const ::layout::ILayoutEngine& engine, const DiagramGraph& graph,
-                                             const LayoutConfig& config, const LayoutOverrides& overrides,
-                                             const std::optional<RouterTuning>& track_reserve,
-                                             OrphanArrangement orphans);
+StructureLayout compute_flowchart_engine_layout(const ::layout::ILayoutEngine& engine, const DiagramGraph& graph,
+                                                const LayoutConfig& config, const LayoutOverrides& overrides,
+                                                const std::optional<RouterTuning>& track_reserve,
+                                                OrphanArrangement orphans);
 
 }  // namespace flowchart
 }  // namespace diagram::layout

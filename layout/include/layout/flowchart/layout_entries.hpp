@@ -44,8 +44,8 @@ struct FlowchartLayoutRequest {
 // result. Engine exceptions pass to the caller.
 LayoutResult run_flowchart_layout(const FlowchartLayoutRequest& request, const ::layout::ILayoutEngine& engine);
 // Engine placement only.
-EngineLayout run_flowchart_engine_layout(const FlowchartLayoutRequest& request,
-                                         const ::layout::ILayoutEngine& engine);
+StructureLayout run_flowchart_engine_layout(const FlowchartLayoutRequest& request,
+                                            const ::layout::ILayoutEngine& engine);
 
 }  // namespace flowchart
 

@@ -43,17 +43,18 @@ ClassLayoutResult compute_class_layout_full(const ::layout::ILayoutEngine& engin
                                             IEdgeRouter* router, const DiagramGraph* graph, const LayoutConfig& config,
                                             const IInitialEdgeRouter* initial_router);
 
-// The engine step alone: its layered structure, nothing routed.
-EngineLayout compute_class_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
-                                         const std::vector<CanonicalEdge>& edges,
-                                         const std::vector<std::uint32_t>& edge_slots,
-                                         const std::unordered_map<std::string, std::uint32_t>& subgraph_ids,
-                                         const DiagramGraph* graph, const LayoutConfig& config);
+// The engine step alone: the boxes it placed, groups without an engine box
+// fitted around their members, its layered structure; nothing routed.
+StructureLayout compute_class_structure(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
+                                        const std::vector<CanonicalEdge>& edges,
+                                        const std::vector<std::uint32_t>& edge_slots,
+                                        const std::unordered_map<std::string, std::uint32_t>& subgraph_ids,
+                                        const DiagramGraph* graph, const LayoutConfig& config);
 
 // The full layout of the request; its input, edges, edge slots and render
 // data are moved into the call.
 ClassLayoutResult run_class_layout(ClassLayoutRequest& request, const ::layout::ILayoutEngine& engine);
-// The engine step of the request, which stays as it was.
-EngineLayout run_class_engine_layout(const ClassLayoutRequest& request, const ::layout::ILayoutEngine& engine);
+// The structure of the request, which stays as it was.
+StructureLayout run_class_structure_request(const ClassLayoutRequest& request, const ::layout::ILayoutEngine& engine);
 
 }  // namespace diagram::layout::classdiag

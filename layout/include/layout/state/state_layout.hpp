@@ -164,10 +164,13 @@ StateLayoutResult compute_state_layout_full(const ::layout::ILayoutEngine& engin
                                             const StateLayoutConfig& config, const LayoutConfig& layout_config,
                                             IEdgeRouter* router, bool debug_report,
                                             const std::optional<RouterTuning>& track_reserve);
-EngineLayout compute_state_engine_layout(const ::layout::ILayoutEngine& engine,
-                                         const diagram::statediag::StateDiagramModel& model,
-                                         const StateLayoutConfig& config, const LayoutConfig& layout_config,
-                                         const std::optional<RouterTuning>& track_reserve);
+// The boxes and frames the engine placed, keyed by the graph the full
+// layout builds, with the states' node ids; nothing routed. Empty without
+// states.
+StructureLayout compute_state_structure(const ::layout::ILayoutEngine& engine,
+                                        const diagram::statediag::StateDiagramModel& model,
+                                        const StateLayoutConfig& config, const LayoutConfig& layout_config,
+                                        const std::optional<RouterTuning>& track_reserve);
 
 struct StateLayoutRequest {
     const diagram::statediag::StateDiagramModel* model = nullptr;
@@ -179,7 +182,7 @@ struct StateLayoutRequest {
 };
 // A request without a model or configuration gives an empty result.
 StateLayoutResult run_state_layout(const StateLayoutRequest& request, const ::layout::ILayoutEngine& engine);
-EngineLayout run_state_engine_layout(const StateLayoutRequest& request, const ::layout::ILayoutEngine& engine);
+StructureLayout run_state_structure_request(const StateLayoutRequest& request, const ::layout::ILayoutEngine& engine);
 
 // Reconciling a rebuilt view with its reference layout.
 struct StateViewArguments {
