@@ -79,6 +79,7 @@ BuildContext::BuildContext(const BuildInputs& inputs, diagram::DiagramType type)
     timestamp = inputs.timestamp;
     view_entry = inputs.view_entry;
     collapsed_names = inputs.collapsed_names;
+    layout_debug = inputs.layout_debug;
     uses_inputs = true;
 }
 
@@ -115,6 +116,7 @@ BuildInputs capture_build_inputs(AppState& app) {
     inputs.text_metrics = app.text_metrics ? &*app.text_metrics : nullptr;
     inputs.routing_options = diagram::layout::routing_options_from(app.settings.layout);
     inputs.timestamp = format_build_timestamp(std::time(nullptr));
+    inputs.layout_debug = app.layout_debug_live;
     if (const auto folded = app.collapsed_containers.find(app.active_path); folded != app.collapsed_containers.end())
         inputs.collapsed_names = folded->second;
     return inputs;

@@ -77,6 +77,7 @@ TEST(BuildContext, CarriesTheCapturedSettingsAndBorrowsTheStatesServices) {
     app.settings.layout.chosen_engine_by_type[1] = LayoutEngineKind::graphviz;
     app.settings.layout.libavoid_drag_live_route = true;
     app.pending_engine_request = PendingEngineRequest{"elk-force", 3};
+    app.layout_debug_live = true;
 
     const BuildInputs inputs = capture_build_inputs(app);
     EXPECT_FALSE(inputs.engine_request);  // a pending request waits for the active view's build
@@ -88,6 +89,7 @@ TEST(BuildContext, CarriesTheCapturedSettingsAndBorrowsTheStatesServices) {
     EXPECT_EQ(context.elk_url, "http://127.0.0.1:9000");
     EXPECT_EQ(context.elk_timeout_ms, 1234);
     EXPECT_TRUE(context.routing_options.live_drag_routing);
+    EXPECT_TRUE(context.layout_debug);  // live layout debugging asks the layouts for reports
     EXPECT_EQ(context.timestamp.size(), 19u);
     EXPECT_FALSE(context.image_size_of);  // bound only on the UI thread
 }

@@ -50,6 +50,7 @@ struct BuildInputs {
     std::string timestamp;  // local time of the capture
     // The containers folded on the canvas; none: the view's stored folding.
     std::optional<std::unordered_set<std::string>> collapsed_names;
+    bool layout_debug = false;  // live layout debugging is on
 };
 
 struct BuildContext {
