@@ -154,6 +154,8 @@ void draw_sequence_state(const SequenceState& state, const SceneStep& step) {
     dr::init_sequence_render_style(style, step.inputs.plantuml_dialect ? dr::SequenceDialect::PlantUml
                                                                        : dr::SequenceDialect::Mermaid);
     apply_scene_inputs(style, step, step.highlights.live_highlight);
+    // Labels are drawn in the markup the layout measured them in.
+    style.label_format = diagram::label_text_format_of_kind(state.kind);
     dr::render_sequence_diagram(step.context, state.model, state.layout, style, step.view, step.z,
                                 visible_area_of(step.visible_rect));
 }
@@ -281,6 +283,8 @@ void draw_class_state(const ClassState& state, const SceneStep& step) {
 void draw_state_diagram_state(const StateDiagramState& state, const SceneStep& step) {
     dr::StateRenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
+    // Labels are drawn in the markup the layout measured them in.
+    config.label_format = diagram::label_text_format_of_kind(state.flowchart.kind);
     // One box per note, by its node's name, from the drawn layout.
     std::vector<std::string> note_names;
     note_names.reserve(state.model.notes.size());

@@ -189,6 +189,8 @@ diagram::DiagramType diagram_kind_of_block(const model::ResolvedView& view) {
     if (subtype == "activity") return DiagramType::PlantumlActivity;
     if (subtype == "component") return DiagramType::PlantumlComponent;
     if (subtype == "class") return DiagramType::PlantumlClass;
+    if (subtype == "plantuml" && kind == DiagramType::State) return DiagramType::PlantumlState;
+    if (subtype == "plantuml" && kind == DiagramType::Sequence) return DiagramType::PlantumlSequence;
     return kind;
 }
 

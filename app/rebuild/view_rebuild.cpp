@@ -119,11 +119,9 @@ DiagramState rebuild_sequence_state(const model::View& view, const model::Resolv
     SequenceState state;
     state.model = model_bridge::sequence_model_to_diagram(*content);
     // A view read from PlantUML keeps that notation's layout rules.
-    const diagram::DiagramType kind = resolved.property("puml_subtype") == "plantuml"
-                                          ? diagram::DiagramType::PlantumlSequence
-                                          : diagram_kind_of_block(resolved);
+    state.kind = diagram_kind_of_block(resolved);
     state.layout =
-        diagram::layout::seqdiag::compute_sequence_layout(state.model, pipeline::sequence_layout_config(kind));
+        diagram::layout::seqdiag::compute_sequence_layout(state.model, pipeline::sequence_layout_config(state.kind));
     return state;
 }
 

@@ -119,6 +119,8 @@ TEST_F(PlantumlComponentExport, LabelMarkupIsDrawnAsStyledText) {
     } files[] = {
         {"parts.puml", "@startuml\ncomponent \"**Cart** box\" as C\nC --> [Till] : **bold** //it//\n@enduml\n"},
         {"steps.puml", "@startuml\nstart\n:**bold** and //it//;\nstop\n@enduml\n"},
+        {"states.puml", "@startuml\n[*] --> Idle : **go**\nIdle --> [*]\nnote right of Idle : //later//\n@enduml\n"},
+        {"talk.puml", "@startuml\nAlice -> Bob : **login** //now//\n@enduml\n"},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);

@@ -211,6 +211,9 @@ TEST(StatusLine, DiagramKindOfABlock) {
         {ViewType::C4Deployment, "plantuml", DiagramType::PlantumlC4Deployment},
         {ViewType::C4Context, "activity", DiagramType::C4Context},
         {ViewType::SequenceDiagram, "unheard-of", DiagramType::Sequence},
+        {ViewType::SequenceDiagram, "plantuml", DiagramType::PlantumlSequence},
+        {ViewType::StateDiagram, "", DiagramType::State},
+        {ViewType::StateDiagram, "plantuml", DiagramType::PlantumlState},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.subtype);

@@ -90,6 +90,7 @@ struct FlowchartFamilyState {
 struct SequenceState {
     diagram::sequence::SequenceModel model;
     diagram::layout::seqdiag::SequenceLayout layout;
+    diagram::DiagramType kind = diagram::DiagramType::Sequence;  // Mermaid or PlantUML
 };
 
 struct ClassState {
