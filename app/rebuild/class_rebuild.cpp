@@ -1,6 +1,5 @@
 #include "app/rebuild/class_rebuild.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "layout/flowchart/initial_edge_router.hpp"
 #include "layout/flowchart/orphan_arrangement.hpp"
 #include "layout/routing/class_layout.hpp"
+#include "layout/routing/relation_end_labels.hpp"
 #include "layout/routing/routing_options.hpp"
 #include "model/bridge/class_bridge.hpp"
 #include "model/bridge/class_properties.hpp"
@@ -112,39 +112,10 @@ void lay_out(ClassState& out, ClassBuild&& build, const ViewRebuild& rebuild, st
     state.flowchart.base_layout = std::move(result.layout);
     state.flowchart.layout = state.flowchart.base_layout;
     if (settings.layout_debug) state.flowchart.debug_report = layout_debug_report_of(state.flowchart);
-    place_class_qualifiers(state);
+    state.place_relation_end_labels();
     retain_router_session(router, settings);
     if (rebuild.usage != nullptr) rebuild.usage->record(selection, *engine);
     out = std::move(state);
-}
-
-// The side of the box the point lies on: 0 top, 1 right, 2 bottom, 3 left.
-// A point outside lies on the side it is farthest beyond, so a route end
-// already moved out to a qualifier box keeps its side.
-int nearest_side(const ui2::Rect& box, glm::vec2 point) {
-    const float beyond[4] = {box.y - point.y, point.x - (box.x + box.width), point.y - (box.y + box.height),
-                             box.x - point.x};
-    int side = 0;
-    for (int i = 1; i < 4; ++i)
-        if (beyond[i] > beyond[side]) side = i;
-    return side;
-}
-
-// The qualifier box outside that side at the end point, and the point on
-// its outer side the route now ends at.
-std::pair<ui2::Rect, glm::vec2> qualifier_beside(const ui2::Rect& box, glm::vec2 end, glm::vec2 size) {
-    switch (nearest_side(box, end)) {
-        case 0: return {{end.x - size.x * 0.5f, box.y - size.y, size.x, size.y}, {end.x, box.y - size.y}};
-        case 1: {
-            const float x = box.x + box.width;
-            return {{x, end.y - size.y * 0.5f, size.x, size.y}, {x + size.x, end.y}};
-        }
-        case 2: {
-            const float y = box.y + box.height;
-            return {{end.x - size.x * 0.5f, y, size.x, size.y}, {end.x, y + size.y}};
-        }
-        default: return {{box.x - size.x, end.y - size.y * 0.5f, size.x, size.y}, {box.x - size.x, end.y}};
-    }
 }
 
 // The graph's names over the view's qualified names.
@@ -186,7 +157,7 @@ DiagramState rebuild_restored(const ViewRebuild& rebuild, const ElementKeyFn& ke
     diagram::layout::drop_routes_of_flagged_edges(part.graph, part.base_layout);
     if (wants_route_pass(*rebuild.build, part.graph)) run_route_pass(part, *rebuild.build);
     if (build_has_failure(*rebuild.build)) return std::monostate{};
-    place_class_qualifiers(state);
+    state.place_relation_end_labels();
     if (!reroute_broken_pins(state, rebuild, key_of)) return std::monostate{};
     return state;
 }
@@ -208,11 +179,6 @@ diagram::layout::LayoutConfig class_frame_config(const diagram::layout::LayoutCo
     framed.subgraph_padding = 16.0f;
     framed.subgraph_label_band = 20.0f;
     return framed;
-}
-
-void place_class_qualifiers(ClassState& state) {
-    state.qualifier_boxes = place_qualifier_boxes(state.model, state.flowchart.graph, state.relation_by_edge,
-                                                  state.qualifier_sizes, state.flowchart.layout);
 }
 
 lc::ClassLayoutConfig class_layout_config(diagram::DiagramType kind, const diagram::layout::LayoutConfig& layout) {
@@ -239,36 +205,6 @@ std::vector<diagram::render::AssociationJunction> class_junctions(const cd::Clas
         junction.dashed = point.class_link_style;
         out.push_back(junction);
     }
-    return out;
-}
-
-std::vector<diagram::render::QualifierBox> place_qualifier_boxes(
-    const cd::ClassDiagramModel& model, const diagram::DiagramGraph& graph, const cd::RelationByEdge& relation_by_edge,
-    const std::vector<lc::QualifierSizes>& sizes, diagram::layout::LayoutResult& layout) {
-    std::vector<diagram::render::QualifierBox> out;
-    for (const auto& [edge_id, relation] : relation_by_edge) {
-        if (relation >= sizes.size() || relation >= model.relations.size()) continue;
-        const lc::QualifierSizes& size = sizes[relation];
-        const diagram::DiagramEdge* edge = graph.find_edge(edge_id);
-        const auto route = layout.edge_routes.find(edge_id);
-        if (edge == nullptr || route == layout.edge_routes.end() || route->second.size() < 2) continue;
-        auto place = [&](bool from_end, std::uint32_t node_id, std::string_view class_id, float w, float h) {
-            if (!(w > 0.0f) || !(h > 0.0f)) return;
-            const diagram::DiagramNode* node = graph.find_node(node_id);
-            const auto box = layout.nodes.find(node_id);
-            if (node == nullptr || node->name != class_id || box == layout.nodes.end()) return;
-            glm::vec2& end = from_end ? route->second.front() : route->second.back();
-            auto [rect, moved] = qualifier_beside(box->second, end, {w, h});
-            end = moved;
-            out.push_back({edge_id, relation, from_end, rect});
-        };
-        const cd::ClassRelation& r = model.relations[relation];
-        place(true, edge->from, r.from, size[0], size[1]);
-        place(false, edge->to, r.to, size[2], size[3]);
-    }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return a.relation != b.relation ? a.relation < b.relation : a.from_end > b.from_end;
-    });
     return out;
 }
 
@@ -318,8 +254,30 @@ diagram::layout::StepStatus ClassState::apply_stored_geometry(const diagram::int
     const diagram::layout::LayoutConfig config =
         detail::class_frame_config(routing.config != nullptr ? *routing.config : kDefaults);
     const diagram::layout::StepStatus status = detail::overlay_graph_geometry(flowchart, stored, routing, config);
-    detail::place_class_qualifiers(*this);
+    place_relation_end_labels();
     return status;
+}
+
+void ClassState::place_relation_end_labels() {
+    std::vector<diagram::layout::RelationEndTexts> relations(model.relations.size());
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        const diagram::classdiag::ClassRelation& r = model.relations[i];
+        relations[i].source_class = r.from;
+        relations[i].target_class = r.to;
+        relations[i].source_text = r.qualifier_from;
+        relations[i].target_text = r.qualifier_to;
+    }
+    for (const diagram::render::AssociationJunction& junction : junctions)
+        if (junction.through && junction.relation < relations.size())
+            relations[junction.relation].target_at_junction = true;
+    std::vector<diagram::layout::RelationEndLabel> placed;
+    diagram::layout::place_relation_end_labels(flowchart.layout, flowchart.node_index, relation_by_edge, relations,
+                                               qualifier_sizes, placed);
+    qualifier_boxes.clear();
+    qualifier_boxes.reserve(placed.size());
+    for (const diagram::layout::RelationEndLabel& label : placed)
+        qualifier_boxes.push_back(
+            {label.edge_id, static_cast<std::size_t>(label.relation_index), label.is_source, label.box});
 }
 
 }  // namespace app

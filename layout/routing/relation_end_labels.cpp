@@ -24,15 +24,35 @@ float distance_to(const Side& side, glm::vec2 p) noexcept {
     return distance(p, side.origin + side.tangent * t);
 }
 
-// The side nearest the point; ties go to the bottom, then the top, then the right.
-Side nearest_side(const ui2::Rect& b, glm::vec2 p) {
+float depth_on(const Side& side, glm::vec2 label_size) noexcept {
+    return side.tangent.x != 0.0f ? label_size.y : label_size.x;
+}
+
+// A start already moved out to the label's outer side of this side.
+bool placed_on(const Side& side, glm::vec2 p, glm::vec2 label_size) noexcept {
+    return std::fabs(dot(p - side.origin, side.normal) - depth_on(side, label_size)) <= kReach;
+}
+
+// Strictly nearer than the chosen side; at the same distance only when the
+// start was placed on this side and not on the chosen one, so a start
+// pushed out past a corner keeps its side when placed again.
+bool nearer(const Side& side, const Side& chosen, glm::vec2 p, glm::vec2 label_size) noexcept {
+    const float d = distance_to(side, p);
+    const float c = distance_to(chosen, p);
+    if (d != c) return d < c;
+    return placed_on(side, p, label_size) && !placed_on(chosen, p, label_size);
+}
+
+// The side nearest the point; other ties go to the bottom, then the top,
+// then the right.
+Side nearest_side(const ui2::Rect& b, glm::vec2 p, glm::vec2 label_size) {
     const Side bottom{{b.x, b.y + b.height}, {1, 0}, {0, 1}, b.width};
     const Side top{{b.x, b.y}, {1, 0}, {0, -1}, b.width};
     const Side right{{b.x + b.width, b.y}, {0, 1}, {1, 0}, b.height};
     const Side left{{b.x, b.y}, {0, 1}, {-1, 0}, b.height};
-    Side chosen = distance_to(bottom, p) <= distance_to(top, p) ? bottom : top;
-    if (distance_to(right, p) < distance_to(chosen, p)) chosen = right;
-    if (distance_to(left, p) < distance_to(chosen, p)) chosen = left;
+    Side chosen = nearer(top, bottom, p, label_size) ? top : bottom;
+    if (nearer(right, chosen, p, label_size)) chosen = right;
+    if (nearer(left, chosen, p, label_size)) chosen = left;
     return chosen;
 }
 
@@ -69,10 +89,9 @@ std::optional<ui2::Rect> find_box_by_name(const LayoutResult& result, const Name
 
 ui2::Rect attach_end_label(std::vector<glm::vec2>& route, const ui2::Rect& class_box, glm::vec2 label_size) {
     if (route.empty()) return {};
-    const Side side = nearest_side(class_box, route[0]);
-    const bool along_x = side.tangent.x != 0.0f;
-    const float depth = along_x ? label_size.y : label_size.x;
-    const float span = along_x ? label_size.x : label_size.y;
+    const Side side = nearest_side(class_box, route[0], label_size);
+    const float depth = depth_on(side, label_size);
+    const float span = side.tangent.x != 0.0f ? label_size.x : label_size.y;
 
     glm::vec2 crossing = side.origin + side.tangent * dot(route[0] - side.origin, side.tangent) + side.normal * depth;
     std::size_t kept = route.size() - 1;
@@ -120,7 +139,7 @@ void place_relation_end_labels(LayoutResult& result, const NameToNodeId& ids, co
                 out.push_back({edge_id, i, true, attach_end_label(route, *box, {size[0], size[1]})});
             }
         }
-        if (size[2] > 0.0f && size[3] > 0.0f) {
+        if (size[2] > 0.0f && size[3] > 0.0f && !relation.target_at_junction) {
             if (auto box = find_box_by_name(result, ids, relation.target_class)) {
                 std::reverse(route.begin(), route.end());
                 const ui2::Rect label = attach_end_label(route, *box, {size[2], size[3]});

@@ -42,6 +42,8 @@ TEST(AttachEndLabel, LabelAgainstTheSideTheRouteLeaves) {
         {"a corner point is nearest to the bottom first", {{100, 50}, {100, 200}}, {85, 50, 30, 12},
          {{100, 62}, {100, 200}}},
         {"clamped to the side's length", {{150, 50}, {150, 200}}, {85, 50, 30, 12}, {{100, 62}, {150, 200}}},
+        {"a start moved out past a corner keeps its side", {{130, 50}, {300, 150}}, {100, 44, 30, 12},
+         {{130, 50}, {300, 150}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +87,25 @@ TEST(RelationEndLabels, PlacedSortedAndFound) {
     EXPECT_EQ(end_label_at(out, {65, 62}), std::optional<std::uint32_t>(4));  // on the border
     EXPECT_EQ(end_label_at(out, {45, 295}), std::optional<std::uint32_t>(9));
     EXPECT_EQ(end_label_at(out, {500, 500}), std::nullopt);
+}
+
+// A route that stops at an association-class junction short of the target
+// class: the target class's box is not where the route ends.
+TEST(RelationEndLabels, NoTargetLabelWhereTheRouteEndsAtAJunction) {
+    LayoutResult result;
+    result.nodes[1] = {0, 0, 100, 50};
+    result.nodes[2] = {200, 150, 100, 50};
+    result.edge_routes[1] = {{50, 50}, {50, 120}};
+    const NameToNodeId ids{{"A", 1}, {"B", 2}};
+    const EdgeToRelation relation_of{{1, 0}};
+    std::vector<RelationEndTexts> relations(1);
+    relations[0] = {"A", "B", "k", "s", false, true};
+    const std::vector<EndLabelSizes> sizes{{30, 12, 20, 10}};
+    std::vector<RelationEndLabel> out;
+    place_relation_end_labels(result, ids, relation_of, relations, sizes, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(out[0].is_source);
+    expect_route(result.edge_routes[1], {{50, 62}, {50, 120}});
 }
 
 TEST(RelationEndLabels, MeasuredWithTheRealMetrics) {

@@ -110,6 +110,9 @@ struct ClassState {
     // The routing status.
     diagram::layout::StepStatus apply_stored_geometry(const diagram::interaction::GenericOverrides& stored,
                                                       const diagram::layout::DragRoutingContext& routing);
+    // The qualifier boxes placed again against their classes where the drawn
+    // routes leave them; the routes then start at the boxes' outer sides.
+    void place_relation_end_labels();
 };
 
 struct StateDiagramState {

@@ -18,9 +18,6 @@
 
 namespace app::detail {
 
-// The qualifier boxes placed again along the drawn routes.
-void place_class_qualifiers(ClassState& state);
-
 template <>
 struct GraphStateHooks<ClassState> {
     static FlowchartState& graph_part(ClassState& state) { return state.flowchart; }
@@ -29,7 +26,7 @@ struct GraphStateHooks<ClassState> {
                                 const LayoutRunOptions& options) {
         state.apply_stored_geometry(overrides, routing_context_of(options));
     }
-    static void after_layout(ClassState& state, const ViewRebuild&) { place_class_qualifiers(state); }
+    static void after_layout(ClassState& state, const ViewRebuild&) { state.place_relation_end_labels(); }
 };
 
 // The class alternative for a Mermaid or PlantUML class view: restored from
@@ -65,12 +62,5 @@ diagram::layout::classdiag::ClassLayoutConfig class_layout_config(diagram::Diagr
 // The junction of every association class as the renderer draws it.
 std::vector<diagram::render::AssociationJunction> class_junctions(const diagram::classdiag::ClassDiagramModel& model,
                                                                   const diagram::DiagramGraph& graph);
-
-// A box per measured qualifier, outside its class where the relation's
-// route meets it; the route's end moves to the box's outer side.
-std::vector<diagram::render::QualifierBox> place_qualifier_boxes(
-    const diagram::classdiag::ClassDiagramModel& model, const diagram::DiagramGraph& graph,
-    const diagram::classdiag::RelationByEdge& relation_by_edge,
-    const std::vector<diagram::layout::classdiag::QualifierSizes>& sizes, diagram::layout::LayoutResult& layout);
 
 }  // namespace app::detail

@@ -27,6 +27,9 @@ struct RelationEndTexts {
     std::string source_text;
     std::string target_text;
     bool skip = false;  // no end labels for this relation
+    // The route stops at an association-class junction short of the target
+    // class: no label at the target end, and that end of the route stays.
+    bool target_at_junction = false;
 };
 
 // Source width and height, then target width and height; 0 where there is no text.
