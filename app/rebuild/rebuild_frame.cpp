@@ -7,6 +7,7 @@
 
 #include "app/pipeline/document_status.hpp"
 #include "app/pipeline/layout_context.hpp"
+#include "app/rebuild/view_rebuild.hpp"
 #include "layout/engine_kind.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
 
@@ -37,28 +38,13 @@ void retain_router_session(std::unique_ptr<diagram::layout::IEdgeRouter>& router
 
 bool run_structure_stage(const pipeline::BuildContext& build, const pipeline::EngineRequest& request,
                          const std::function<void(const layout::ILayoutEngine&)>& run) {
-    // Named by the engine kind until the engine is there to name itself.
-    std::string context(layout::engine_id(build.engine_kind));
-    const auto lay_out = [&] {
-        pipeline::EngineSelection selection;
-        if (build.engine_provider != nullptr) selection = build.engine_provider->engine_for(request);
-        const layout::ILayoutEngine* engine = selection.engine_ptr();
-        if (engine == nullptr) throw std::runtime_error("no layout engine for the diagram");
-        context = std::string(engine->name());
-        run(*engine);
-    };
-    if (build.layout_failure == nullptr) {
-        lay_out();
-        return true;
-    }
-    try {
-        lay_out();
-        return true;
-    } catch (const std::exception& error) {
-        LayoutFailure failure = log_layout_failure(context, LayoutStage::layout_structure, error);
-        if (!build.layout_failure->has_value()) *build.layout_failure = std::move(failure);
-        return false;
-    }
+    // Only the layout is guarded: a missing engine reaches the caller.
+    pipeline::EngineSelection selection;
+    if (build.engine_provider != nullptr) selection = build.engine_provider->engine_for(request);
+    const layout::ILayoutEngine* engine = selection.engine_ptr();
+    if (engine == nullptr) throw std::runtime_error("no layout engine for the diagram");
+    const std::string name(engine->name());
+    return run_guarded_stage(build.layout_failure, name, LayoutStage::layout_structure, [&] { run(*engine); });
 }
 
 }  // namespace app::detail
