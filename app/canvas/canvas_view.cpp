@@ -272,6 +272,8 @@ void draw_flowchart_state(const FlowchartState& state, const SceneStep& step) {
 void draw_class_state(const ClassState& state, const SceneStep& step) {
     dr::ClassRenderConfig config;
     apply_scene_inputs(config, step, step.highlights.live_highlight);
+    // Labels are drawn in the markup the layout measured them in.
+    config.label_format = diagram::label_text_format_of_kind(state.flowchart.kind);
     const dr::ClassRenderInputs inputs{state.model,          state.flowchart.graph,  state.flowchart.node_index,
                                        state.relation_by_edge, state.note_node_ids, state.styles,
                                        state.qualifier_boxes,  state.junctions};

@@ -21,12 +21,14 @@ namespace app {
 
 namespace {
 
-// The kept directives of the state and class grammars become the view's raw directives under
-// their statement names ("d1", ...); includes are read again from the text.
-void adopt_plantuml_state_directives(model::CanonicalDocument& document, const std::vector<std::string>& directives) {
+// The view's PlantUML subtype is set and the kept directives of the state and class grammars
+// become its raw directives under their statement names ("d1", ...); includes are read again
+// from the text.
+void adopt_plantuml_state_directives(model::CanonicalDocument& document, const std::vector<std::string>& directives,
+                                     std::string_view subtype) {
     if (document.views().empty()) return;
     model::View& view = document.mutable_views().front();
-    model::insert_or_assign_property(view.properties, "puml_subtype", "plantuml");
+    model::insert_or_assign_property(view.properties, "puml_subtype", subtype);
     view.raw_directives.clear();
     for (std::size_t i = 0; i < directives.size(); ++i) {
         if (util::trim_ascii_left(directives[i]).starts_with("!include")) continue;
@@ -56,7 +58,7 @@ void read_plantuml_state_into(TextReading& reading, const std::string& text, con
     keys.spans = std::move(parsed.statement_lines);
     // Note links and repeated start words are read without a key of their own.
     keys.repeated_lines.assign(parsed.consumed_lines.begin(), parsed.consumed_lines.end());
-    adopt_plantuml_state_directives(document, parsed.directives);
+    adopt_plantuml_state_directives(document, parsed.directives, "plantuml");
     install_and_adopt(reading, std::move(document), std::move(keys), parsed.comments, text, lines, line_origins,
                       relationship_ids, options, TargetTextFormat::PlantUml);
     reading.element_lines = LineMap(parsed.state_line_ids.begin(), parsed.state_line_ids.end());
@@ -76,7 +78,7 @@ void read_plantuml_class_into(TextReading& reading, const std::string& text, con
     std::vector<std::string> relationship_ids;
     model::CanonicalDocument document =
         model_bridge::class_diagram_to_document(parsed.model, context, random, &relationship_ids);
-    adopt_plantuml_state_directives(document, parsed.raw_lines);
+    adopt_plantuml_state_directives(document, parsed.raw_lines, "class");
 
     diagram::text::StatementKeyMap keys;
     keys.spans = std::move(parsed.statements);
@@ -130,7 +132,7 @@ void read_plantuml_sequence_into(TextReading& reading, const std::string& text, 
     if (!parsed.usable()) return;
 
     model::CanonicalDocument document = new_sequence_reading_document(parsed.state, options, random);
-    adopt_plantuml_state_directives(document, parsed.directives);
+    adopt_plantuml_state_directives(document, parsed.directives, "plantuml");
     diagram::text::StatementKeyMap keys;
     keys.spans = std::move(parsed.statement_spans);
     install_and_adopt(reading, std::move(document), std::move(keys), parsed.trivia_lines, text, lines, line_origins,

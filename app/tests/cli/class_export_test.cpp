@@ -103,8 +103,13 @@ Drawing read_drawing(const pugi::xml_document& document) {
             drawing.markers.push_back(polygon_points(node.attribute("points").value()));
         }
     }
+    // The circled letter in a PlantUML class header is not the class's title.
+    std::vector<float> spot_centres;
+    for (const pugi::xml_node& circle : svg.children("circle"))
+        if (number(circle, "r") == 11.0f) spot_centres.push_back(number(circle, "cx"));
     for (const pugi::xml_node& text : svg.children("text")) {
         if (std::string(text.attribute("fill").value()) != "rgb(255,255,255)") continue;
+        if (std::find(spot_centres.begin(), spot_centres.end(), number(text, "x")) != spot_centres.end()) continue;
         const float x = number(text, "x");
         const float y = number(text, "y");
         for (const Box& box : outlines)
@@ -248,6 +253,35 @@ TEST_F(ClassExport, RelationsEndOnTheirBoxesAndFramesHoldTheirClasses) {
                 EXPECT_EQ(holder->contains(box), member) << name;
             }
         }
+    }
+}
+
+// Creole markup in a PlantUML member is drawn as styled text, not as its
+// marks.
+TEST_F(ClassExport, PlantumlMemberMarkupIsDrawnStyled) {
+    std::ofstream(dir_ / "cart.puml", std::ios::binary) << "@startuml\n"
+                                                           "class Cart {\n"
+                                                           "  +**total** : //float//\n"
+                                                           "}\n"
+                                                           "@enduml\n";
+    const app::testing::ProgramRun run = app::testing::run_program(
+        {"export", "cart.puml", "-o", "out.svg"}, dir_.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "out.svg").c_str()));
+    std::map<std::string, std::string> styles;  // run text -> its weight or slant
+    for (const pugi::xml_node& text : document.child("svg").children("text")) {
+        for (const pugi::xml_node& run_node : text.children("tspan")) {
+            const std::string weight = run_node.attribute("font-weight").value();
+            const std::string slant = run_node.attribute("font-style").value();
+            styles[run_node.text().get()] = weight + slant;
+        }
+    }
+    EXPECT_EQ(styles["total"], "bold");
+    EXPECT_EQ(styles["float"], "italic");
+    for (const auto& [text, style] : styles) {
+        EXPECT_EQ(text.find("//"), std::string::npos) << text;
+        EXPECT_EQ(text.find("**"), std::string::npos) << text;
     }
 }
 

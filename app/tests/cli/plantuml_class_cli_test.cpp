@@ -104,4 +104,33 @@ TEST_F(PlantumlClassCli, CanonicalizeKeepsCommentsAndOrder) {
     EXPECT_EQ(written, canonical);
 }
 
+// Names qualified with the text's own separator are written back as they
+// were read, nested packages and labelled classes included.
+TEST_F(PlantumlClassCli, CanonicalTextWithItsOwnSeparatorIsKept) {
+    const std::string canonical = "@startuml\n"
+                                  "'!korx_diagram class\n"
+                                  "set separator ::\n"
+                                  "\n"
+                                  "package Shop {\n"
+                                  "    package Back {\n"
+                                  "        class Store\n"
+                                  "    }\n"
+                                  "    class \"Shopping cart\" as Cart\n"
+                                  "}\n"
+                                  "Store --> Cart\n"
+                                  "Shop::Cart --> Item\n"
+                                  "\n"
+                                  "note right of Shop::Cart\n"
+                                  "    checked\n"
+                                  "end note\n"
+                                  "@enduml\n";
+    std::ofstream(dir_ / "separator.puml", std::ios::binary) << canonical;
+    const app::testing::ProgramRun check = run({"canonicalize", "--check", "separator.puml"});
+    EXPECT_EQ(check.exit_code, 0) << check.err;
+    const app::testing::ProgramRun rewrite = run({"canonicalize", "separator.puml"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    std::ifstream in(dir_ / "separator.puml", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), canonical);
+}
+
 }  // namespace

@@ -36,11 +36,9 @@ std::string effective_class_separator(std::string_view value) {
     return std::string(value);
 }
 
-ElementNameMap qualified_element_names(const ResolvedView& view) {
-    const std::string separator =
-        view.property("puml_subtype") == "class" ? effective_class_separator(view.property("class_separator"))
-                                                 : std::string();
+namespace {
 
+ElementNameMap names_joined_by(const ResolvedView& view, const std::string& separator) {
     std::unordered_map<std::string_view, const Element*> by_id;
     std::unordered_set<std::string_view> groups;
     for (const Element* element : view.elements) {
@@ -73,13 +71,37 @@ ElementNameMap qualified_element_names(const ResolvedView& view) {
             }
         }
         std::string name;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (auto it = chain.rbegin(); it + 1 != chain.rend(); ++it) {
             if (!name.empty()) name += separator;
             name += segment_of(**it);
+        }
+        // A class read from text keeps the package path in its import name.
+        const std::string_view own = segment_of(*element);
+        if (name.empty()) {
+            name = own;
+        } else if (own.size() > name.size() + separator.size() && own.starts_with(name) &&
+                   own.substr(name.size(), separator.size()) == separator) {
+            name = own;
+        } else {
+            name += separator;
+            name += own;
         }
         names.emplace(element->id, std::move(name));
     }
     return names;
+}
+
+}  // namespace
+
+ElementNameMap qualified_element_names(const ResolvedView& view) {
+    const bool class_view = view.property("puml_subtype") == "class";
+    return names_joined_by(view, class_view ? effective_class_separator(view.property("class_separator")) : std::string());
+}
+
+ElementNameMap class_diagram_names(const ResolvedView& view) {
+    const std::string_view separator = view.property("class_separator");
+    const bool qualified = view.property("puml_subtype") == "class" && !separator.empty();
+    return names_joined_by(view, qualified ? effective_class_separator(separator) : std::string());
 }
 
 }  // namespace model

@@ -48,6 +48,14 @@ protected:
         return model::qualified_element_names(view);
     }
 
+    model::ElementNameMap class_names() {
+        model::ResolvedView view;
+        for (const auto& e : elements) view.elements.push_back(&e);
+        for (const auto& r : relationships) view.relationships.push_back(&r);
+        view.properties = &properties;
+        return model::class_diagram_names(view);
+    }
+
     std::vector<model::Element> elements;
     std::vector<model::Relationship> relationships;
     model::PropertyMap properties;
@@ -82,6 +90,42 @@ TEST_F(QualifiedNamesTest, AliasesEmptySegmentsAndCycles) {
     result = names();
     EXPECT_EQ(result.at("circle").substr(0, 12), "S.geo.S.geo.");
     EXPECT_EQ(result.at("circle").substr(result.at("circle").size() - 6), "Circle");
+}
+
+// A class read from text keeps its package path in its import name; the
+// path is not added a second time.
+TEST_F(QualifiedNamesTest, ImportNameHoldingThePackagePathIsKept) {
+    properties["puml_subtype"] = "class";
+    elements[2].properties["import_name"] = "Geometry.Shapes.Circle";
+    EXPECT_EQ(names().at("circle"), "Geometry.Shapes.Circle");
+    elements[2].properties["import_name"] = "Round";
+    EXPECT_EQ(names().at("circle"), "Geometry.Shapes.Round");
+    properties["class_separator"] = "::";
+    elements[2].properties["import_name"] = "Geometry::Shapes::Circle";
+    EXPECT_EQ(names().at("circle"), "Geometry::Shapes::Circle");
+    EXPECT_EQ(class_names().at("circle"), "Geometry::Shapes::Circle");
+}
+
+// Class text names are qualified only when the view sets its own separator.
+TEST_F(QualifiedNamesTest, ClassDiagramNamesNeedAnOwnSeparator) {
+    struct Case {
+        const char* subtype;
+        const char* separator;
+        const char* circle;
+    };
+    const std::vector<Case> cases = {
+        {"class", "", "Circle"},         {"class", "::", "Geometry::Shapes::Circle"},
+        {"class", ".", "Geometry.Shapes.Circle"}, {"class", "none", "Circle"},
+        {"plantuml", "::", "Circle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.subtype) + " " + c.separator);
+        properties["puml_subtype"] = c.subtype;
+        properties["class_separator"] = c.separator;
+        const model::ElementNameMap result = class_names();
+        EXPECT_EQ(result.at("circle"), c.circle);
+        EXPECT_EQ(result.count("note"), 0u);
+    }
 }
 
 }  // namespace

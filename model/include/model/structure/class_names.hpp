@@ -19,8 +19,12 @@ using ElementNameMap = std::unordered_map<std::string, std::string>;
 // Element id -> qualified name for every non-note element of the view. Names
 // are qualified by their enclosing groups only in PlantUML class views
 // ("puml_subtype" = "class"); a group's segment is its "class_package_alias"
-// when set, else its name.
+// when set, else its name; a class whose import name already starts with its
+// package path keeps that name.
 ElementNameMap qualified_element_names(const ResolvedView& view);
-inline ElementNameMap class_diagram_names(const ResolvedView& view) { return qualified_element_names(view); }
+
+// The names class text uses: as above, but qualified only when the view sets
+// a "class_separator" of its own.
+ElementNameMap class_diagram_names(const ResolvedView& view);
 
 }  // namespace model
