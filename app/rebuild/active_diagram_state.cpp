@@ -17,7 +17,7 @@ DiagramState rebuild_once(const model::CanonicalDocument& document, const std::s
                           const pipeline::BuildContext& build, const DiagramState* previous,
                           pipeline::EngineReport& usage, const model::ResolveScope& scope) {
     DiagramState state;
-    detail::run_guarded_stage(build.layout_failure, layout::engine_id(build.engine_kind), LayoutStage::engine_layout,
+    detail::run_guarded_stage(build.layout_failure, std::string(layout::engine_id(build.engine_kind)), LayoutStage::engine_layout,
                               [&] {
                                   state = rebuild_view_state(document, view_id, layout_config, mode, build, previous,
                                                              &usage, scope);

@@ -273,7 +273,7 @@ C4State run_c4_layout(C4State&& state, const ViewRebuild& rebuild) {
     const diagram::layout::IC4LayoutKernel* supplied =
         build.kernels != nullptr ? build.kernels->c4_kernel.get() : nullptr;
     diagram::layout::LayoutResult result;
-    const bool laid_out = run_guarded_stage(build.layout_failure, engine.name(), LayoutStage::c4_kernel, [&] {
+    const bool laid_out = run_guarded_stage(build.layout_failure, std::string(engine.name()), LayoutStage::c4_kernel, [&] {
         result = supplied != nullptr ? supplied->layout(std::move(request), engine)
                                      : diagram::layout::C4LayoutKernel{}.layout(std::move(request), engine);
     });

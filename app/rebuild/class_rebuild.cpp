@@ -230,17 +230,9 @@ DiagramState rebuild_class_state(const ViewRebuild& rebuild) {
     ClassBuild build = convert_class_view(rebuild);
     ClassState state;
     std::string context(layout::engine_id(rebuild.build->engine_kind));
-    if (rebuild.build->layout_failure == nullptr) {
-        lay_out(state, std::move(build), rebuild, context);
-        return finish_laid_out_state(std::move(state), rebuild, key_of);
-    }
-    try {
-        lay_out(state, std::move(build), rebuild, context);
-    } catch (const std::exception& error) {
-        LayoutFailure failure = log_layout_failure(context, LayoutStage::engine_layout, error);
-        if (!rebuild.build->layout_failure->has_value()) *rebuild.build->layout_failure = std::move(failure);
+    if (!run_guarded_stage(rebuild.build->layout_failure, context, LayoutStage::engine_layout,
+                           [&] { lay_out(state, std::move(build), rebuild, context); }))
         return std::monostate{};
-    }
     return finish_laid_out_state(std::move(state), rebuild, key_of);
 }
 

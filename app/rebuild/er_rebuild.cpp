@@ -143,17 +143,9 @@ ErState run_er_layout_of_state(ErState&& state, const ViewRebuild& rebuild) {
     const pipeline::BuildContext& build = *rebuild.build;
     // The run names the engine once it has one; the failure reports that name.
     std::string context(layout::engine_id(build.engine_kind));
-    if (build.layout_failure == nullptr) {
-        lay_out(state, rebuild, context);
-        return std::move(state);
-    }
-    try {
-        lay_out(state, rebuild, context);
-    } catch (const std::exception& error) {
-        LayoutFailure failure = log_layout_failure(context, LayoutStage::engine_layout, error);
-        if (!build.layout_failure->has_value()) *build.layout_failure = std::move(failure);
+    if (!run_guarded_stage(build.layout_failure, context, LayoutStage::engine_layout,
+                           [&] { lay_out(state, rebuild, context); }))
         return ErState{};
-    }
     return std::move(state);
 }
 

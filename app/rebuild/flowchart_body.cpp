@@ -96,17 +96,9 @@ FlowchartState& rebuild_flowchart_layout(FlowchartState& out, diagram::DiagramGr
                                          const diagram::layout::LayoutOverrides& stored,
                                          const pipeline::BuildContext& build, pipeline::EngineReport* usage) {
     std::string context(layout::engine_id(build.engine_kind));
-    if (build.layout_failure == nullptr) {
-        lay_out(out, std::move(graph), stored, build, usage, context);
-        return out;
-    }
-    try {
-        lay_out(out, std::move(graph), stored, build, usage, context);
-    } catch (const std::exception& error) {
-        LayoutFailure failure = log_layout_failure(context, LayoutStage::engine_layout, error);
-        if (!build.layout_failure->has_value()) *build.layout_failure = std::move(failure);
+    if (!run_guarded_stage(build.layout_failure, context, LayoutStage::engine_layout,
+                           [&] { lay_out(out, std::move(graph), stored, build, usage, context); }))
         out = FlowchartState{};
-    }
     return out;
 }
 

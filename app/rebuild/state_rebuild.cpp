@@ -194,17 +194,7 @@ StateDiagramState rebuild_state_layout(diagram::statediag::StateDiagramModel&& m
         state.engine_kind = effective_engine_kind(selection, engine_request);
         if (usage != nullptr) usage->record(selection, *engine);
     };
-    if (build.layout_failure == nullptr) {
-        run();
-        return state;
-    }
-    try {
-        run();
-    } catch (const std::exception& error) {
-        LayoutFailure failure = log_layout_failure(context, LayoutStage::engine_layout, error);
-        if (!build.layout_failure->has_value()) *build.layout_failure = std::move(failure);
-        return StateDiagramState{};
-    }
+    if (!run_guarded_stage(build.layout_failure, context, LayoutStage::engine_layout, run)) return StateDiagramState{};
     return state;
 }
 

@@ -52,7 +52,7 @@ bool build_has_failure(const pipeline::BuildContext& build) {
     return build.layout_failure != nullptr && build.layout_failure->has_value();
 }
 
-bool run_guarded_stage(std::optional<LayoutFailure>* slot, std::string_view context, LayoutStage stage,
+bool run_guarded_stage(std::optional<LayoutFailure>* slot, const std::string& context, LayoutStage stage,
                        const std::function<void()>& run) {
     if (slot == nullptr) {
         run();

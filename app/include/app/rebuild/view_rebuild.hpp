@@ -66,8 +66,9 @@ bool build_has_failure(const pipeline::BuildContext& build);
 
 // Runs the stage. With a slot, a std::exception is logged and kept in the
 // slot when it is still empty (a build's first failure wins); false then.
-// Without one, the exception passes to the caller.
-bool run_guarded_stage(std::optional<LayoutFailure>* slot, std::string_view context, LayoutStage stage,
+// Without one, the exception passes to the caller. The context is read when
+// the failure is caught, so the stage may rename it (the engine it got).
+bool run_guarded_stage(std::optional<LayoutFailure>* slot, const std::string& context, LayoutStage stage,
                        const std::function<void()>& run);
 
 // The router a graph rebuild routes with: the layout context's live
